@@ -1,0 +1,83 @@
+#include "bmf/bmf_writer.h"
+
+#include <algorithm>
+
+namespace bmf {
+namespace {
+
+constexpr std::uint8_t kSignature[] = {0xE1, 0xE6, 0xD5, 0x1A};
+constexpr std::size_t kMaxInfoLength = 255;
+
+// An 8-bit palette value back to the file's 6-bit intensity: 3 -> 0, 255 -> 63.
+std::uint8_t NarrowIntensity(std::uint8_t value) { return static_cast<std::uint8_t>(value >> 2); }
+
+std::size_t PixelCount(const TBmfGlyph& glyph) { return std::size_t{glyph.Width} * glyph.Height; }
+
+std::size_t EncodedSize(const TBmfFont& font, unsigned paletteCount, std::size_t infoLength) {
+    std::size_t size = 4 + 1 + 7 + 4 + 1 + 3 * paletteCount + 1 + infoLength + 2;
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (IsWrittenGlyph(glyph)) size += 6 + PixelCount(glyph);
+    }
+    return size;
+}
+
+}  // namespace
+
+bool IsWrittenGlyph(const TBmfGlyph& glyph) {
+    return glyph.Width != 0 || glyph.Height != 0 || glyph.Advance != 0;
+}
+
+std::uint8_t PaletteCountToWrite(const TBmfFont& font) {
+    std::uint8_t count = font.ColorCount > 0 ? static_cast<std::uint8_t>(font.ColorCount - 1) : 0;
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (IsWrittenGlyph(glyph)) count = std::max(count, HighestPaletteIndex(glyph));
+    }
+    return count;
+}
+
+std::vector<std::uint8_t> EncodeFont(const TBmfFont& font, std::string_view infoText) {
+    const unsigned paletteCount = PaletteCountToWrite(font);
+    const std::size_t infoLength = std::min(infoText.size(), kMaxInfoLength);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(EncodedSize(font, paletteCount, infoLength));
+
+    bytes.insert(bytes.end(), std::begin(kSignature), std::end(kSignature));
+    bytes.push_back(kWrittenVersion);
+    bytes.insert(bytes.end(), {font.HeaderByte5, font.HeaderByte6, font.HeaderByte7,
+                               static_cast<std::uint8_t>(font.ExtraAdvance), font.HeaderByte9, font.ColorCount,
+                               font.HeaderByte11, 0, 0, 0, 0});
+
+    bytes.push_back(static_cast<std::uint8_t>(paletteCount));
+    for (unsigned index = 1; index <= paletteCount; ++index) {
+        const TPaletteEntry& entry = font.Palette[index];
+        bytes.insert(bytes.end(),
+                     {NarrowIntensity(entry.Red), NarrowIntensity(entry.Green), NarrowIntensity(entry.Blue)});
+    }
+
+    bytes.push_back(static_cast<std::uint8_t>(infoLength));
+    bytes.insert(bytes.end(), infoText.begin(), infoText.begin() + static_cast<std::ptrdiff_t>(infoLength));
+
+    const auto glyphCount = static_cast<unsigned>(std::count_if(font.Glyphs.begin(), font.Glyphs.end(), IsWrittenGlyph));
+    bytes.push_back(static_cast<std::uint8_t>(glyphCount & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(glyphCount >> 8));
+    for (int code = 0; code < kCodeCount; ++code) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        if (!IsWrittenGlyph(glyph)) continue;
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(code), glyph.Width, glyph.Height,
+                                   static_cast<std::uint8_t>(glyph.OffsetX), static_cast<std::uint8_t>(glyph.OffsetY),
+                                   static_cast<std::uint8_t>(glyph.Advance)});
+        // Exactly Width * Height bytes, whatever the buffer holds, so the record stays readable.
+        const std::size_t pixelCount = PixelCount(glyph);
+        const std::size_t present = std::min(pixelCount, glyph.Pixels.size());
+        bytes.insert(bytes.end(), glyph.Pixels.begin(), glyph.Pixels.begin() + static_cast<std::ptrdiff_t>(present));
+        bytes.resize(bytes.size() + (pixelCount - present), 0);
+    }
+    return bytes;
+}
+
+TReplaceResult SaveFont(const TBmfFont& font, std::string_view infoText, const std::string& fileName) {
+    if (fileName.empty()) return {TReplaceStep::Name, 0};
+    return ReplaceFile(fileName, EncodeFont(font, infoText));
+}
+
+}  // namespace bmf

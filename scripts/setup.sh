@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (when run as root and any is missing),
+# then configures and builds the project in build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
+BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+              clang-14 libclang-rt-14-dev xvfb xauth)
+
+bmf_install_packages() {
+    local missing=()
+    for package in "${BMF_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+bmf_build() {
+    cmake -S "$BMF_ROOT" -B "$BMF_BUILD" -DBMF_BUILD_BENCH=ON "$@" >/dev/null
+    cmake --build "$BMF_BUILD" -j"$(nproc)"
+}
