@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test: the unit and window tests, then the checks that
+# need builds of their own (benchmark smoke run, sanitizers, fuzzing) where present.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 bmf_install_packages
 bmf_build
-cd "$BMF_BUILD"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+(cd "$BMF_BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+for step in bench-smoke sanitize fuzz; do
+    if [ -x "$BMF_ROOT/scripts/$step.sh" ]; then
+        echo "== $step"
+        "$BMF_ROOT/scripts/$step.sh"
+    fi
+done
