@@ -217,7 +217,8 @@ std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
         problems.push_back("ends early at offset " + std::to_string(cut.Offset) + ", inside " + where);
     }
     if (report.TrailingBytes > 0) {
-        problems.push_back(std::to_string(report.TrailingBytes) + " bytes after the last record");
+        const char* unit = report.TrailingBytes == 1 ? " byte" : " bytes";
+        problems.push_back(std::to_string(report.TrailingBytes) + unit + " after the last record");
     }
     if (!report.RepeatedCodes.empty()) {
         problems.push_back("codes repeated: " + JoinNumbers(report.RepeatedCodes));
