@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "file_bytes.h"
+
 namespace bmf {
 namespace {
 
@@ -22,7 +24,8 @@ public:
     // Returns how many of the `size` bytes were present.
     std::size_t Read(std::uint8_t* out, std::size_t size) {
         const std::size_t present = std::min(size, Remaining());
-        std::memcpy(out, Bytes_.data() + Pos_, present);
+        // An empty span may have no data pointer at all, and memcpy must never see a null one.
+        if (present > 0) std::memcpy(out, Bytes_.data() + Pos_, present);
         std::memset(out + present, 0, size - present);
         Pos_ += present;
         return present;
@@ -158,6 +161,8 @@ private:
 
     // Indices above the triples the file supplied draw whatever those entries held before.
     void FindIndicesBeyondPalette() {
+        // With all 255 triples present no index can be beyond them; skip the pixel scan.
+        if (Supplied_ + 1 >= kPaletteSize) return;
         std::array<bool, kPaletteSize> used{};
         for (const TBmfGlyph& glyph : Font_.Glyphs) {
             if (HighestPaletteIndex(glyph) <= Supplied_) continue;
@@ -252,10 +257,10 @@ TLoadResult LoadFont(TBmfFont& font, const std::string& fileName) {
         result.Error = "no file name";
         return result;
     }
-    const auto bytes = ReadWholeFile(fileName, result.Error);
+    const auto bytes = ReadFileBytes(fileName, result.Error);
     if (!bytes) return result;
     result.Opened = true;
-    result.Report = DecodeFont(font, *bytes);
+    result.Report = DecodeFont(font, bytes->Span());
     result.Text = result.Report.Text;
     return result;
 }

@@ -30,6 +30,7 @@ bool IsWrittenGlyph(const TBmfGlyph& glyph) {
 std::uint8_t PaletteCountToWrite(const TBmfFont& font) {
     std::uint8_t count = font.ColorCount > 0 ? static_cast<std::uint8_t>(font.ColorCount - 1) : 0;
     for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (count == kPaletteSize - 1) break;  // no index is higher: the rest need no scan
         if (IsWrittenGlyph(glyph)) count = std::max(count, HighestPaletteIndex(glyph));
     }
     return count;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bmf/bmf_reader.h"
+#include "file_bytes.h"
 
 namespace bmf {
 namespace {
@@ -13,7 +14,8 @@ namespace {
 std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 // Reads from `fd` until the end of the file into `bytes`, growing it as needed.
-bool ReadToEnd(int fd, std::vector<std::uint8_t>& bytes, std::size_t expected) {
+template <typename TBuffer>
+bool ReadToEnd(int fd, TBuffer& bytes, std::size_t expected) {
     std::size_t used = 0;
     bytes.resize(expected > 0 ? expected + 1 : 64 * 1024);  // one byte more shows the end in one call
     for (;;) {
@@ -28,23 +30,22 @@ bool ReadToEnd(int fd, std::vector<std::uint8_t>& bytes, std::size_t expected) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& fileName, std::string& error) {
+template <typename TBuffer>
+std::optional<TBuffer> ReadFile(const std::string& fileName, std::string& error) {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = Reason("cannot open");
         return std::nullopt;
     }
     struct stat info {};
-    std::optional<std::vector<std::uint8_t>> bytes;
+    std::optional<TBuffer> bytes;
     if (::fstat(fd, &info) != 0) {
         error = Reason("cannot read");
     } else if (S_ISDIR(info.st_mode)) {
         errno = EISDIR;
         error = Reason("cannot read");
     } else {
-        std::vector<std::uint8_t> data;
+        TBuffer data;
         const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
         if (ReadToEnd(fd, data, expected)) {
             bytes = std::move(data);
@@ -54,6 +55,16 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& fileNa
     }
     ::close(fd);
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& fileName, std::string& error) {
+    return ReadFile<std::vector<std::uint8_t>>(fileName, error);
+}
+
+std::optional<TFileBytes> ReadFileBytes(const std::string& fileName, std::string& error) {
+    return ReadFile<TFileBytes>(fileName, error);
 }
 
 }  // namespace bmf

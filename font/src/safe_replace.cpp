@@ -29,6 +29,7 @@ const char* ReplaceStepName(TReplaceStep step) {
         case TReplaceStep::None: return "saved";
         case TReplaceStep::Name: return "no file name";
         case TReplaceStep::ResolveTarget: return "cannot resolve the file's location";
+        case TReplaceStep::TargetReadOnly: return "the file may not be written";
         case TReplaceStep::CreateTemporary: return "cannot create the temporary file";
         case TReplaceStep::Write: return "cannot write the temporary file";
         case TReplaceStep::Flush: return "cannot flush the temporary file to disk";
@@ -112,6 +113,12 @@ TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uin
     errno = 0;
     std::string target;
     if (!ResolveTarget(fileName, target)) return {TReplaceStep::ResolveTarget, errno};
+    // The rename needs only the folder's permission; without this check it would replace a
+    // file its owner made read-only, which a plain overwrite could not.
+    // Other failures (no such file yet, a missing folder) are left to the steps below.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS)) {
+        return {TReplaceStep::TargetReadOnly, errno};
+    }
 
     std::string temporary = FolderOf(target) + "/.bmf-save-XXXXXX";
     const int fd = ops.CreateTemporary(temporary);

@@ -15,6 +15,7 @@ enum class TReplaceStep {
     None,            // success
     Name,            // empty file name
     ResolveTarget,   // following a symlink, or the target's folder
+    TargetReadOnly,  // the file exists and may not be written
     CreateTemporary,
     Write,
     Flush,

@@ -1,0 +1,213 @@
+// The core's render, load and save, each against the least work the same job needs, in
+// one binary and run so that their ratio holds on a noisy machine.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_fonts.h"
+#include "bmf/bmf_reader.h"
+#include "bmf/bmf_writer.h"
+#include "bmf/raster_canvas.h"
+#include "bmf/text_renderer.h"
+#include "pair_reporter.h"
+
+namespace bmf::bench {
+namespace {
+
+// ---- Scale 1: many one-pixel fills -------------------------------------------------------
+
+void BM_RenderSmallSquares(benchmark::State& state) {
+    const TBmfFont font = SmallSquaresFont();
+    const std::string text = SmallSquaresText();
+    TRasterCanvas canvas(kCanvasWidth, kCanvasHeight);
+    TPen pen;
+    for (auto _ : state) {
+        RenderText(canvas, kCanvasWidth, kCanvasHeight, font, text, 1, pen);
+        benchmark::DoNotOptimize(canvas.Pixels());
+        benchmark::ClobberMemory();
+    }
+    state.counters["fills"] = static_cast<double>(text.size()) * kSmallSide * kSmallSide;
+}
+
+// The same job written by hand: the black background, then each glyph pixel stored where
+// the renderer puts it, its colour looked up in a ready-made table.
+void BM_FillSmallSquaresBaseline(benchmark::State& state) {
+    const TBmfFont font = SmallSquaresFont();
+    const std::string text = SmallSquaresText();
+    std::array<std::uint32_t, kPaletteSize> colors{};
+    for (int index = 0; index < kPaletteSize; ++index) {
+        colors[index] = RasterPixel(font.PaletteColor(static_cast<std::uint8_t>(index)));
+    }
+    TRasterCanvas canvas(kCanvasWidth, kCanvasHeight);
+    std::uint32_t* pixels = canvas.Pixels();
+    for (auto _ : state) {
+        std::fill_n(pixels, std::size_t{kCanvasWidth} * kCanvasHeight, RasterPixel(clBlack));
+        int penX = kPenStart;
+        for (char c : text) {
+            const TBmfGlyph& glyph = font.Glyphs[static_cast<std::uint8_t>(c)];
+            const std::uint8_t* source = glyph.Pixels.data();
+            for (int j = 0; j < glyph.Height; ++j) {
+                std::uint32_t* row = pixels + std::size_t(kPenStart + j) * kCanvasWidth + penX;
+                for (int k = 0; k < glyph.Width; ++k) row[k] = colors[*source++];
+            }
+            penX += glyph.Advance;
+        }
+        benchmark::DoNotOptimize(pixels);
+        benchmark::ClobberMemory();
+    }
+}
+
+// ---- Scale 32: few fills that cover the canvas ------------------------------------------
+
+void BM_RenderLargeSquares(benchmark::State& state) {
+    const TBmfFont font = LargeSquaresFont();
+    TRasterCanvas canvas(kCanvasWidth, kCanvasHeight);
+    TPen pen;
+    for (auto _ : state) {
+        RenderText(canvas, kCanvasWidth, kCanvasHeight, font, kLargeSquaresText, kLargeScale, pen);
+        benchmark::DoNotOptimize(canvas.Pixels());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * std::int64_t{kCanvasWidth} * kCanvasHeight * 4);
+}
+
+void BM_FillLargeBaseline(benchmark::State& state) {
+    TRasterCanvas canvas(kCanvasWidth, kCanvasHeight);
+    std::uint32_t* pixels = canvas.Pixels();
+    const std::size_t count = std::size_t{kCanvasWidth} * kCanvasHeight;
+    for (auto _ : state) {
+        std::fill_n(pixels, count, RasterPixel(clBlack));
+        benchmark::ClobberMemory();
+        std::fill_n(pixels, count, 0x00FF8040u);
+        benchmark::DoNotOptimize(pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * std::int64_t(count) * 4);
+}
+
+// ---- The largest font: load and encode -----------------------------------------------------
+
+// The largest font's file, written once for the whole run and removed at the end.
+class TLargestFile {
+public:
+    TLargestFile() {
+        const std::string pattern = (std::filesystem::temp_directory_path() / "bmf_bench_XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return;
+        ::close(fd);
+        Path_ = name.data();
+        const std::vector<std::uint8_t> bytes = EncodeFont(LargestFont(), LargestInfoText());
+        if (!ReplaceFile(Path_, bytes).Ok()) return;
+        Size_ = bytes.size();
+    }
+    ~TLargestFile() {
+        if (!Path_.empty()) std::remove(Path_.c_str());
+    }
+    TLargestFile(const TLargestFile&) = delete;
+    TLargestFile& operator=(const TLargestFile&) = delete;
+
+    const std::string& Path() const { return Path_; }
+    std::size_t Size() const { return Size_; }  // 0 when the file could not be written
+
+private:
+    std::string Path_;
+    std::size_t Size_ = 0;
+};
+
+const TLargestFile* gLargestFile = nullptr;
+
+bool NeedLargestFile(benchmark::State& state) {
+    if (gLargestFile != nullptr && gLargestFile->Size() > 0) return true;
+    state.SkipWithError("the largest font's file could not be written");
+    return false;
+}
+
+void BM_LoadLargest(benchmark::State& state) {
+    if (!NeedLargestFile(state)) return;
+    TBmfFont font;
+    for (auto _ : state) {
+        const TLoadResult result = LoadFont(font, gLargestFile->Path());
+        if (!result.Opened || !result.Report.Clean()) {
+            state.SkipWithError("the largest font did not load cleanly");
+            break;
+        }
+        benchmark::DoNotOptimize(font.Glyphs.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(gLargestFile->Size()));
+}
+
+// The least a load needs: the whole file in fresh memory with one read.
+void BM_ReadFileBaseline(benchmark::State& state) {
+    if (!NeedLargestFile(state)) return;
+    const std::size_t size = gLargestFile->Size();
+    for (auto _ : state) {
+        const int fd = ::open(gLargestFile->Path().c_str(), O_RDONLY | O_CLOEXEC);
+        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+        const ssize_t got = ::read(fd, bytes.get(), size);
+        ::close(fd);
+        if (got != static_cast<ssize_t>(size)) {
+            state.SkipWithError("the largest font's file did not read in one call");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(size));
+}
+
+void BM_EncodeLargest(benchmark::State& state) {
+    const TBmfFont font = LargestFont();
+    const std::string info = LargestInfoText();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> bytes = EncodeFont(font, info);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(size));
+}
+
+void BM_CopyBaseline(benchmark::State& state) {
+    const std::vector<std::uint8_t> source = EncodeFont(LargestFont(), LargestInfoText());
+    std::vector<std::uint8_t> target(source.size());
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(source.size()));
+}
+
+BENCHMARK(BM_RenderSmallSquares);
+BENCHMARK(BM_FillSmallSquaresBaseline);
+BENCHMARK(BM_RenderLargeSquares);
+BENCHMARK(BM_FillLargeBaseline);
+BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bmf::bench
+
+int main(int argc, char** argv) {
+    const bmf::bench::TLargestFile largestFile;
+    bmf::bench::gLargestFile = &largestFile;
+    return bmf::bench::RunWithPairs(argc, argv,
+                                    {{"BM_RenderSmallSquares", "BM_FillSmallSquaresBaseline", 3.0},
+                                     {"BM_RenderLargeSquares", "BM_FillLargeBaseline", 1.5},
+                                     {"BM_LoadLargest", "BM_ReadFileBaseline", 1.5},
+                                     {"BM_EncodeLargest", "BM_CopyBaseline", 2.0}});
+}

@@ -1,0 +1,35 @@
+#include "bmf/cli/commands.h"
+#include "bmf/cli/font_input.h"
+
+namespace bmf {
+namespace {
+
+// The file's findings as one line's tail: "ok", or the problems joined by "; ".
+std::string Findings(const std::string& path) {
+    std::string error;
+    const auto input = ReadFontInput(path, error);
+    if (!input) return "cannot be read (" + ReadErrorReason(error) + ")";
+    const std::vector<std::string> problems = DescribeProblems(input->Report);
+    if (problems.empty()) return "ok";
+    std::string line;
+    for (const std::string& problem : problems) {
+        if (!line.empty()) line += "; ";
+        line += problem;
+    }
+    return line;
+}
+
+}  // namespace
+
+int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream&) {
+    bool allOk = true;
+    for (const std::string& path : options.FontPaths) {
+        const std::string findings = Findings(path);
+        allOk = allOk && findings == "ok";
+        out << path << ": " << findings << '\n';
+    }
+    out.flush();
+    return allOk ? kExitOk : kExitFailure;
+}
+
+}  // namespace bmf

@@ -1,0 +1,214 @@
+#include <algorithm>
+#include <iomanip>
+#include <span>
+
+#include "bmf/bmf_writer.h"
+#include "bmf/code_page.h"
+#include "bmf/cli/commands.h"
+#include "bmf/cli/font_input.h"
+#include "bmf/cli/json_writer.h"
+#include "bmf/cli/tool_output.h"
+
+namespace bmf {
+namespace {
+
+constexpr std::size_t kSignatureSize = 4;
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
+std::span<const std::uint8_t> SignatureBytes(const TFontInput& input) {
+    return std::span(input.Bytes).first(std::min(input.Bytes.size(), kSignatureSize));
+}
+
+struct THeaderField {
+    const char* Name;
+    int Value;
+};
+
+std::vector<THeaderField> HeaderFields(const TBmfFont& font) {
+    return {{"header_byte5", font.HeaderByte5}, {"header_byte6", font.HeaderByte6},
+            {"header_byte7", font.HeaderByte7}, {"extra_advance", font.ExtraAdvance},
+            {"header_byte9", font.HeaderByte9}, {"color_count", font.ColorCount},
+            {"header_byte11", font.HeaderByte11}};
+}
+
+// The palette entries the file actually set: P, or fewer when the file ended inside them.
+unsigned PaletteEntriesSet(const TDecodeReport& report) {
+    if (!report.EndedEarly) return report.PaletteCount;
+    switch (report.EndedEarly->Item) {
+        case TFontItem::Header: return 0;
+        case TFontItem::PaletteTriple: return report.EndedEarly->Index;
+        default: return report.PaletteCount;
+    }
+}
+
+void WriteNotFontJson(const std::string& path, const TFontInput& input, std::ostream& out) {
+    TJsonWriter json(out);
+    json.BeginObject();
+    json.Key("file");
+    json.String(path);
+    json.Key("is_font");
+    json.Bool(false);
+    json.Key("signature");
+    json.String(Hex(SignatureBytes(input)));
+    json.EndObject();
+}
+
+void WriteGlyphJson(TJsonWriter& json, int code, const TBmfGlyph& glyph) {
+    json.BeginObject();
+    const std::pair<const char*, int> fields[] = {{"code", code},
+                                                  {"width", glyph.Width},
+                                                  {"height", glyph.Height},
+                                                  {"offset_x", glyph.OffsetX},
+                                                  {"offset_y", glyph.OffsetY},
+                                                  {"advance", glyph.Advance}};
+    for (const auto& [name, value] : fields) {
+        json.Key(name);
+        json.Number(value);
+    }
+    json.Key("pixels");
+    json.String(Hex(glyph.Pixels));
+    json.EndObject();
+}
+
+void WriteHeaderJson(TJsonWriter& json, const TBmfFont& font) {
+    json.BeginObject();
+    for (const THeaderField& field : HeaderFields(font)) {
+        json.Key(field.Name);
+        json.Number(field.Value);
+    }
+    json.EndObject();
+}
+
+// All 256 entries, as a load into a new font leaves them: the ones the file did not set are black.
+void WritePaletteJson(TJsonWriter& json, const TBmfFont& font) {
+    json.BeginArray();
+    for (const TPaletteEntry& entry : font.Palette) {
+        json.BeginArray(true);
+        json.Number(entry.Red);
+        json.Number(entry.Green);
+        json.Number(entry.Blue);
+        json.EndArray();
+    }
+    json.EndArray();
+}
+
+void WriteFontJson(const std::string& path, const TFontInput& input, std::ostream& out) {
+    const TBmfFont& font = input.Font;
+    TJsonWriter json(out);
+    json.BeginObject();
+    json.Key("file");
+    json.String(path);
+    json.Key("is_font");
+    json.Bool(true);
+    json.Key("version");
+    json.Number(input.Report.Version);
+    json.Key("header");
+    WriteHeaderJson(json, font);
+    json.Key("palette_count");
+    json.Number(input.Report.PaletteCount);
+    json.Key("palette");
+    WritePaletteJson(json, font);
+    json.Key("info_text");
+    json.String(DecodeTextToUtf8(input.Report.Text));
+    json.Key("glyphs");
+    json.BeginArray();
+    for (int code = 0; code < kCodeCount; ++code) {
+        if (IsWrittenGlyph(font.Glyphs[code])) WriteGlyphJson(json, code, font.Glyphs[code]);
+    }
+    json.EndArray();
+    json.Key("problems");
+    json.BeginArray();
+    for (const std::string& problem : DescribeProblems(input.Report)) json.String(problem);
+    json.EndArray();
+    json.EndObject();
+}
+
+bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+
+// The info text for a terminal: control characters as \xNN, so that a zero byte or an
+// escape sequence in a font cannot garble the output.
+std::string PrintableText(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (IsControl(DecodeCodePageByte(byte)) || c == '\\') {
+            text += c == '\\' ? std::string("\\\\") : "\\x" + Hex(std::span(&byte, 1));
+        } else {
+            text += DecodeTextToUtf8(std::string_view(&c, 1));
+        }
+    }
+    return text;
+}
+
+void WriteGlyphTable(const TBmfFont& font, std::ostream& out) {
+    out << "  code  char  width  height  offset_x  offset_y  advance\n";
+    for (int code = 0; code < kCodeCount; ++code) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        if (!IsWrittenGlyph(glyph)) continue;
+        const auto byte = static_cast<std::uint8_t>(code);
+        // One column for the character, blank for controls, whatever its UTF-8 length.
+        const char32_t ch = DecodeCodePageByte(byte);
+        const std::string shown = IsControl(ch) || ch == ' ' ? " " : DecodeTextToUtf8(std::string(1, char(byte)));
+        out << std::setw(6) << code << "  " << shown << "   " << std::setw(6) << int{glyph.Width} << std::setw(8)
+            << int{glyph.Height} << std::setw(10) << int{glyph.OffsetX} << std::setw(10) << int{glyph.OffsetY}
+            << std::setw(9) << int{glyph.Advance} << '\n';
+    }
+}
+
+void WriteFontText(const std::string& path, const TFontInput& input, std::ostream& out) {
+    const TBmfFont& font = input.Font;
+    const TDecodeReport& report = input.Report;
+    out << "file: " << path << '\n';
+    out << "version: 0x" << Hex(std::span(&report.Version, 1)) << '\n';
+    out << "header:\n";
+    for (const THeaderField& field : HeaderFields(font)) {
+        out << "  " << std::left << std::setw(14) << field.Name << std::right << field.Value << '\n';
+    }
+    out << "palette count: " << report.PaletteCount << '\n';
+    for (unsigned index = 1; index <= PaletteEntriesSet(report); ++index) {
+        const TPaletteEntry& entry = font.Palette[index];
+        out << "  " << std::setw(3) << index << ": " << int{entry.Red} << ' ' << int{entry.Green} << ' '
+            << int{entry.Blue} << '\n';
+    }
+    out << "info text: \"" << PrintableText(report.Text) << "\"\n";
+    const auto written = std::count_if(font.Glyphs.begin(), font.Glyphs.end(), IsWrittenGlyph);
+    out << "glyphs: " << written << '\n';
+    if (written > 0) WriteGlyphTable(font, out);
+    const std::vector<std::string> problems = DescribeProblems(report);
+    out << "problems:" << (problems.empty() ? " none" : "") << '\n';
+    for (const std::string& problem : problems) out << "  " << problem << '\n';
+}
+
+}  // namespace
+
+int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto input = ReadFontInput(options.FontPath, error);
+    if (!input) return ReportFileError(err, options.FontPath, error);
+    if (!input->Report.IsFont) {
+        if (options.Json) {
+            WriteNotFontJson(options.FontPath, *input, out);
+        } else {
+            out << "file: " << options.FontPath << "\nsignature: " << Hex(SignatureBytes(*input)) << '\n';
+        }
+        return ReportFileError(err, options.FontPath, "not a BMF font");
+    }
+    if (options.Json) {
+        WriteFontJson(options.FontPath, *input, out);
+    } else {
+        WriteFontText(options.FontPath, *input, out);
+    }
+    return kExitOk;
+}
+
+}  // namespace bmf

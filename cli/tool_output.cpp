@@ -1,0 +1,21 @@
+#include "bmf/cli/tool_output.h"
+
+#include "bmf/cli/commands.h"
+
+namespace bmf {
+
+int ReportFileError(std::ostream& err, std::string_view file, std::string_view reason) {
+    err << kToolName << ": " << file << ": " << reason << '\n';
+    return kExitFailure;
+}
+
+int ReportUsageError(std::ostream& err, std::string_view reason) {
+    err << kToolName << ": " << reason << '\n';
+    return kExitUsage;
+}
+
+void ReportWarning(std::ostream& err, std::string_view text) {
+    err << kToolName << ": warning: " << text << '\n';
+}
+
+}  // namespace bmf

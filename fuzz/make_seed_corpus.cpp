@@ -1,0 +1,35 @@
+// Writes the seed corpus into a folder: FOLDER/fonts for the decode and round-trip fuzzers,
+// FOLDER/render for the render fuzzer.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "seed_corpus.h"
+
+namespace {
+
+bool WriteSeeds(const std::filesystem::path& folder, const std::vector<bmf::TSeed>& seeds) {
+    std::filesystem::create_directories(folder);
+    for (const bmf::TSeed& seed : seeds) {
+        std::ofstream out(folder / seed.Name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(seed.Bytes.data()), static_cast<std::streamsize>(seed.Bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "make_seed_corpus: cannot write %s\n", (folder / seed.Name).c_str());
+            return false;
+        }
+    }
+    std::printf("%zu seeds in %s\n", seeds.size(), folder.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seed_corpus FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    return WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+# The seed corpus as a library: the fuzz build writes it out as files, and the window's
+# corpus test builds the same inputs in memory. Included by both, defined once.
+if(NOT TARGET bmf_seed_corpus)
+  add_library(bmf_seed_corpus STATIC ${CMAKE_CURRENT_LIST_DIR}/seed_corpus.cpp)
+  target_include_directories(bmf_seed_corpus PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  bmf_warnings(bmf_seed_corpus)
+endif()

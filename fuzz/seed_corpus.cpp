@@ -1,0 +1,194 @@
+#include "seed_corpus.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "support/font_builder.h"
+
+namespace bmf {
+namespace {
+
+using test::FontBuilder;
+using test::TGlyphRecord;
+
+struct TFixture {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    std::size_t PaletteCount = 0;  // as written, which places the later sections
+    std::size_t InfoLength = 0;
+
+    std::size_t InfoLengthAt() const { return 17 + 3 * PaletteCount; }
+    std::size_t RecordsStart() const { return InfoLengthAt() + 3 + InfoLength; }
+};
+
+// A small well-formed font: two colours, a space, and two lettered glyphs.
+FontBuilder SmallFont() {
+    return FontBuilder()
+        .Header(1, 2, 3, 1, 5, 3, 7)
+        .Color(0, 0, 0)
+        .Color(63, 63, 63)
+        .Info("small")
+        .Glyph(TGlyphRecord{' ', 0, 0, 0, 0, 4, {}})
+        .Glyph('A', 0, -5, 4, {".1.", "1.1", "111", "1.1", "1.1"})
+        .Glyph('B', -1, -5, 4, {"22.", "2.2", "22.", "2.2", "22."});
+}
+
+std::vector<TFixture> Fixtures() {
+    std::vector<TFixture> fixtures;
+    fixtures.push_back({"minimal", FontBuilder().Bytes(), 0, 0});
+    fixtures.push_back({"small", SmallFont().Bytes(), 2, 5});
+    // Records out of order, a repeated code, and a width without height.
+    fixtures.push_back({"repeated",
+                        FontBuilder()
+                            .ColorCount(2)
+                            .Color(10, 20, 30)
+                            .Glyph('Z', 1, 1, 3, {"11", "11"})
+                            .Glyph('A', 0, 0, 2, {"1"})
+                            .Glyph(TGlyphRecord{'A', 5, 0, 0, 0, 6, {}})
+                            .Glyph('A', -2, -2, -3, {"1.1"})
+                            .Bytes(),
+                        1, 0});
+    // Pixels that point past the palette the file supplies, and a negative extra advance.
+    fixtures.push_back({"beyond-palette",
+                        FontBuilder()
+                            .Header(0, 0, 0, -2, 0, 1, 0)
+                            .Glyph('x', -128, 127, -128, {"9876", "5432"})
+                            .Glyph(TGlyphRecord{0, 0, 0, 0, 0, 127, {}})
+                            .Glyph(TGlyphRecord{255, 1, 1, 127, -128, 127, {255}})
+                            .Bytes(),
+                        0, 0});
+    // The largest counts a file can declare, all present.
+    {
+        FontBuilder full;
+        full.Header(255, 255, 255, 127, 255, 255, 255).Reserved(1, 2, 3, 4).Info(std::string(255, 'i'));
+        for (int n = 1; n <= 255; ++n) {
+            const auto v = static_cast<std::uint8_t>(n % 64);
+            full.Color(v, static_cast<std::uint8_t>(63 - v), static_cast<std::uint8_t>(n % 7));
+        }
+        for (int code = 0; code < 256; code += 17) {
+            const auto side = static_cast<std::uint8_t>(1 + code % 9);
+            std::vector<std::uint8_t> pixels(std::size_t{side} * side);
+            for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 37 + code) % 256);
+            full.Glyph(TGlyphRecord{static_cast<std::uint8_t>(code), side, side, -1, -8, static_cast<std::int8_t>(side), pixels});
+        }
+        fixtures.push_back({"full", full.Bytes(), 255, 255});
+    }
+    // Counts that promise more than the file holds: a big glyph with no pixels, many records.
+    fixtures.push_back({"overpromise",
+                        FontBuilder()
+                            .DeclaredPaletteCount(200)
+                            .Color(1, 2, 3)
+                            .Bytes(),
+                        1, 0});
+    fixtures.push_back({"huge-glyph",
+                        FontBuilder()
+                            .DeclaredGlyphCount(65535)
+                            .Glyph(TGlyphRecord{'A', 255, 255, -128, -128, -128, {1, 2, 3}})
+                            .Bytes(),
+                        0, 0});
+    fixtures.push_back({"trailing", SmallFont().Trailing({0xE1, 0xE6, 0xD5, 0x1A, 0, 0}).Bytes(), 2, 5});
+    fixtures.push_back({"not-a-font", {'A', 'B', 'C', 'D', 0x11, 0, 0}});
+    fixtures.push_back({"two-bytes", {0xE1, 0xE6}});
+    return fixtures;
+}
+
+std::string Hex(std::size_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    do {
+        text.insert(text.begin(), kDigits[value % 16]);
+        value /= 16;
+    } while (value > 0);
+    return text;
+}
+
+// Lengths to cut at: inside the signature and header, at each section, and fractions of the whole.
+std::vector<std::size_t> CutLengths(const TFixture& fixture) {
+    const std::size_t size = fixture.Bytes.size();
+    const std::size_t records = fixture.RecordsStart();
+    std::vector<std::size_t> lengths = {0,           1,           3,           4,           5,
+                                        12,          16,          17,          18,          19,
+                                        records - 1, records,     records + 3, records + 6, records + 7};
+    for (std::size_t n = 1; n < 8; ++n) lengths.push_back(size * n / 8);
+    std::sort(lengths.begin(), lengths.end());
+    lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+    std::erase_if(lengths, [size](std::size_t length) { return length >= size; });
+    return lengths;
+}
+
+// The bytes worth changing: the header and palette count, the first triple, the info length,
+// the glyph count, the first record head and the bytes after it.
+std::vector<std::size_t> ChangeOffsets(const TFixture& fixture) {
+    std::vector<std::size_t> offsets;
+    for (std::size_t offset = 4; offset < 20; ++offset) offsets.push_back(offset);
+    offsets.push_back(fixture.InfoLengthAt());
+    const std::size_t records = fixture.RecordsStart();
+    for (std::size_t offset = records - 2; offset < records + 14; ++offset) offsets.push_back(offset);
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    std::erase_if(offsets, [&](std::size_t offset) { return offset >= fixture.Bytes.size(); });
+    return offsets;
+}
+
+}  // namespace
+
+std::vector<TSeed> FontSeeds() {
+    static constexpr std::array<std::uint8_t, 3> kChanges = {0x00, 0xFF, 0x80};
+    std::vector<TSeed> seeds;
+    for (const TFixture& fixture : Fixtures()) {
+        const std::string name = fixture.Name;
+        seeds.push_back({name + ".bmf", fixture.Bytes});
+        for (std::size_t length : CutLengths(fixture)) {
+            seeds.push_back({name + "-cut-" + std::to_string(length) + ".bmf",
+                             {fixture.Bytes.begin(), fixture.Bytes.begin() + static_cast<std::ptrdiff_t>(length)}});
+        }
+        if (fixture.Bytes.size() < 20) continue;
+        for (std::size_t offset : ChangeOffsets(fixture)) {
+            for (std::uint8_t value : kChanges) {
+                if (fixture.Bytes[offset] == value) continue;
+                TSeed seed{name + "-at-" + std::to_string(offset) + "-" + Hex(value) + ".bmf", fixture.Bytes};
+                seed.Bytes[offset] = value;
+                seeds.push_back(std::move(seed));
+            }
+        }
+    }
+    return seeds;
+}
+
+TRenderInput SplitRenderInput(const std::uint8_t* data, std::size_t size) {
+    TRenderInput input;
+    if (size == 0) return input;
+    input.Scale = data[0];
+    const std::size_t declared = size > 1 ? data[1] : 0;
+    const std::size_t start = std::min<std::size_t>(size, 2);
+    const std::size_t length = std::min(declared, size - start);
+    input.Text.assign(reinterpret_cast<const char*>(data + start), std::min(length, kMaxRenderText));
+    input.Font.assign(data + start + length, data + size);
+    return input;
+}
+
+std::vector<std::uint8_t> JoinRenderInput(const TRenderInput& input) {
+    const std::size_t length = std::min(input.Text.size(), kMaxRenderText);
+    std::vector<std::uint8_t> bytes = {input.Scale, static_cast<std::uint8_t>(length)};
+    bytes.insert(bytes.end(), input.Text.begin(), input.Text.begin() + static_cast<std::ptrdiff_t>(length));
+    bytes.insert(bytes.end(), input.Font.begin(), input.Font.end());
+    return bytes;
+}
+
+std::vector<TSeed> RenderSeeds() {
+    // Scales from nothing drawn to squares larger than the canvas; texts that hit defined,
+    // undefined and repeated codes.
+    static constexpr std::array<std::uint8_t, 5> kScales = {1, 32, 0, 3, 255};
+    static const std::array<std::string, 4> kTexts = {"AB A", std::string("x\0\xff", 3), " Z", "AAAAAAAAAAAAAAAA"};
+    std::vector<TSeed> seeds;
+    std::size_t n = 0;
+    for (TSeed& font : FontSeeds()) {
+        const TRenderInput input{kScales[n % kScales.size()], kTexts[n % kTexts.size()], std::move(font.Bytes)};
+        seeds.push_back({"render-" + font.Name, JoinRenderInput(input)});
+        ++n;
+    }
+    return seeds;
+}
+
+}  // namespace bmf

@@ -1,0 +1,37 @@
+// The fuzzers' starting inputs, built in code from the test fixtures: whole fonts, the same
+// fonts cut at several lengths, and single-byte changes in the header and the first records.
+// The window's corpus test opens the same files, so both see every shape of damage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bmf {
+
+struct TSeed {
+    std::string Name;  // a file name: fixture, then what was done to it
+    std::vector<std::uint8_t> Bytes;
+};
+
+// Font files, whole and damaged, in a fixed order.
+std::vector<TSeed> FontSeeds();
+
+// Inputs for the render fuzzer: one byte of scale, one byte of text length, the text,
+// then a font file (see RenderInput). One per font seed, with the scale and text varied.
+std::vector<TSeed> RenderSeeds();
+
+// The render fuzzer's input split into its parts; a text longer than kMaxRenderText is cut.
+struct TRenderInput {
+    std::uint8_t Scale = 0;
+    std::string Text;
+    std::vector<std::uint8_t> Font;
+};
+
+inline constexpr std::size_t kMaxRenderText = 32;
+
+TRenderInput SplitRenderInput(const std::uint8_t* data, std::size_t size);
+std::vector<std::uint8_t> JoinRenderInput(const TRenderInput& input);
+
+}  // namespace bmf

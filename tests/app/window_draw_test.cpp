@@ -1,0 +1,127 @@
+// Redraws: the scroll bar, typing and Enter in the text box, and the "+" and "-" keys.
+#include "window_fixture.h"
+
+#include <QKeyEvent>
+
+using namespace bmf;
+using namespace bmf::test;
+
+class TWindowDrawTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Dir_;
+    TBytes Bytes_ = HelloBuilder().Bytes();
+    TBmfFont Font_ = Decoded(Bytes_);
+    QString Path_;
+
+    std::unique_ptr<TForm1> Start() { return StartWindow(Path_); }
+
+    // The window shows `text` at `scale`, in its canvas and on screen.
+    QString ShownDifference(TForm1& form, std::string_view text, std::uint8_t scale) {
+        const TRasterCanvas expected = Expected(Font_, text, scale);
+        const QString difference = CanvasDifference(form.Canvas(), expected);
+        return difference.isEmpty() ? WindowDifference(form, expected) : difference;
+    }
+
+private slots:
+    void initTestCase() {
+        Path_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), Bytes_);
+        QVERIFY(!Path_.isEmpty());
+    }
+
+    void ScrollBarBottomDrawsAt32() {
+        auto form = Start();
+        QVERIFY(form);
+        form->ScrollBar1->setFocus();
+        QTest::keyClick(form->ScrollBar1, Qt::Key_End);
+        QCOMPARE(form->ScrollBar1->value(), 32);
+        QCOMPARE(int(form->Scale), 32);
+        const QString difference = ShownDifference(*form, "Hello", 32);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Typing changes only the box; repaints keep showing the last rendering until Enter.
+    void TypingRedrawsOnlyOnEnter() {
+        auto form = Start();
+        QVERIFY(form);
+        form->Edit1->setFocus();
+        form->Edit1->end(false);
+        QTest::keyClicks(form->Edit1, " Bo");
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Hello Bo"));
+        form->repaint();
+        QString difference = ShownDifference(*form, "Hello", 1);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Hello Bo"));
+        difference = ShownDifference(*form, "Hello Bo", 1);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A character the code page has no byte for is refused, not turned into another byte.
+    void TextBoxRefusesCharactersOutsideCodePage() {
+        auto form = Start();
+        QVERIFY(form);
+        form->Edit1->setFocus();
+        form->Edit1->end(false);
+        for (const char* typed : {"\u20AC", "\u03A9", "\u00E9"}) {  // Euro yes, Omega no
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+            QApplication::sendEvent(form->Edit1, &press);
+        }
+        QCOMPARE(form->Edit1->text(), QString::fromUtf8("Hello\u20AC\u00E9"));
+        QCOMPARE(form->InfoTextBytes(), std::string("Hello\x80\xE9"));
+    }
+
+    // "+" and "-" wrap modulo 256, leave the scroll bar alone, and every typed character redraws.
+    void PlusMinusWrap() {
+        auto form = Start();
+        QVERIFY(form);
+        QTest::mouseClick(form.get(), Qt::LeftButton, {}, kBlackArea);
+        QVERIFY(form->hasFocus());
+        struct TStep {
+            char Key;
+            int Scale;
+        };
+        for (const TStep step : {TStep{'-', 0}, {'-', 255}, {'+', 0}, {'+', 1}, {'+', 2}}) {
+            QTest::keyClick(form.get(), step.Key);
+            QCOMPARE(int(form->Scale), step.Scale);
+        }
+        QCOMPARE(form->ScrollBar1->value(), 1);
+        QString difference = ShownDifference(*form, "Hello", 2);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        form->Edit1->setText(QStringLiteral("Be"));
+        QTest::keyClick(form.get(), 'x');
+        QCOMPARE(int(form->Scale), 2);
+        difference = ShownDifference(*form, "Be", 2);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void KeysIgnoredWhileControlHasFocus_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("button") << QStringLiteral("Button1");
+        QTest::newRow("scroll bar") << QStringLiteral("ScrollBar1");
+        QTest::newRow("text box") << QStringLiteral("Edit1");
+    }
+
+    // Qt hands a key the control ignores to the window; it must not count as the window's.
+    void KeysIgnoredWhileControlHasFocus() {
+        QFETCH(QString, control);
+        auto form = Start();
+        QVERIFY(form);
+        QWidget* target = control == "Button1" ? static_cast<QWidget*>(form->Button1)
+                          : control == "ScrollBar1" ? static_cast<QWidget*>(form->ScrollBar1)
+                                                    : static_cast<QWidget*>(form->Edit1);
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        QTest::keyClick(target, '+');
+        QTest::keyClick(target, '-');
+        QTest::keyClick(target, '-');
+        QCOMPARE(int(form->Scale), 1);
+        const QString difference = ShownDifference(*form, "Hello", 1);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+};
+
+QTEST_MAIN(TWindowDrawTest)
+#include "window_draw_test.moc"

@@ -1,0 +1,133 @@
+// Shared pieces of the window tests: fonts written to a temporary folder, the window shown
+// headless, and the comparison of what it shows with a raster canvas rendered directly.
+#pragma once
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bmf/bmf_reader.h"
+#include "bmf/raster_canvas.h"
+#include "bmf/text_renderer.h"
+#include "bmf_zarn.h"
+#include "support/font_builder.h"
+
+namespace bmf::test {
+
+using TBytes = std::vector<std::uint8_t>;
+
+// Five glyphs in three colours; 'H' starts at the pen, so (32, 32) is red when it draws.
+inline FontBuilder HelloBuilder() {
+    return FontBuilder()
+        .Color(63, 0, 0)
+        .Color(0, 63, 0)
+        .Color(0, 0, 63)
+        .ColorCount(4)
+        .ExtraAdvance(1)
+        .Glyph('H', 0, 0, 3, {"1.1", "111", "1.1"})
+        .Glyph('e', 0, 1, 2, {"22", "2.", "22"})
+        .Glyph('l', 0, -1, 1, {"3", "3", "3", "3"})
+        .Glyph('o', 1, 1, 3, {"33", "33"})
+        .Glyph('B', 0, 0, 2, {"12", "21"})
+        .Glyph(' ', 0, 0, 2, std::vector<std::string>{})
+        .Info("Hello");
+}
+
+inline constexpr TColor kRed = 0x0303FF;  // palette entry 1 (63, 0, 0 widened), as TColor
+
+inline QByteArray AsByteArray(const TBytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const TBytes& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(AsByteArray(bytes)) != qsizetype(bytes.size())) return {};
+    return path;
+}
+
+inline TBytes ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return TBytes(data.begin(), data.end());
+}
+
+inline TBmfFont Decoded(const TBytes& bytes) {
+    TBmfFont font;
+    DecodeFont(font, bytes);
+    return font;
+}
+
+// What the window should show: the font rendered directly into a canvas of the window's size.
+inline TRasterCanvas Expected(const TBmfFont& font, std::string_view text, std::uint8_t scale, int width = 302,
+                              int height = 146) {
+    TRasterCanvas canvas(width, height);
+    TPen pen;
+    RenderText(canvas, width, height, font, text, scale, pen);
+    return canvas;
+}
+
+// Empty when the canvases are equal, else where they first differ.
+inline QString CanvasDifference(const TRasterCanvas& actual, const TRasterCanvas& expected) {
+    if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.Width()).arg(actual.Height()).arg(expected.Width()).arg(expected.Height());
+    }
+    for (int y = 0; y < actual.Height(); ++y) {
+        for (int x = 0; x < actual.Width(); ++x) {
+            if (actual.Pixel(x, y) != expected.Pixel(x, y)) {
+                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                    .arg(x).arg(y).arg(actual.Pixel(x, y), 6, 16, QChar('0')).arg(expected.Pixel(x, y), 6, 16, QChar('0'));
+            }
+        }
+    }
+    return {};
+}
+
+// Compares what the window paints (grabbed from the real widget) with `expected`, outside
+// the controls, which cover the drawing.
+inline QString WindowDifference(TForm1& form, const TRasterCanvas& expected) {
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.width() != expected.Width() || shown.height() != expected.Height()) {
+        return QStringLiteral("window is %1x%2").arg(shown.width()).arg(shown.height());
+    }
+    const QRect controls[] = {form.Edit1->geometry(), form.Button1->geometry(), form.ScrollBar1->geometry()};
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            bool covered = false;
+            for (const QRect& control : controls) covered = covered || control.contains(x, y);
+            const std::uint32_t pixel = shown.pixel(x, y) & 0xFFFFFFu;
+            if (!covered && pixel != expected.Pixel(x, y)) {
+                return QStringLiteral("window pixel (%1, %2) is %3, expected %4")
+                    .arg(x).arg(y).arg(pixel, 6, 16, QChar('0')).arg(expected.Pixel(x, y), 6, 16, QChar('0'));
+            }
+        }
+    }
+    return {};
+}
+
+// The window started as the program starts it, with `argument` as the first argument.
+inline std::unique_ptr<TForm1> StartWindow(const QString& argument) {
+    QStringList arguments{QStringLiteral("bmf_zarn")};
+    if (!argument.isNull()) arguments << argument;
+    auto form = std::make_unique<TForm1>(arguments);
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+    return form;
+}
+
+// A point of the black area, clear of the controls and of the text.
+inline const QPoint kBlackArea(200, 130);
+
+}  // namespace bmf::test

@@ -1,0 +1,250 @@
+// ReplaceFile under faults: whichever step fails, the old file keeps every byte, no
+// temporary file stays behind and no descriptor is left open.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bmf/safe_replace.h"
+
+namespace bmf {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TBytes = std::vector<std::uint8_t>;
+
+const TBytes kOld = {'o', 'l', 'd', ' ', 'f', 'o', 'n', 't'};
+const TBytes kNew = {'a', ' ', 'n', 'e', 'w', ' ', 'f', 'o', 'n', 't', ' ', 'f', 'i', 'l', 'e'};
+
+TBytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const TBytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A fresh folder per test, removed afterwards.
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "bmf-replace-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        Folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(Folder, ignored);
+    }
+    fs::path Folder;
+};
+
+enum class TFault { CreateTemporary, ShortWriteThenFail, WriteMakesNoProgress, Flush, SetMode, Close, Rename };
+
+// The real system calls, except that the chosen one fails with the chosen errno.
+class TFaultyOps final : public TFileOps {
+public:
+    TFaultyOps(TFault fault, int error) : Fault_(fault), Error_(error) {}
+
+    int CreateTemporary(std::string& pattern) override {
+        if (Fault_ == TFault::CreateTemporary) return Fail();
+        Fd = TFileOps::CreateTemporary(pattern);
+        return Fd;
+    }
+    long Write(int fd, const std::uint8_t* data, std::size_t size) override {
+        ++Writes_;
+        if (Fault_ == TFault::WriteMakesNoProgress) return 0;
+        if (Fault_ == TFault::ShortWriteThenFail) {
+            // Part of the bytes reach the temporary file before the disk gives out.
+            return Writes_ == 1 ? TFileOps::Write(fd, data, size / 2) : Fail();
+        }
+        return TFileOps::Write(fd, data, size);
+    }
+    int Flush(int fd) override { return Fault_ == TFault::Flush ? Fail() : TFileOps::Flush(fd); }
+    int SetMode(int fd, unsigned mode) override { return Fault_ == TFault::SetMode ? Fail() : TFileOps::SetMode(fd, mode); }
+    int Close(int fd) override {
+        const int result = TFileOps::Close(fd);
+        // A close that reports an error has still released the descriptor.
+        return Fault_ == TFault::Close ? Fail() : result;
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        return Fault_ == TFault::Rename ? Fail() : TFileOps::Rename(from, to);
+    }
+
+    int Fd = -1;  // the temporary file's descriptor, once created
+
+private:
+    int Fail() const {
+        errno = Error_;
+        return -1;
+    }
+
+    TFault Fault_;
+    int Error_;
+    int Writes_ = 0;
+};
+
+struct TFaultCase {
+    const char* Name;
+    TFault Fault;
+    int Error;
+    const char* Message;  // what the user is told
+};
+
+const TFaultCase kFaultCases[] = {
+    {"CreateTemporary", TFault::CreateTemporary, ENOSPC, "cannot create the temporary file: No space left on device"},
+    {"ShortWriteThenFail", TFault::ShortWriteThenFail, EIO, "cannot write the temporary file: Input/output error"},
+    {"WriteMakesNoProgress", TFault::WriteMakesNoProgress, 0, "cannot write the temporary file: No space left on device"},
+    {"Flush", TFault::Flush, EIO, "cannot flush the temporary file to disk: Input/output error"},
+    {"CopyPermissions", TFault::SetMode, EPERM, "cannot copy the file's permissions: Operation not permitted"},
+    {"Close", TFault::Close, EDQUOT, "cannot write the temporary file: Disk quota exceeded"},
+    {"Rename", TFault::Rename, EXDEV, "cannot replace the file: Invalid cross-device link"},
+};
+
+class ReplaceFault : public TempFolder, public ::testing::WithParamInterface<TFaultCase> {};
+
+TEST_P(ReplaceFault, LeavesTheOldFileAndNoTemporary) {
+    const TFaultCase& row = GetParam();
+    const fs::path target = Folder / "font.bmf";
+    WriteBytes(target, kOld);
+    ::chmod(target.c_str(), 0640);
+
+    TFaultyOps ops(row.Fault, row.Error);
+    const TReplaceResult result = ReplaceFile(target.string(), kNew, ops);
+
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Message(), row.Message);
+    EXPECT_EQ(ReadBytes(target), kOld);
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
+    if (ops.Fd >= 0) {
+        EXPECT_EQ(::fcntl(ops.Fd, F_GETFD), -1) << "the temporary file's descriptor is still open";
+    }
+}
+
+TEST_P(ReplaceFault, CreatesNothingWhenTheFileIsNew) {
+    TFaultyOps ops(GetParam().Fault, GetParam().Error);
+    EXPECT_FALSE(ReplaceFile((Folder / "new.bmf").string(), kNew, ops).Ok());
+    EXPECT_TRUE(Entries(Folder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, ReplaceFault, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+using ReplaceOnDisk = TempFolder;
+
+TEST_F(ReplaceOnDisk, FolderThatDoesNotExist) {
+    const TReplaceResult result = ReplaceFile((Folder / "missing" / "font.bmf").string(), kNew);
+    EXPECT_EQ(result.Step, TReplaceStep::CreateTemporary);
+    EXPECT_EQ(result.Errno, ENOENT);
+    EXPECT_TRUE(Entries(Folder).empty());
+}
+
+// A directory in the file's place cannot be replaced, not even by root.
+TEST_F(ReplaceOnDisk, TargetIsADirectory) {
+    fs::create_directory(Folder / "font.bmf");
+    WriteBytes(Folder / "font.bmf" / "inside", kOld);
+
+    const TReplaceResult result = ReplaceFile((Folder / "font.bmf").string(), kNew);
+
+    EXPECT_EQ(result.Step, TReplaceStep::Rename);
+    EXPECT_EQ(result.Errno, EISDIR);
+    EXPECT_TRUE(fs::is_directory(Folder / "font.bmf"));
+    EXPECT_EQ(ReadBytes(Folder / "font.bmf" / "inside"), kOld);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
+}
+
+// The folder would allow the rename; the file's own permission must still hold.
+TEST_F(ReplaceOnDisk, FileThatMayNotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const fs::path target = Folder / "font.bmf";
+    WriteBytes(target, kOld);
+    ::chmod(target.c_str(), 0444);
+
+    const TReplaceResult result = ReplaceFile(target.string(), kNew);
+
+    EXPECT_EQ(result.Message(), "the file may not be written: Permission denied");
+    EXPECT_EQ(ReadBytes(target), kOld);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
+}
+
+TEST_F(ReplaceOnDisk, FolderThatMayNotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any folder";
+    const fs::path target = Folder / "font.bmf";
+    WriteBytes(target, kOld);
+    ::chmod(Folder.c_str(), 0555);
+
+    const TReplaceResult result = ReplaceFile(target.string(), kNew);
+
+    EXPECT_EQ(result.Step, TReplaceStep::CreateTemporary);
+    EXPECT_EQ(result.Errno, EACCES);
+    EXPECT_EQ(ReadBytes(target), kOld);
+}
+
+// Through a link in another folder: the file it points to is replaced, the link stays a
+// link, and the temporary file was made beside the target so the rename stays in one folder.
+TEST_F(ReplaceOnDisk, SymlinkKeepsTheLinkAndReplacesItsTarget) {
+    fs::create_directories(Folder / "fonts");
+    fs::create_directories(Folder / "links");
+    WriteBytes(Folder / "fonts" / "real.bmf", kOld);
+    fs::create_symlink("../fonts/real.bmf", Folder / "links" / "font.bmf");
+
+    ASSERT_TRUE(ReplaceFile((Folder / "links" / "font.bmf").string(), kNew).Ok());
+
+    EXPECT_TRUE(fs::is_symlink(Folder / "links" / "font.bmf"));
+    EXPECT_EQ(fs::read_symlink(Folder / "links" / "font.bmf"), "../fonts/real.bmf");
+    EXPECT_EQ(ReadBytes(Folder / "fonts" / "real.bmf"), kNew);
+    EXPECT_EQ(Entries(Folder / "fonts"), std::set<std::string>{"real.bmf"});
+    EXPECT_EQ(Entries(Folder / "links"), std::set<std::string>{"font.bmf"});
+}
+
+TEST_F(ReplaceOnDisk, KeepsTheMode) {
+    for (unsigned mode : {0640u, 0600u, 0755u}) {
+        const fs::path target = Folder / "font.bmf";
+        WriteBytes(target, kOld);
+        ::chmod(target.c_str(), mode);
+
+        ASSERT_TRUE(ReplaceFile(target.string(), kNew).Ok());
+
+        EXPECT_EQ(ReadBytes(target), kNew);
+        EXPECT_EQ(ModeOf(target), mode) << std::oct << mode;
+    }
+}
+
+TEST_F(ReplaceOnDisk, NewFileGetsTheUmaskMode) {
+    const mode_t mask = ::umask(027);
+    const TReplaceResult result = ReplaceFile((Folder / "new.bmf").string(), kNew);
+    ::umask(mask);
+
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(ModeOf(Folder / "new.bmf"), 0640u);
+    EXPECT_EQ(Entries(Folder), std::set<std::string>{"new.bmf"});
+}
+
+}  // namespace
+}  // namespace bmf

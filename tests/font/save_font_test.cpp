@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bmf/bmf_reader.h"
+#include "bmf/bmf_writer.h"
+#include "font_test_util.h"
+#include "support/font_builder.h"
+
+namespace bmf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FontBuilder;
+
+TBmfFont SomeFont() {
+    TBmfFont font;
+    DecodeFont(font, FontBuilder().ColorCount(3).Color(1, 2, 3).Color(4, 5, 6).Glyph('A', 0, 0, 2, {"12"}).Bytes());
+    return font;
+}
+
+const std::vector<std::uint8_t> kOriginal = {'o', 'l', 'd', 0, 0xFF};
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(SaveFont, WritesTheEncodedBytesAndNothingElse) {
+    test::TTempDir dir;
+    const TBmfFont font = SomeFont();
+    const TReplaceResult result = SaveFont(font, "new text", dir.File("font.bmf"));
+    ASSERT_TRUE(result.Ok()) << result.Message();
+    EXPECT_EQ(result.Message(), "saved");
+    EXPECT_EQ(test::ReadFileBytes(dir.File("font.bmf")), EncodeFont(font, "new text"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+
+    TBmfFont loaded;
+    const TLoadResult load = LoadFont(loaded, dir.File("font.bmf"));
+    EXPECT_EQ(load.Text, "new text");
+    EXPECT_TRUE(test::SameFont(loaded, font));
+}
+
+TEST(SaveFont, ReplacingKeepsThePermissionBits) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOriginal);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(ModeOf(path), 0640u);
+
+    ASSERT_TRUE(SaveFont(SomeFont(), "x", path).Ok());
+    EXPECT_EQ(test::ReadFileBytes(path), EncodeFont(SomeFont(), "x"));
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+}
+
+TEST(SaveFont, ThroughASymlinkReplacesItsTargetAndKeepsTheLink) {
+    test::TTempDir dir;
+    fs::create_directory(dir.Path() / "real");
+    test::WriteFileBytes(dir.File("real/font.bmf"), kOriginal);
+    fs::create_symlink("real/font.bmf", dir.Path() / "link.bmf");
+
+    ASSERT_TRUE(SaveFont(SomeFont(), "x", dir.File("link.bmf")).Ok());
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.bmf"));
+    EXPECT_EQ(fs::read_symlink(dir.Path() / "link.bmf"), fs::path("real/font.bmf"));
+    EXPECT_EQ(test::ReadFileBytes(dir.File("real/font.bmf")), EncodeFont(SomeFont(), "x"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.bmf", "real"}));
+    EXPECT_EQ(test::TTempDir::NamesIn(dir.Path() / "real"), std::vector<std::string>{"font.bmf"});
+}
+
+// A name longer than 255 characters is used whole: a cut one would name another file.
+TEST(SaveFont, LongNamesAreUsedWhole) {
+    test::TTempDir dir;
+    const fs::path folder = dir.Path() / std::string(120, 'a') / std::string(120, 'b');
+    fs::create_directories(folder);
+    const std::string path = (folder / (std::string(40, 'c') + ".bmf")).string();
+    ASSERT_GT(path.size(), 255u);
+
+    ASSERT_TRUE(SaveFont(SomeFont(), "long", path).Ok());
+    EXPECT_EQ(test::TTempDir::NamesIn(folder), std::vector<std::string>{std::string(40, 'c') + ".bmf"});
+    TBmfFont loaded;
+    const TLoadResult load = LoadFont(loaded, path);
+    EXPECT_TRUE(load.Opened);
+    EXPECT_EQ(load.Text, "long");
+}
+
+struct TFailedSaveCase {
+    const char* Name;
+    // Prepares the folder and returns the name to save to.
+    std::function<std::string(const test::TTempDir&)> Prepare;
+    TReplaceStep Step;
+    int Errno;
+    std::string Message;
+    bool NeedsPermissionChecks;
+    friend void PrintTo(const TFailedSaveCase& row, std::ostream* os) { *os << row.Name; }
+};
+
+class FailedSave : public ::testing::TestWithParam<TFailedSaveCase> {};
+
+// Snapshot of a folder tree: every name and every regular file's bytes.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Snapshot(const fs::path& root) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).string();
+        entries.emplace_back(name, entry.is_regular_file() ? test::ReadFileBytes(entry.path().string())
+                                                           : std::vector<std::uint8_t>{});
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_P(FailedSave, SaysWhatFailedAndLeavesEverythingAsItWas) {
+    const TFailedSaveCase& row = GetParam();
+    if (row.NeedsPermissionChecks && ::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
+    test::TTempDir dir;
+    const std::string name = row.Prepare(dir);
+    const auto before = Snapshot(dir.Path());
+
+    const TReplaceResult result = SaveFont(SomeFont(), "x", name);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Step, row.Step);
+    EXPECT_EQ(result.Errno, row.Errno);
+    EXPECT_EQ(result.Message(), row.Message);
+    EXPECT_EQ(Snapshot(dir.Path()), before);  // the original is intact and no temporary file is left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFont, FailedSave,
+    ::testing::Values(
+        TFailedSaveCase{"EmptyName", [](const test::TTempDir&) { return std::string(); }, TReplaceStep::Name, 0,
+                        "no file name", false},
+        TFailedSaveCase{"MissingFolder", [](const test::TTempDir& d) { return d.File("missing/font.bmf"); },
+                        TReplaceStep::CreateTemporary, ENOENT,
+                        "cannot create the temporary file: No such file or directory", false},
+        TFailedSaveCase{"TargetIsAFolder",
+                        [](const test::TTempDir& d) {
+                            fs::create_directory(d.Path() / "font.bmf");
+                            test::WriteFileBytes(d.File("font.bmf/inside"), kOriginal);
+                            return d.File("font.bmf");
+                        },
+                        TReplaceStep::Rename, EISDIR, "cannot replace the file: Is a directory", false},
+        TFailedSaveCase{"ReadOnlyFolder",
+                        [](const test::TTempDir& d) {
+                            fs::create_directory(d.Path() / "ro");
+                            test::WriteFileBytes(d.File("ro/font.bmf"), kOriginal);
+                            fs::permissions(d.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+                            return d.File("ro/font.bmf");
+                        },
+                        TReplaceStep::CreateTemporary, EACCES, "cannot create the temporary file: Permission denied",
+                        true}),
+    test::TCaseName());
+
+}  // namespace
+}  // namespace bmf

@@ -1,0 +1,44 @@
+// A canvas that keeps every fill with the brush colour it was made with, so tests can
+// check exactly what the renderer asked for and replay it elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "bmf/canvas.h"
+
+namespace bmf::test {
+
+struct TFill {
+    TColor Color = clBlack;
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+    friend bool operator==(const TFill&, const TFill&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const TFill& fill) {
+    return out << "{0x" << std::hex << fill.Color << std::dec << ", " << fill.Left << ", " << fill.Top << ", "
+               << fill.Right << ", " << fill.Bottom << "}";
+}
+
+class TRecordingCanvas final : public TCanvas {
+public:
+    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override {
+        Fills.push_back({Brush.Color, left, top, right, bottom});
+    }
+
+    // Makes the same calls on another canvas, in the same order.
+    void Replay(TCanvas& canvas) const {
+        for (const TFill& fill : Fills) {
+            canvas.Brush.Color = fill.Color;
+            canvas.FillRect(fill.Left, fill.Top, fill.Right, fill.Bottom);
+        }
+    }
+
+    std::vector<TFill> Fills;
+};
+
+}  // namespace bmf::test
