@@ -44,6 +44,11 @@ QString TypedCharacters(const QKeyEvent& event) {
 }  // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QWidget(parent), OpenDialog1(this), Arguments_(arguments) {
+    // A small control font (Qt's default family stands in for the Windows one, which Linux
+    // lacks), set before the controls exist so that none of them is set up twice.
+    QFont controlFont = font();
+    controlFont.setPixelSize(11);
+    setFont(controlFont);
     // The controls exist before anything could ask for a render.
     CreateControls();
     setWindowTitle(QStringLiteral("bmf test"));
@@ -54,11 +59,6 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QWidget(parent),
     setFocusPolicy(Qt::ClickFocus);
     // Every paint covers the whole window with the last rendering.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // A small control font, as the layout was made for; Qt's default family stands in for
-    // the Windows one, which Linux lacks.
-    QFont controlFont = font();
-    controlFont.setPixelSize(11);
-    setFont(controlFont);
     Canvas_.Resize(width(), height());
     FormCreate();
 }

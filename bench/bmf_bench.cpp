@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +101,10 @@ void BM_FillLargeBaseline(benchmark::State& state) {
 class TLargestFile {
 public:
     TLargestFile() {
-        const std::string pattern = (std::filesystem::temp_directory_path() / "bmf_bench_XXXXXX").string();
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        if (error) return;
+        const std::string pattern = (folder / "bmf_bench_XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         const int fd = ::mkstemp(name.data());

@@ -12,8 +12,9 @@ namespace bmf::bench {
 
 struct TBenchPair {
     std::string Measured;
-    std::string Baseline;
-    double Goal = 0;  // the ratio to stay under; 0 for none
+    std::string Baseline;  // empty: compare with BudgetMs instead
+    double Goal = 0;       // the ratio to stay under; 0 for none
+    double BudgetMs = 0;   // a fixed time, such as one frame at 60 Hz
 };
 
 class TPairReporter : public benchmark::ConsoleReporter {
@@ -23,12 +24,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
+    // Whether a benchmark stopped with an error (SkipWithError).
+    bool AnyError() const { return AnyError_; }
+
 private:
+    void PrintRatio(const TBenchPair& pair, double measuredNs, double baselineNs, const std::string& baselineName);
+
     std::vector<TBenchPair> Pairs_;
     std::map<std::string, double> Medians_;  // real time in ns, by benchmark name
+    bool AnyError_ = false;
+    bool Header_ = false;
 };
 
-// Runs the benchmarks chosen on the command line with a TPairReporter; returns main's result.
+// Runs the benchmarks chosen on the command line with a TPairReporter. Returns main's
+// result: 1 for an unknown argument or a benchmark that stopped with an error.
 int RunWithPairs(int argc, char** argv, std::vector<TBenchPair> pairs);
 
 }  // namespace bmf::bench

@@ -58,7 +58,7 @@ std::vector<TFixture> Fixtures() {
                             .Glyph(TGlyphRecord{255, 1, 1, 127, -128, 127, {255}})
                             .Bytes(),
                         0, 0});
-    // The largest counts a file can declare, all present.
+    // A full palette and the longest info text, every header byte set, glyphs using every index.
     {
         FontBuilder full;
         full.Header(255, 255, 255, 127, 255, 255, 255).Reserved(1, 2, 3, 4).Info(std::string(255, 'i'));
@@ -74,13 +74,14 @@ std::vector<TFixture> Fixtures() {
         }
         fixtures.push_back({"full", full.Bytes(), 255, 255});
     }
-    // Counts that promise more than the file holds: a big glyph with no pixels, many records.
+    // Counts that promise more than the file holds: 200 triples where there is one ...
     fixtures.push_back({"overpromise",
                         FontBuilder()
                             .DeclaredPaletteCount(200)
                             .Color(1, 2, 3)
                             .Bytes(),
                         1, 0});
+    // ... and 65535 records where there is one, a 255 x 255 glyph with three of its pixels.
     fixtures.push_back({"huge-glyph",
                         FontBuilder()
                             .DeclaredGlyphCount(65535)

@@ -28,22 +28,27 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # Each target runs on one core per job so that the total time stays SECONDS_PER_TARGET
 # per target however many cores the machine has.
+# run_target TARGET MAX_LEN SEED_FOLDER...: the first folder given to libFuzzer is where it
+# keeps the inputs that found new paths; the seed folders are only read.
 run_target() {
-    local target=$1 seeds=$2 maxLen=$3
+    local target=$1 maxLen=$2
+    shift 2
     local work="$BUILD/corpus-work/$target" findings="$BUILD/findings/$target" log="$BUILD/$target.log"
     mkdir -p "$work" "$findings"
-    echo "== $target: $SECONDS_PER_TARGET s"
-    if ! "$BUILD/fuzz/$target" "$work" "$seeds" -max_total_time="$SECONDS_PER_TARGET" -max_len="$maxLen" \
+    if ! "$BUILD/fuzz/$target" "$work" "$@" -max_total_time="$SECONDS_PER_TARGET" -max_len="$maxLen" \
             -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         echo "fuzz: $target failed; the input is in $findings/" >&2
         return 1
     fi
-    grep -E '^stat::number_of_executed_units|^Done ' "$log" || true
+    local runs
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz: $target: ${runs:-?} executions in $SECONDS_PER_TARGET s, nothing found"
 }
 
 # Fonts up to 70000 bytes hold a full 255 x 255 glyph; render inputs stay small since every
-# square of a large glyph at a large scale is a fill.
-run_target fuzz_decode "$BUILD/seeds/fonts" 70000
-run_target fuzz_roundtrip "$BUILD/seeds/fonts" 70000
-run_target fuzz_render "$BUILD/seeds/render" 4096
+# square of a large glyph at a large scale is a fill. The inputs that once broke something
+# are replayed first.
+run_target fuzz_decode 70000 "$BUILD/seeds/fonts" "$BMF_ROOT/tests/corrupt"
+run_target fuzz_roundtrip 70000 "$BUILD/seeds/fonts" "$BMF_ROOT/tests/corrupt"
+run_target fuzz_render 4096 "$BUILD/seeds/render"

@@ -9,8 +9,8 @@ BUILD=${BMF_ASAN_BUILD:-$BMF_ROOT/build-asan}
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Leaks inside system libraries that our code cannot free; never our own code.
-export LSAN_OPTIONS=suppressions=$BMF_ROOT/scripts/lsan.supp:print_suppressions=0
+# No leak suppressions: Qt, fontconfig and the rest free what they hold at exit here. Should a
+# system library ever leak on its own, suppress it by that library's name, never our code.
 export QT_QPA_PLATFORM=offscreen
 
 # -O1 keeps the build quick and the stacks readable; the sanitizers need no more.

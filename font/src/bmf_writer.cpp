@@ -1,6 +1,8 @@
 #include "bmf/bmf_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 
 namespace bmf {
 namespace {
@@ -21,6 +23,21 @@ std::size_t EncodedSize(const TBmfFont& font, unsigned paletteCount, std::size_t
     return size;
 }
 
+// Writes into a buffer sized beforehand by EncodedSize, so no write needs a bounds check.
+class TByteWriter {
+public:
+    explicit TByteWriter(std::uint8_t* out) : Out_(out) {}
+    void Put(const std::uint8_t* data, std::size_t size) {
+        if (size > 0) std::memcpy(Out_, data, size);
+        Out_ += size;
+    }
+    void Put(std::initializer_list<std::uint8_t> bytes) { Put(bytes.begin(), bytes.size()); }
+    void Skip(std::size_t size) { Out_ += size; }
+
+private:
+    std::uint8_t* Out_;
+};
+
 }  // namespace
 
 bool IsWrittenGlyph(const TBmfGlyph& glyph) {
@@ -39,39 +56,33 @@ std::uint8_t PaletteCountToWrite(const TBmfFont& font) {
 std::vector<std::uint8_t> EncodeFont(const TBmfFont& font, std::string_view infoText) {
     const unsigned paletteCount = PaletteCountToWrite(font);
     const std::size_t infoLength = std::min(infoText.size(), kMaxInfoLength);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(EncodedSize(font, paletteCount, infoLength));
+    std::vector<std::uint8_t> bytes(EncodedSize(font, paletteCount, infoLength));
+    TByteWriter out(bytes.data());
 
-    bytes.insert(bytes.end(), std::begin(kSignature), std::end(kSignature));
-    bytes.push_back(kWrittenVersion);
-    bytes.insert(bytes.end(), {font.HeaderByte5, font.HeaderByte6, font.HeaderByte7,
-                               static_cast<std::uint8_t>(font.ExtraAdvance), font.HeaderByte9, font.ColorCount,
-                               font.HeaderByte11, 0, 0, 0, 0});
-
-    bytes.push_back(static_cast<std::uint8_t>(paletteCount));
+    out.Put(kSignature, sizeof kSignature);
+    out.Put({kWrittenVersion, font.HeaderByte5, font.HeaderByte6, font.HeaderByte7,
+             static_cast<std::uint8_t>(font.ExtraAdvance), font.HeaderByte9, font.ColorCount, font.HeaderByte11,
+             0, 0, 0, 0, static_cast<std::uint8_t>(paletteCount)});
     for (unsigned index = 1; index <= paletteCount; ++index) {
         const TPaletteEntry& entry = font.Palette[index];
-        bytes.insert(bytes.end(),
-                     {NarrowIntensity(entry.Red), NarrowIntensity(entry.Green), NarrowIntensity(entry.Blue)});
+        out.Put({NarrowIntensity(entry.Red), NarrowIntensity(entry.Green), NarrowIntensity(entry.Blue)});
     }
 
-    bytes.push_back(static_cast<std::uint8_t>(infoLength));
-    bytes.insert(bytes.end(), infoText.begin(), infoText.begin() + static_cast<std::ptrdiff_t>(infoLength));
+    out.Put({static_cast<std::uint8_t>(infoLength)});
+    out.Put(reinterpret_cast<const std::uint8_t*>(infoText.data()), infoLength);
 
     const auto glyphCount = static_cast<unsigned>(std::count_if(font.Glyphs.begin(), font.Glyphs.end(), IsWrittenGlyph));
-    bytes.push_back(static_cast<std::uint8_t>(glyphCount & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(glyphCount >> 8));
+    out.Put({static_cast<std::uint8_t>(glyphCount & 0xFF), static_cast<std::uint8_t>(glyphCount >> 8)});
     for (int code = 0; code < kCodeCount; ++code) {
         const TBmfGlyph& glyph = font.Glyphs[code];
         if (!IsWrittenGlyph(glyph)) continue;
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(code), glyph.Width, glyph.Height,
-                                   static_cast<std::uint8_t>(glyph.OffsetX), static_cast<std::uint8_t>(glyph.OffsetY),
-                                   static_cast<std::uint8_t>(glyph.Advance)});
-        // Exactly Width * Height bytes, whatever the buffer holds, so the record stays readable.
+        out.Put({static_cast<std::uint8_t>(code), glyph.Width, glyph.Height, static_cast<std::uint8_t>(glyph.OffsetX),
+                 static_cast<std::uint8_t>(glyph.OffsetY), static_cast<std::uint8_t>(glyph.Advance)});
+        // Exactly Width * Height bytes, whatever the buffer holds, so the record stays
+        // readable; the buffer was zeroed, so missing pixels are index 0.
         const std::size_t pixelCount = PixelCount(glyph);
-        const std::size_t present = std::min(pixelCount, glyph.Pixels.size());
-        bytes.insert(bytes.end(), glyph.Pixels.begin(), glyph.Pixels.begin() + static_cast<std::ptrdiff_t>(present));
-        bytes.resize(bytes.size() + (pixelCount - present), 0);
+        out.Put(glyph.Pixels.data(), std::min(pixelCount, glyph.Pixels.size()));
+        out.Skip(pixelCount - std::min(pixelCount, glyph.Pixels.size()));
     }
     return bytes;
 }

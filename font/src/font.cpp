@@ -2,12 +2,6 @@
 
 namespace bmf {
 
-TColor TBmfFont::PaletteColor(std::uint8_t index) const {
-    const TPaletteEntry& entry = Palette[index];
-    return static_cast<TColor>(entry.Red) | (static_cast<TColor>(entry.Green) << 8) |
-           (static_cast<TColor>(entry.Blue) << 16);
-}
-
 void TBmfFont::ClearGlyphs() {
     for (TBmfGlyph& glyph : Glyphs) {
         glyph = TBmfGlyph{};  // releases the buffer along with the record

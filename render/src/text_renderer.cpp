@@ -3,8 +3,8 @@
 namespace bmf {
 namespace {
 
-// Signed 32-bit arithmetic that wraps instead of overflowing, as the coordinates are
-// specified to: the sum is formed in 64 bits and brought back modulo 2^32.
+// Coordinates are signed 32-bit numbers that wrap instead of overflowing (a long text at a
+// large scale runs past 2^31): the sum is formed in 64 bits and brought back modulo 2^32.
 std::int32_t Wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
 void RenderGlyph(TCanvas& canvas, const TBmfFont& font, const TBmfGlyph& glyph, std::int32_t scale, const TPen& pen) {

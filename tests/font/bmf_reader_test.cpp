@@ -373,6 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         TReportCase{"Clean", SmallFontB(), 0, {}, {}, {}},
         TReportCase{"TrailingBytes", FontBuilder().Glyph('A', 0, 0, 1, {"."}).Trailing({0, 0, 7}).Bytes(), 3, {}, {},
                     {"3 bytes after the last record"}},
+        TReportCase{"OneTrailingByte", FontBuilder().Trailing({0}).Bytes(), 1, {}, {},
+                    {"1 byte after the last record"}},
         TReportCase{"RepeatedCodes",
                     FontBuilder()
                         .Glyph({'B', 0, 0, 0, 0, 1, {}})

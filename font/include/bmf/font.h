@@ -45,7 +45,12 @@ struct TBmfFont {
     std::uint8_t HeaderByte9 = 0;
 
     // The palette entry as a TColor. Entry 0 is never loaded, so it stays black.
-    TColor PaletteColor(std::uint8_t index) const;
+    // Inline: the renderer calls it once per font pixel.
+    TColor PaletteColor(std::uint8_t index) const {
+        const TPaletteEntry& entry = Palette[index];
+        return static_cast<TColor>(entry.Red) | (static_cast<TColor>(entry.Green) << 8) |
+               (static_cast<TColor>(entry.Blue) << 16);
+    }
 
     // Empties all 256 glyphs, releasing their buffers; palette and header bytes stay.
     void ClearGlyphs();

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs each once, very briefly, so that they keep working. It
+# checks that they run to the end without an error, never how fast: timings on a shared
+# machine prove nothing. For the measured ratios see README.md, Performance.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+bmf_build
+
+bench_dir="$BMF_BUILD/bench"
+"$bench_dir/bmf_bench" --benchmark_min_time=0.01
+if grep -q '^BMF_BUILD_GUI:BOOL=ON' "$BMF_BUILD/CMakeCache.txt"; then
+    QT_QPA_PLATFORM=offscreen "$bench_dir/bmf_bench_gui" --benchmark_min_time=0.01
+fi
