@@ -1,7 +1,6 @@
 #include "bmf/bmf_writer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 
 namespace bmf {
@@ -23,19 +22,21 @@ std::size_t EncodedSize(const TBmfFont& font, unsigned paletteCount, std::size_t
     return size;
 }
 
-// Writes into a buffer sized beforehand by EncodedSize, so no write needs a bounds check.
+// Appends to a buffer reserved beforehand by EncodedSize: one pass over the bytes, with no
+// zero-filling first and no reallocation.
 class TByteWriter {
 public:
-    explicit TByteWriter(std::uint8_t* out) : Out_(out) {}
-    void Put(const std::uint8_t* data, std::size_t size) {
-        if (size > 0) std::memcpy(Out_, data, size);
-        Out_ += size;
+    explicit TByteWriter(std::vector<std::uint8_t>& out) : Out_(out) {}
+    void Put(const std::uint8_t* data, std::size_t size) { Out_.insert(Out_.end(), data, data + size); }
+    // Byte by byte: a few bytes at a time, and a range insert of them here draws a false
+    // -Wstringop-overflow from GCC 12 at -O3.
+    void Put(std::initializer_list<std::uint8_t> bytes) {
+        for (std::uint8_t byte : bytes) Out_.push_back(byte);
     }
-    void Put(std::initializer_list<std::uint8_t> bytes) { Put(bytes.begin(), bytes.size()); }
-    void Skip(std::size_t size) { Out_ += size; }
+    void Zeros(std::size_t size) { Out_.resize(Out_.size() + size, 0); }
 
 private:
-    std::uint8_t* Out_;
+    std::vector<std::uint8_t>& Out_;
 };
 
 }  // namespace
@@ -56,8 +57,9 @@ std::uint8_t PaletteCountToWrite(const TBmfFont& font) {
 std::vector<std::uint8_t> EncodeFont(const TBmfFont& font, std::string_view infoText) {
     const unsigned paletteCount = PaletteCountToWrite(font);
     const std::size_t infoLength = std::min(infoText.size(), kMaxInfoLength);
-    std::vector<std::uint8_t> bytes(EncodedSize(font, paletteCount, infoLength));
-    TByteWriter out(bytes.data());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(EncodedSize(font, paletteCount, infoLength));
+    TByteWriter out(bytes);
 
     out.Put(kSignature, sizeof kSignature);
     out.Put({kWrittenVersion, font.HeaderByte5, font.HeaderByte6, font.HeaderByte7,
@@ -79,10 +81,10 @@ std::vector<std::uint8_t> EncodeFont(const TBmfFont& font, std::string_view info
         out.Put({static_cast<std::uint8_t>(code), glyph.Width, glyph.Height, static_cast<std::uint8_t>(glyph.OffsetX),
                  static_cast<std::uint8_t>(glyph.OffsetY), static_cast<std::uint8_t>(glyph.Advance)});
         // Exactly Width * Height bytes, whatever the buffer holds, so the record stays
-        // readable; the buffer was zeroed, so missing pixels are index 0.
+        // readable; missing pixels are index 0.
         const std::size_t pixelCount = PixelCount(glyph);
         out.Put(glyph.Pixels.data(), std::min(pixelCount, glyph.Pixels.size()));
-        out.Skip(pixelCount - std::min(pixelCount, glyph.Pixels.size()));
+        out.Zeros(pixelCount - std::min(pixelCount, glyph.Pixels.size()));
     }
     return bytes;
 }
