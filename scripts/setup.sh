@@ -6,7 +6,7 @@ set -euo pipefail
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
 BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-              clang-14 libclang-rt-14-dev xvfb xauth)
+              clang-14 libclang-rt-14-dev)
 
 bmf_install_packages() {
     local missing=()
