@@ -25,7 +25,7 @@ namespace {
 
 // The info text as the text box shows it: up to its first zero byte, in the code page.
 QString InfoTextToBox(const std::string& bytes) {
-    const std::u32string text = DecodeText(std::string_view(bytes).substr(0, bytes.find('\0')));
+    const std::u32string text = DecodeText(ShownText(bytes));
     return QString::fromStdU32String(text);
 }
 

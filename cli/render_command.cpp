@@ -16,7 +16,7 @@ namespace {
 
 // What the text box shows after a load: the info text up to its first zero byte.
 std::string DefaultText(const TDecodeReport& report) {
-    return report.Text.substr(0, report.Text.find('\0'));
+    return std::string(ShownText(report.Text));
 }
 
 // The canvas as PNG bytes in memory, so that the file is written in one safe replace.

@@ -209,6 +209,8 @@ std::string JoinNumbers(const std::vector<std::uint8_t>& values) {
 
 }  // namespace
 
+std::string_view ShownText(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
     std::vector<std::string> problems;
     if (!report.IsFont) {

@@ -110,7 +110,6 @@ bool WriteAll(TFileOps& ops, int fd, std::span<const std::uint8_t> bytes) {
 
 TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes, TFileOps& ops) {
     if (fileName.empty()) return {TReplaceStep::Name, 0};
-    errno = 0;
     std::string target;
     if (!ResolveTarget(fileName, target)) return {TReplaceStep::ResolveTarget, errno};
     // The rename needs only the folder's permission; without this check it would replace a

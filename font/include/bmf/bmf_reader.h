@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmf/font.h"
@@ -45,6 +46,10 @@ struct TDecodeReport {
 
     bool Clean() const;
 };
+
+// The part of a load's text that the text box shows: up to its first zero byte, which ends
+// text there. A save writes back exactly this.
+std::string_view ShownText(std::string_view text);
 
 // One sentence per oddity in the report, e.g. "ends early at offset 37, inside glyph record 2 of 5".
 std::vector<std::string> DescribeProblems(const TDecodeReport& report);
