@@ -152,7 +152,7 @@ void TForm1::LoadAndApply(const QString& fileName) {
     if (!result.Opened) return;
     LoadedFileName_ = result.Report.IsFont ? fileName : QString();
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
-    Edit1->setText(InfoTextToBox(result.Text));
+    Edit1->setText(InfoTextToBox(result.Report.Text));
 }
 
 std::string TForm1::InfoTextBytes() const {

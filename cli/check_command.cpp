@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
 
@@ -6,9 +8,12 @@ namespace {
 
 // The file's findings as one line's tail: "ok", or the problems joined by "; ".
 std::string Findings(const std::string& path) {
-    std::string error;
-    const auto input = ReadFontInput(path, error);
-    if (!input) return "cannot be read (" + ReadErrorReason(error) + ")";
+    TLoadResult failure;
+    const auto input = ReadFontInput(path, failure);
+    if (!input) {
+        const std::string reason = failure.Errno != 0 ? std::strerror(failure.Errno) : failure.Message();
+        return "cannot be read (" + reason + ")";
+    }
     const std::vector<std::string> problems = DescribeProblems(input->Report);
     if (problems.empty()) return "ok";
     std::string line;

@@ -4,20 +4,22 @@
 
 namespace bmf {
 
-std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, std::string& error) {
-    auto bytes = ReadWholeFile(path, error);
-    if (!bytes) return nullptr;
+std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure) {
     auto input = std::make_unique<TFontInput>();
-    input->Bytes = std::move(*bytes);
-    input->Report = DecodeFont(input->Font, input->Bytes);
+    TLoadResult result = LoadFont(input->Font, path);
+    if (!result.Opened) {
+        failure = std::move(result);
+        return nullptr;
+    }
+    input->Report = std::move(result.Report);
     return input;
 }
 
 std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, std::ostream& err) {
-    std::string error;
-    auto input = ReadFontInput(path, error);
+    TLoadResult failure;
+    auto input = ReadFontInput(path, failure);
     if (!input) {
-        ReportFileError(err, path, error);
+        ReportFileError(err, path, failure.Message());
         return nullptr;
     }
     if (!input->Report.IsFont) {
@@ -25,11 +27,6 @@ std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, std::ostre
         return nullptr;
     }
     return input;
-}
-
-std::string ReadErrorReason(const std::string& error) {
-    const std::size_t colon = error.find(": ");
-    return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
 }  // namespace bmf

@@ -12,8 +12,6 @@
 namespace bmf {
 namespace {
 
-constexpr std::size_t kSignatureSize = 4;
-
 std::string Hex(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
@@ -26,7 +24,8 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
 }
 
 std::span<const std::uint8_t> SignatureBytes(const TFontInput& input) {
-    return std::span(input.Bytes).first(std::min(input.Bytes.size(), kSignatureSize));
+    const std::string_view found = SignatureFound(input.Report);
+    return std::span(reinterpret_cast<const std::uint8_t*>(found.data()), found.size());
 }
 
 struct THeaderField {
@@ -192,9 +191,9 @@ void WriteFontText(const std::string& path, const TFontInput& input, std::ostrea
 }  // namespace
 
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const auto input = ReadFontInput(options.FontPath, error);
-    if (!input) return ReportFileError(err, options.FontPath, error);
+    TLoadResult failure;
+    const auto input = ReadFontInput(options.FontPath, failure);
+    if (!input) return ReportFileError(err, options.FontPath, failure.Message());
     if (!input->Report.IsFont) {
         if (options.Json) {
             WriteNotFontJson(options.FontPath, *input, out);

@@ -5,11 +5,6 @@
 #include "bmf/cli/tool_output.h"
 
 namespace bmf {
-namespace {
-
-constexpr std::size_t kMaxInfoBytes = 255;
-
-}  // namespace
 
 int RunSetInfo(const TSetInfoOptions& options, std::ostream&, std::ostream& err) {
     std::string error;
@@ -17,10 +12,10 @@ int RunSetInfo(const TSetInfoOptions& options, std::ostream&, std::ostream& err)
     if (!text) return ReportUsageError(err, error);
     const auto input = ReadFontOrReport(options.FontPath, err);
     if (!input) return kExitFailure;
-    if (text->size() > kMaxInfoBytes) {
+    if (text->size() > kMaxInfoLength) {
         ReportWarning(err, "the text is " + std::to_string(text->size()) + " bytes; only its first " +
-                               std::to_string(kMaxInfoBytes) + " are written");
-        text->resize(kMaxInfoBytes);
+                               std::to_string(kMaxInfoLength) + " are written");
+        text->resize(kMaxInfoLength);
     }
     const std::string& target = options.OutputPath ? *options.OutputPath : options.FontPath;
     // The same save as the window's: EncodeFont's bytes, through the safe replace.

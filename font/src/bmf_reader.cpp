@@ -1,18 +1,20 @@
 #include "bmf/bmf_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
+#include "bmf_layout.h"
 #include "file_bytes.h"
 
 namespace bmf {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kSignature = {0xE1, 0xE6, 0xD5, 0x1A};
-// Version, the seven header bytes, four reserved bytes and the palette count.
-constexpr std::size_t kHeaderSize = 13;
-constexpr std::size_t kRecordHeadSize = 6;
+using layout::kHeaderSize;
+using layout::kRecordHeadSize;
 
 // Sequential reads over the file's bytes. A read past the end copies what is there and
 // completes the rest with zeros, so an item cut short is still whole; it never reads
@@ -51,7 +53,8 @@ private:
     std::size_t Pos_ = 0;
 };
 
-// A 6-bit file intensity to the 8-bit value kept in the palette: 0 -> 3, 63 -> 255.
+// A 6-bit file intensity to the 8-bit value kept in the palette: 0 -> 3, 63 -> 255
+// (docs/format.md, section 2).
 std::uint8_t WidenIntensity(std::uint8_t value) {
     return static_cast<std::uint8_t>(value * 4 + 3);
 }
@@ -66,7 +69,9 @@ void SetHeader(TBmfFont& font, const std::array<std::uint8_t, kHeaderSize>& head
     font.HeaderByte11 = header[7];
 }
 
-// The decode after the signature matched. Each step returns false when the file ended.
+// The decode after the signature matched, item by item as docs/format.md, section 1, lays
+// them out. Each step returns false when the file ended; what an item cut short becomes is
+// section 5.2.
 class TFontDecoder {
 public:
     TFontDecoder(TBmfFont& font, TByteReader& reader, TDecodeReport& report)
@@ -89,8 +94,8 @@ private:
         std::array<std::uint8_t, kHeaderSize> header{};
         const std::size_t present = Reader_.Read(header.data(), header.size());
         SetHeader(Font_, header);
-        Report_.Version = header[0];
-        Report_.PaletteCount = header[12];
+        Report_.Version = header[layout::kVersionAt];
+        Report_.PaletteCount = header[layout::kPaletteCountAt];
         return present == header.size() || EndedEarly(TFontItem::Header);
     }
 
@@ -98,7 +103,7 @@ private:
         const unsigned count = Report_.PaletteCount;
         for (unsigned n = 1; n <= count; ++n) {
             if (Reader_.AtEnd()) return EndedEarly(TFontItem::PaletteTriple, n, count);
-            std::array<std::uint8_t, 3> triple{};
+            std::array<std::uint8_t, layout::kTripleSize> triple{};
             const std::size_t present = Reader_.Read(triple.data(), triple.size());
             Font_.Palette[n] = {WidenIntensity(triple[0]), WidenIntensity(triple[1]), WidenIntensity(triple[2])};
             Supplied_ = n;
@@ -118,12 +123,13 @@ private:
     }
 
     bool GlyphCount() {
-        std::array<std::uint8_t, 2> count{};
+        std::array<std::uint8_t, layout::kGlyphCountSize> count{};
         const std::size_t present = Reader_.Read(count.data(), count.size());
         Report_.GlyphCount = count[0] | (count[1] << 8);
         return present == count.size() || EndedEarly(TFontItem::GlyphCount);
     }
 
+    // Section 4: records in any order, the last one for a code winning whole.
     bool GlyphRecords() {
         const unsigned count = Report_.GlyphCount;
         std::array<bool, kCodeCount> seen{};
@@ -159,7 +165,8 @@ private:
         return result;
     }
 
-    // Indices above the triples the file supplied draw whatever those entries held before.
+    // Indices above the triples the file supplied draw whatever those entries held before
+    // (section 5.3).
     void FindIndicesBeyondPalette() {
         // With all 255 triples present no index can be beyond them; skip the pixel scan.
         if (Supplied_ + 1 >= kPaletteSize) return;
@@ -209,6 +216,10 @@ std::string JoinNumbers(const std::vector<std::uint8_t>& values) {
 
 }  // namespace
 
+std::string_view SignatureFound(const TDecodeReport& report) {
+    return std::string_view(report.Text).substr(0, std::min(report.FileSize, layout::kSignatureSize));
+}
+
 std::string_view ShownText(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
@@ -239,12 +250,13 @@ std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
 
 TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
     TDecodeReport report;
+    report.FileSize = bytes.size();
     font.ClearGlyphs();
     TByteReader reader(bytes);
-    // Missing signature bytes read as spaces, which is what the text box then shows.
-    std::array<std::uint8_t, 4> signature = {' ', ' ', ' ', ' '};
+    // Section 5.1: missing signature bytes read as spaces, which is what the text box then shows.
+    std::array<std::uint8_t, layout::kSignatureSize> signature = {' ', ' ', ' ', ' '};
     reader.Read(signature.data(), std::min(bytes.size(), signature.size()));
-    if (signature != kSignature) {
+    if (signature != layout::kSignature) {
         report.Text.assign(signature.begin(), signature.end());
         return report;
     }
@@ -253,18 +265,68 @@ TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
     return report;
 }
 
-TLoadResult LoadFont(TBmfFont& font, const std::string& fileName) {
+namespace {
+
+const char* FileTypeName(unsigned fileType) {
+    switch (fileType) {
+        case S_IFIFO: return "a FIFO";
+        case S_IFSOCK: return "a socket";
+        case S_IFCHR: return "a character device";
+        case S_IFBLK: return "a block device";
+        case S_IFDIR: return "a folder";
+        case S_IFLNK: return "a symbolic link";
+        default: return "of unknown type";
+    }
+}
+
+// Decodes what was read. Should a glyph buffer not fit in memory, the glyph table is left
+// empty (the header and palette may be the new font's) and the load reports not opened.
+TLoadResult Decode(TBmfFont& font, TFileRead read) {
+    if (!read.Ok()) return read.Failure;
     TLoadResult result;
-    if (fileName.empty()) {
-        result.Error = "no file name";
+    try {
+        result.Report = DecodeFont(font, read.Bytes.Span());
+    } catch (const std::bad_alloc&) {
+        font.ClearGlyphs();
+        result.Step = TLoadStep::Memory;
+        result.Errno = ENOMEM;
         return result;
     }
-    const auto bytes = ReadFileBytes(fileName, result.Error);
-    if (!bytes) return result;
     result.Opened = true;
-    result.Report = DecodeFont(font, bytes->Span());
-    result.Text = result.Report.Text;
     return result;
 }
+
+}  // namespace
+
+std::string TLoadResult::Message() const {
+    const auto reason = [this](const char* what) {
+        return Errno != 0 ? std::string(what) + ": " + std::strerror(Errno) : std::string(what);
+    };
+    switch (Step) {
+        case TLoadStep::None: return "loaded";
+        case TLoadStep::Name: return "no file name";
+        case TLoadStep::Open: return reason("cannot open");
+        case TLoadStep::NotRegular: return std::string("not a regular file (") + FileTypeName(FileType) + ")";
+        case TLoadStep::Read: return reason("cannot read");
+        case TLoadStep::TooLarge: {
+            const std::string limit = std::to_string(kMaxFontFileSize);
+            const std::string size = Size > 0 ? std::to_string(Size) : "more than " + limit;
+            return "too large for a BMF font (" + size + " bytes, at most " + limit + ")";
+        }
+        case TLoadStep::Memory: return "not enough memory";
+    }
+    return "?";
+}
+
+TLoadResult LoadFont(TBmfFont& font, const std::string& fileName, TFileKinds kinds) {
+    if (fileName.empty()) {
+        TLoadResult result;
+        result.Step = TLoadStep::Name;
+        return result;
+    }
+    return Decode(font, ReadFontFile(fileName, kinds));
+}
+
+TLoadResult LoadFontFromDescriptor(TBmfFont& font, int fd) { return Decode(font, ReadFontDescriptor(fd)); }
 
 }  // namespace bmf

@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "bmf_layout.h"
+
 namespace bmf {
 namespace {
 
-constexpr std::uint8_t kSignature[] = {0xE1, 0xE6, 0xD5, 0x1A};
-constexpr std::size_t kMaxInfoLength = 255;
-
-// An 8-bit palette value back to the file's 6-bit intensity: 3 -> 0, 255 -> 63.
+// An 8-bit palette value back to the file's 6-bit intensity: 3 -> 0, 255 -> 63 (docs/format.md, section 2).
 std::uint8_t NarrowIntensity(std::uint8_t value) { return static_cast<std::uint8_t>(value >> 2); }
 
 std::size_t PixelCount(const TBmfGlyph& glyph) { return std::size_t{glyph.Width} * glyph.Height; }
 
 std::size_t EncodedSize(const TBmfFont& font, unsigned paletteCount, std::size_t infoLength) {
-    std::size_t size = 4 + 1 + 7 + 4 + 1 + 3 * paletteCount + 1 + infoLength + 2;
+    std::size_t size = layout::SizeBeforeRecords(paletteCount, infoLength);
     for (const TBmfGlyph& glyph : font.Glyphs) {
-        if (IsWrittenGlyph(glyph)) size += 6 + PixelCount(glyph);
+        if (IsWrittenGlyph(glyph)) size += layout::RecordSize(glyph.Width, glyph.Height);
     }
     return size;
 }
@@ -61,7 +60,7 @@ std::vector<std::uint8_t> EncodeFont(const TBmfFont& font, std::string_view info
     bytes.reserve(EncodedSize(font, paletteCount, infoLength));
     TByteWriter out(bytes);
 
-    out.Put(kSignature, sizeof kSignature);
+    out.Put(layout::kSignature.data(), layout::kSignatureSize);
     out.Put({kWrittenVersion, font.HeaderByte5, font.HeaderByte6, font.HeaderByte7,
              static_cast<std::uint8_t>(font.ExtraAdvance), font.HeaderByte9, font.ColorCount, font.HeaderByte11,
              0, 0, 0, 0, static_cast<std::uint8_t>(paletteCount)});

@@ -1,17 +1,19 @@
-// A file's bytes in a buffer that, unlike std::vector, is not zeroed before the read fills
-// it: a load then touches each byte once on the way in. Private to the font library.
+// Reading a font file's bytes, capped at kMaxFontFileSize. Private to the font library.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "bmf/bmf_reader.h"
+
 namespace bmf {
 
+// A file's bytes in a buffer that, unlike std::vector, is not zeroed before the read fills
+// it: a load then touches each byte once on the way in.
 class TFileBytes {
 public:
     std::size_t size() const { return Size_; }
@@ -35,7 +37,16 @@ private:
     std::size_t Capacity_ = 0;
 };
 
-// ReadWholeFile into a TFileBytes.
-std::optional<TFileBytes> ReadFileBytes(const std::string& fileName, std::string& error);
+// What a read got: the bytes when Step is None, otherwise the step, errno and details in
+// the shape of a load result (whose Report stays empty).
+struct TFileRead {
+    TLoadResult Failure;
+    TFileBytes Bytes;
+
+    bool Ok() const { return Failure.Step == TLoadStep::None; }
+};
+
+TFileRead ReadFontFile(const std::string& fileName, TFileKinds kinds);
+TFileRead ReadFontDescriptor(int fd);
 
 }  // namespace bmf

@@ -3,68 +3,86 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <new>
 
-#include "bmf/bmf_reader.h"
 #include "file_bytes.h"
 
 namespace bmf {
 namespace {
 
-std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+TFileRead Failed(TLoadStep step, int reason, std::uint64_t size = 0, unsigned fileType = 0) {
+    TFileRead read;
+    read.Failure.Step = step;
+    read.Failure.Errno = reason;
+    read.Failure.Size = size;
+    read.Failure.FileType = fileType;
+    return read;
+}
 
-// Reads from `fd` until the end of the file into `bytes`, growing it as needed.
-template <typename TBuffer>
-bool ReadToEnd(int fd, TBuffer& bytes, std::size_t expected) {
+// Reads `fd` to its end, but never more than kMaxFontFileSize bytes: one byte more than
+// that shows the input is too large without reading the rest of it. `expected` is the size
+// fstat gave (0 for pipes and for files that do not say, such as those under /proc).
+TFileRead ReadToEnd(int fd, std::size_t expected, unsigned fileType) {
+    constexpr std::size_t kLimit = kMaxFontFileSize + 1;
+    TFileRead read;
     std::size_t used = 0;
-    bytes.resize(expected > 0 ? expected + 1 : 64 * 1024);  // one byte more shows the end in one call
+    // One byte more than expected shows the end in one call.
+    read.Bytes.resize(expected > 0 ? std::min(expected + 1, kLimit) : std::min<std::size_t>(64 * 1024, kLimit));
     for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (used == read.Bytes.size()) {
+            if (used == kLimit) return Failed(TLoadStep::TooLarge, 0, 0, fileType);
+            read.Bytes.resize(std::min(used * 2, kLimit));
+        }
+        const ssize_t got = ::read(fd, read.Bytes.data() + used, read.Bytes.size() - used);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
+        if (got < 0) return Failed(TLoadStep::Read, errno, 0, fileType);
         if (got == 0) break;
         used += static_cast<std::size_t>(got);
     }
-    bytes.resize(used);
-    return true;
+    read.Bytes.resize(used);
+    return read;
 }
 
-template <typename TBuffer>
-std::optional<TBuffer> ReadFile(const std::string& fileName, std::string& error) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Reason("cannot open");
-        return std::nullopt;
-    }
+// Checks what fstat says of an open file before anything is read from it.
+TFileRead ReadOpenFile(int fd, TFileKinds kinds) {
     struct stat info {};
-    std::optional<TBuffer> bytes;
-    if (::fstat(fd, &info) != 0) {
-        error = Reason("cannot read");
-    } else if (S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-        error = Reason("cannot read");
-    } else {
-        TBuffer data;
-        const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-        if (ReadToEnd(fd, data, expected)) {
-            bytes = std::move(data);
-        } else {
-            error = Reason("cannot read");
-        }
-    }
-    ::close(fd);
-    return bytes;
+    if (::fstat(fd, &info) != 0) return Failed(TLoadStep::Read, errno);
+    const unsigned fileType = info.st_mode & S_IFMT;
+    if (S_ISDIR(info.st_mode)) return Failed(TLoadStep::Read, EISDIR, 0, fileType);
+    const bool regular = S_ISREG(info.st_mode);
+    if (!regular && kinds == TFileKinds::RegularOnly) return Failed(TLoadStep::NotRegular, 0, 0, fileType);
+    const auto size = static_cast<std::uint64_t>(regular ? info.st_size : 0);
+    if (size > kMaxFontFileSize) return Failed(TLoadStep::TooLarge, 0, size, fileType);
+    // A file that grows while it is read still stops at the limit.
+    return ReadToEnd(fd, static_cast<std::size_t>(size), fileType);
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& fileName, std::string& error) {
-    return ReadFile<std::vector<std::uint8_t>>(fileName, error);
+TFileRead ReadFontFile(const std::string& fileName, TFileKinds kinds) {
+    // Without waiting, opening a FIFO that has no writer returns at once; fstat then refuses it.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (kinds == TFileKinds::RegularOnly ? O_NONBLOCK : 0);
+    int fd = -1;
+    do {
+        fd = ::open(fileName.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Failed(TLoadStep::Open, errno);
+    TFileRead read;
+    try {
+        read = ReadOpenFile(fd, kinds);
+    } catch (const std::bad_alloc&) {
+        read = Failed(TLoadStep::Memory, ENOMEM);
+    }
+    ::close(fd);
+    return read;
 }
 
-std::optional<TFileBytes> ReadFileBytes(const std::string& fileName, std::string& error) {
-    return ReadFile<TFileBytes>(fileName, error);
+TFileRead ReadFontDescriptor(int fd) {
+    try {
+        return ReadOpenFile(fd, TFileKinds::Any);
+    } catch (const std::bad_alloc&) {
+        return Failed(TLoadStep::Memory, ENOMEM);
+    }
 }
 
 }  // namespace bmf

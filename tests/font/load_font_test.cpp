@@ -29,8 +29,8 @@ TEST(LoadFont, ReadsTheFileWholeAndDecodesIt) {
     DecodeFont(decoded, bytes);
 
     EXPECT_TRUE(result.Opened);
-    EXPECT_EQ(result.Error, "");
-    EXPECT_EQ(result.Text, "info");
+    EXPECT_EQ(result.Step, TLoadStep::None);
+    EXPECT_EQ(result.Report.Text, "info");
     EXPECT_TRUE(result.Report.Clean());
     EXPECT_TRUE(test::SameFont(loaded, decoded));
 }
@@ -44,7 +44,7 @@ TEST(LoadFont, FileThatIsNotAFontOpensAndClearsTheGlyphs) {
 
     const TLoadResult result = LoadFont(font, dir.File("text.txt"));
     EXPECT_TRUE(result.Opened);
-    EXPECT_EQ(result.Text, "ABCD");
+    EXPECT_EQ(result.Report.Text, "ABCD");
     EXPECT_FALSE(result.Report.IsFont);
     EXPECT_TRUE(test::AllGlyphsEmpty(font));
     EXPECT_EQ(font.Palette[1], (TPaletteEntry{43, 83, 123}));
@@ -70,8 +70,8 @@ TEST_P(LoadFontNotOpened, ChangesNothing) {
 
     const TLoadResult result = LoadFont(font, row.Path(dir));
     EXPECT_FALSE(result.Opened);
-    EXPECT_EQ(result.Text, "");
-    EXPECT_EQ(result.Error, row.Error);
+    EXPECT_EQ(result.Report.Text, "");
+    EXPECT_EQ(result.Message(), row.Error);
     EXPECT_TRUE(test::SameFont(font, before));
 }
 

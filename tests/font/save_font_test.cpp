@@ -42,7 +42,7 @@ TEST(SaveFont, ReplacesTheFileWithTheEncodedBytesAndNothingElse) {
 
     TBmfFont loaded;
     const TLoadResult load = LoadFont(loaded, dir.File("font.bmf"));
-    EXPECT_EQ(load.Text, "new text");
+    EXPECT_EQ(load.Report.Text, "new text");
     EXPECT_TRUE(test::SameFont(loaded, font));
 }
 
@@ -59,7 +59,7 @@ TEST(SaveFont, LongNamesAreUsedWhole) {
     TBmfFont loaded;
     const TLoadResult load = LoadFont(loaded, path);
     EXPECT_TRUE(load.Opened);
-    EXPECT_EQ(load.Text, "long");
+    EXPECT_EQ(load.Report.Text, "long");
 }
 
 struct TFailedSaveCase {

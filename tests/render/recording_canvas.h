@@ -1,5 +1,5 @@
 // A canvas that keeps every fill with the brush colour it was made with, so tests can
-// check exactly what the renderer asked for and replay it elsewhere.
+// check exactly what the renderer asked for.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +28,6 @@ class TRecordingCanvas final : public TCanvas {
 public:
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override {
         Fills.push_back({Brush.Color, left, top, right, bottom});
-    }
-
-    // Makes the same calls on another canvas, in the same order.
-    void Replay(TCanvas& canvas) const {
-        for (const TFill& fill : Fills) {
-            canvas.Brush.Color = fill.Color;
-            canvas.FillRect(fill.Left, fill.Top, fill.Right, fill.Bottom);
-        }
     }
 
     std::vector<TFill> Fills;

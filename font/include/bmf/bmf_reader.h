@@ -35,6 +35,7 @@ struct TTruncation {
 // What the decoder met, beside the font it filled. The load itself never depends on it.
 struct TDecodeReport {
     bool IsFont = false;     // the signature matched
+    std::size_t FileSize = 0;  // the bytes decoded
     std::string Text;        // what the text box shows next: the info text, or the 4 signature bytes
     std::uint8_t Version = 0;
     unsigned PaletteCount = 0;  // P as read
@@ -51,6 +52,10 @@ struct TDecodeReport {
 // text there. A save writes back exactly this.
 std::string_view ShownText(std::string_view text);
 
+// The bytes a file that is not a font holds where the signature should be: at most four,
+// fewer for a shorter file (without the spaces the text puts in their place).
+std::string_view SignatureFound(const TDecodeReport& report);
+
 // One sentence per oddity in the report, e.g. "ends early at offset 37, inside glyph record 2 of 5".
 std::vector<std::string> DescribeProblems(const TDecodeReport& report);
 
@@ -59,17 +64,44 @@ std::vector<std::string> DescribeProblems(const TDecodeReport& report);
 // Never reads outside `bytes`.
 TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes);
 
+// The most bytes a load reads. Twice the largest well-formed font (16,648,976 bytes: 255
+// colours, a 255-byte text and 256 glyphs of 255 x 255), so that any font loads even with
+// repeated records or trailing bytes, while an endless or huge input (/dev/zero, a 4 GB
+// file) is refused after at most this much memory.
+inline constexpr std::size_t kMaxFontFileSize = 32 * 1024 * 1024;
+
+// The step at which a load stopped without decoding anything.
+enum class TLoadStep {
+    None,        // opened, read and decoded
+    Name,        // empty file name
+    Open,
+    NotRegular,  // a FIFO, socket or device where only regular files are read
+    Read,
+    TooLarge,    // more than kMaxFontFileSize bytes
+    Memory,      // an allocation failed
+};
+
+enum class TFileKinds {
+    Any,          // whatever opens: pipes and devices are read to their end (or the limit)
+    RegularOnly,  // never blocks: opened without waiting, and refused unless a regular file
+};
+
 struct TLoadResult {
-    bool Opened = false;
-    std::string Text;      // see TDecodeReport::Text; empty when not opened
-    std::string Error;     // why the file could not be opened or read, when not Opened
-    TDecodeReport Report;  // valid when Opened
+    bool Opened = false;  // true when decoded; otherwise nothing has changed
+    TLoadStep Step = TLoadStep::None;
+    int Errno = 0;                // the system's reason, 0 when there is none
+    std::uint64_t Size = 0;       // TooLarge: the file's size, 0 when it cannot be known (a pipe)
+    unsigned FileType = 0;        // NotRegular, Read: the st_mode type bits, 0 when unknown
+    TDecodeReport Report;         // valid when Opened
+
+    // "cannot open: No such file or directory", "too large for a BMF font (N bytes, at most M)"
+    std::string Message() const;
 };
 
 // Reads the file whole, then decodes it. When it cannot be opened or read, nothing changes.
-TLoadResult LoadFont(TBmfFont& font, const std::string& fileName);
+TLoadResult LoadFont(TBmfFont& font, const std::string& fileName, TFileKinds kinds = TFileKinds::Any);
 
-// Reads a whole file into memory; on failure returns nothing and sets `error`.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& fileName, std::string& error);
+// As LoadFont, from an open descriptor read to its end (standard input, say); it stays open.
+TLoadResult LoadFontFromDescriptor(TBmfFont& font, int fd);
 
 }  // namespace bmf

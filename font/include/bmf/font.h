@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct TPaletteEntry {
 
 inline constexpr int kCodeCount = 256;
 inline constexpr int kPaletteSize = 256;
+// The info text's length byte holds 0..255.
+inline constexpr std::size_t kMaxInfoLength = 255;
 
 struct TBmfFont {
     std::uint8_t ColorCount = 0;

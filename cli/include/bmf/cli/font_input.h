@@ -1,11 +1,9 @@
-// Reading a font file for a command: the bytes, the decoded font and the decoder's report.
+// Reading a font file for a command: the decoded font and the decoder's report.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "bmf/bmf_reader.h"
 #include "bmf/font.h"
@@ -13,19 +11,15 @@
 namespace bmf {
 
 struct TFontInput {
-    std::vector<std::uint8_t> Bytes;
     TBmfFont Font;  // as a load into a new font leaves it
     TDecodeReport Report;
 };
 
-// Reads and decodes the file; nothing and `error` set when it cannot be read.
-std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, std::string& error);
+// Loads the file as the window does; nothing, and `failure` set, when it cannot be read.
+std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure);
 
 // As ReadFontInput, for commands that need a font: reports an unreadable file or one that
 // is not a font on `err` and returns nothing.
 std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, std::ostream& err);
-
-// The system's reason from a read error such as "cannot open: No such file or directory".
-std::string ReadErrorReason(const std::string& error);
 
 }  // namespace bmf
