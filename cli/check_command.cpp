@@ -2,6 +2,7 @@
 
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
+#include "bmf/file_name.h"
 
 namespace bmf {
 namespace {
@@ -31,7 +32,7 @@ int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream&) {
     for (const std::string& path : options.FontPaths) {
         const std::string findings = Findings(path);
         allOk = allOk && findings == "ok";
-        out << path << ": " << findings << '\n';
+        out << PrintableFileName(path) << ": " << findings << '\n';
     }
     out.flush();
     return allOk ? kExitOk : kExitFailure;

@@ -1,15 +1,17 @@
 #include "bmf/cli/command_line.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include "bmf/cli/commands.h"
 #include "bmf/cli/tool_output.h"
+#include "bmf/file_name.h"
 
 namespace bmf {
 namespace {
 
-std::string Path(const QString& argument) { return QFile::encodeName(argument).toStdString(); }
+// An argument as the exact bytes it had in argv (see ArgumentsToText).
+std::string Bytes(const QString& argument) { return FileNameFromUtf16(argument.toStdU16String()); }
+std::string Path(const QString& argument) { return Bytes(argument); }
 
 struct TCommand {
     const char* Name;
@@ -52,7 +54,7 @@ int RunRenderCommand(const TCommand& command, const QCommandLineParser& parser, 
     TRenderOptions options;
     options.FontPath = Path(positional[0]);
     options.OutputPath = Path(parser.value("output"));
-    if (parser.isSet("text")) options.TextUtf8 = parser.value("text").toStdString();
+    if (parser.isSet("text")) options.TextUtf8 = Bytes(parser.value("text"));
     if (parser.isSet("scale")) {
         bool ok = false;
         const unsigned scale = parser.value("scale").toUInt(&ok, 10);
@@ -77,7 +79,7 @@ int RunSetInfoCommand(const TCommand& command, const QCommandLineParser& parser,
                       std::ostream& err) {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) return WrongArguments(err, command, CountProblem(positional, 2));
-    TSetInfoOptions options{Path(positional[0]), positional[1].toStdString(), std::nullopt};
+    TSetInfoOptions options{Path(positional[0]), Bytes(positional[1]), std::nullopt};
     if (parser.isSet("output")) options.OutputPath = Path(parser.value("output"));
     return RunSetInfo(options, out, err);
 }
@@ -157,7 +159,11 @@ std::string ToolHelp(const QCommandLineParser& parser) {
 
 }  // namespace
 
-int RunTool(const QStringList& arguments, std::ostream& out, std::ostream& err) {
+int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    // QCommandLineParser works on text; each argument goes through it in a form that gives
+    // back its exact bytes, so that a file name that is not valid UTF-8 still names its file.
+    QStringList arguments;
+    for (const std::string& argument : argv) arguments << QString::fromStdU16String(FileNameToUtf16(argument));
     QCommandLineParser parser;
     parser.setApplicationDescription("Looks at BMF bitmap fonts, draws them into PNG files and edits their info text.");
     // Everything after the command belongs to the command's own parser.

@@ -1,11 +1,12 @@
 #include "bmf/cli/tool_output.h"
 
 #include "bmf/cli/commands.h"
+#include "bmf/file_name.h"
 
 namespace bmf {
 
 int ReportFileError(std::ostream& err, std::string_view file, std::string_view reason) {
-    err << kToolName << ": " << file << ": " << reason << '\n';
+    err << kToolName << ": " << PrintableFileName(file) << ": " << reason << '\n';
     return kExitFailure;
 }
 

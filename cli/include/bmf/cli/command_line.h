@@ -2,12 +2,13 @@
 // and runs it. Needs a QCoreApplication for the program's name and version only.
 #pragma once
 
-#include <QStringList>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace bmf {
 
-// `arguments` as QCoreApplication::arguments() gives them, the program first.
-int RunTool(const QStringList& arguments, std::ostream& out, std::ostream& err);
+// `argv` as main() gets it, the program first, each argument its exact bytes.
+int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
 
 }  // namespace bmf
