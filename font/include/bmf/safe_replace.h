@@ -28,6 +28,9 @@ const char* ReplaceStepName(TReplaceStep step);
 struct TReplaceResult {
     TReplaceStep Step = TReplaceStep::None;
     int Errno = 0;  // the system's reason, 0 when there is none
+    // On success: how many other hard links the replaced file had. They keep the old
+    // contents, since the new file is a new inode under this one name.
+    unsigned SeparatedLinks = 0;
 
     bool Ok() const { return Step == TReplaceStep::None; }
     // "cannot create the temporary file: Permission denied"
