@@ -1,7 +1,5 @@
 #include "bmf/bmf_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "bmf_layout.h"
 #include "file_bytes.h"
+#include "file_type.h"
 
 namespace bmf {
 namespace {
@@ -266,18 +265,6 @@ TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
 }
 
 namespace {
-
-const char* FileTypeName(unsigned fileType) {
-    switch (fileType) {
-        case S_IFIFO: return "a FIFO";
-        case S_IFSOCK: return "a socket";
-        case S_IFCHR: return "a character device";
-        case S_IFBLK: return "a block device";
-        case S_IFDIR: return "a folder";
-        case S_IFLNK: return "a symbolic link";
-        default: return "of unknown type";
-    }
-}
 
 // Decodes what was read. Should a glyph buffer not fit in memory, the glyph table is left
 // empty (the header and palette may be the new font's) and the load reports not opened.

@@ -2,22 +2,77 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "file_type.h"
 
 namespace bmf {
 
-int TFileOps::CreateTemporary(std::string& pattern) { return ::mkostemp(pattern.data(), O_CLOEXEC); }
+namespace {
+
+constexpr char kTemporaryPrefix[] = ".bmf-save-";
+constexpr int kMaxSymlinkHops = 40;  // as the kernel's own limit before ELOOP
+
+std::string RandomSuffix() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+}  // namespace
+
+int TFileOps::OpenUnnamed(int dirFd, unsigned mode) {
+    return ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+int TFileOps::CreateNamed(int dirFd, unsigned mode, std::string& name) {
+    const std::string prefix = name;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + RandomSuffix();
+        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                static_cast<mode_t>(mode));
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 long TFileOps::Write(int fd, const std::uint8_t* data, std::size_t size) { return ::write(fd, data, size); }
 int TFileOps::Flush(int fd) { return ::fsync(fd); }
+int TFileOps::SetOwner(int fd, unsigned owner, unsigned group) {
+    return ::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group));
+}
 int TFileOps::SetMode(int fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode)); }
+int TFileOps::SetAttribute(int fd, const std::string& name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name.c_str(), value, size, 0);
+}
 int TFileOps::Close(int fd) { return ::close(fd); }
-int TFileOps::Rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }
-int TFileOps::Remove(const std::string& path) { return ::unlink(path.c_str()); }
+
+int TFileOps::Link(int fd, int dirFd, const std::string& name) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, path, dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return -1;
+    // Without /proc mounted; AT_EMPTY_PATH works where the process may use it.
+    return ::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH);
+}
+
+int TFileOps::Rename(int dirFd, const std::string& from, const std::string& to) {
+    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str());
+}
+int TFileOps::Remove(int dirFd, const std::string& name) { return ::unlinkat(dirFd, name.c_str(), 0); }
 
 TFileOps& DefaultFileOps() {
     static TFileOps ops;
@@ -29,11 +84,13 @@ const char* ReplaceStepName(TReplaceStep step) {
         case TReplaceStep::None: return "saved";
         case TReplaceStep::Name: return "no file name";
         case TReplaceStep::ResolveTarget: return "cannot resolve the file's location";
+        case TReplaceStep::NotRegular: return "not a regular file";
         case TReplaceStep::TargetReadOnly: return "the file may not be written";
         case TReplaceStep::CreateTemporary: return "cannot create the temporary file";
         case TReplaceStep::Write: return "cannot write the temporary file";
         case TReplaceStep::Flush: return "cannot flush the temporary file to disk";
         case TReplaceStep::CopyPermissions: return "cannot copy the file's permissions";
+        case TReplaceStep::CopyAttributes: return "cannot copy the file's extended attributes";
         case TReplaceStep::Rename: return "cannot replace the file";
     }
     return "?";
@@ -41,51 +98,137 @@ const char* ReplaceStepName(TReplaceStep step) {
 
 std::string TReplaceResult::Message() const {
     std::string message = ReplaceStepName(Step);
+    if (Step == TReplaceStep::NotRegular) message += std::string(" (") + FileTypeName(FileType) + ")";
     if (Errno != 0) message += std::string(": ") + std::strerror(Errno);
     return message;
 }
 
 namespace {
 
-// The file a save must replace: a symlink's final target, so that the link itself stays.
-// A name that does not exist yet is its own target; its folder is checked by the create.
-bool ResolveTarget(const std::string& fileName, std::string& target) {
-    struct stat info {};
-    if (::lstat(fileName.c_str(), &info) != 0) {
-        if (errno != ENOENT) return false;
-        target = fileName;
-        return true;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-        target = fileName;
-        return true;
-    }
-    char* resolved = ::realpath(fileName.c_str(), nullptr);
-    if (resolved == nullptr) return false;
-    target = resolved;
-    std::free(resolved);
-    return true;
-}
+// The named temporary files of replaces in progress, for RemovePendingTemporaries. A slot
+// is free (0), being filled (1) or armed (2); a signal handler only reads armed slots, and
+// only lock-free atomics and unlinkat, so it stays async-signal-safe.
+struct TPendingSlot {
+    std::atomic<int> State{0};
+    std::atomic<int> DirFd{-1};
+    char Name[NAME_MAX + 1] = {};
+};
+std::array<TPendingSlot, 64> gPending;
 
-std::string FolderOf(const std::string& path) {
+class TPendingTemporary {
+public:
+    TPendingTemporary(int dirFd, const std::string& name) {
+        if (name.size() > NAME_MAX) return;
+        for (TPendingSlot& slot : gPending) {
+            int expected = 0;
+            if (!slot.State.compare_exchange_strong(expected, 1)) continue;
+            std::memcpy(slot.Name, name.c_str(), name.size() + 1);
+            slot.DirFd.store(dirFd);
+            slot.State.store(2);
+            Slot_ = &slot;
+            return;
+        }
+        // More replaces at once than slots: this one goes unguarded, which costs at most a
+        // leftover file should a signal end the process right now.
+    }
+    ~TPendingTemporary() {
+        if (Slot_ == nullptr) return;
+        Slot_->State.store(1);
+        Slot_->DirFd.store(-1);
+        Slot_->State.store(0);
+    }
+    TPendingTemporary(const TPendingTemporary&) = delete;
+    TPendingTemporary& operator=(const TPendingTemporary&) = delete;
+
+private:
+    TPendingSlot* Slot_ = nullptr;
+};
+
+// The regular file a replace writes: a folder descriptor and a name in it.
+struct TTarget {
+    int DirFd = -1;
+    std::string Name;
+    bool Exists = false;
+    struct stat Info {};
+
+    TTarget() = default;
+    TTarget(const TTarget&) = delete;
+    TTarget& operator=(const TTarget&) = delete;
+    ~TTarget() {
+        if (DirFd >= 0) ::close(DirFd);
+    }
+};
+
+// "a/b/c" -> "a/b" and "c"; "c" -> "." and "c"; "/c" -> "/" and "c"; "a/" -> "a" and "".
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+    if (slash == std::string::npos) {
+        folder = ".";
+        name = path;
+        return;
+    }
+    folder = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
 }
 
-// Permission bits for the replacement: the old file's, or what a new file would get.
-unsigned ModeFor(const std::string& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666u & ~static_cast<unsigned>(mask);
+int OpenFolder(int base, const std::string& folder) {
+    int fd = -1;
+    do {
+        fd = ::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::string ReadLink(int dirFd, const std::string& name, std::size_t sizeHint) {
+    std::string target(sizeHint + 1, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(dirFd, name.c_str(), target.data(), target.size());
+        if (length < 0) return {};
+        if (static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            return target;
+        }
+        target.resize(target.size() * 2);  // the link changed under us; read it again
+    }
+}
+
+// Finds the file a save replaces, following symlinks name by name relative to folder
+// descriptors, so that no path grows as links are followed. Returns a failed result, or a
+// result with Step None when `target` is ready.
+TReplaceResult ResolveTarget(const std::string& fileName, TTarget& target) {
+    std::string folder;
+    SplitPath(fileName, folder, target.Name);
+    // The folder is where the new file is made: a folder that cannot be opened is a file
+    // that cannot be created.
+    target.DirFd = OpenFolder(AT_FDCWD, folder);
+    if (target.DirFd < 0) return {TReplaceStep::CreateTemporary, errno};
+    for (int hop = 0; hop <= kMaxSymlinkHops; ++hop) {
+        if (target.Name.empty() || target.Name == "." || target.Name == "..") {
+            return {TReplaceStep::Rename, EISDIR};
+        }
+        if (::fstatat(target.DirFd, target.Name.c_str(), &target.Info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) return {};  // a new file, made under this name
+            return {TReplaceStep::ResolveTarget, errno};
+        }
+        if (!S_ISLNK(target.Info.st_mode)) {
+            target.Exists = true;
+            return {};
+        }
+        const std::string link = ReadLink(target.DirFd, target.Name, static_cast<std::size_t>(target.Info.st_size));
+        if (link.empty()) return {TReplaceStep::ResolveTarget, errno != 0 ? errno : ENOENT};
+        std::string linkFolder;
+        SplitPath(link, linkFolder, target.Name);
+        const int next = OpenFolder(link[0] == '/' ? AT_FDCWD : target.DirFd, linkFolder);
+        if (next < 0) return {TReplaceStep::ResolveTarget, errno};
+        ::close(target.DirFd);
+        target.DirFd = next;
+    }
+    return {TReplaceStep::ResolveTarget, ELOOP};
 }
 
 // Makes the rename itself durable. Best effort: the new contents are already safe on disk.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(int dirFd) {
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -106,37 +249,176 @@ bool WriteAll(TFileOps& ops, int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+bool IsPrivilegedNamespace(const std::string& name) {
+    return name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0;
+}
+
+// The target's extended attributes (ACLs are the system.posix_acl_* ones), read through a
+// descriptor of its own. A file system without them has none to copy.
+bool CopyAttributes(TFileOps& ops, const TTarget& target, int fd) {
+    int source = ::openat(target.DirFd, target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    char path[32] = {};
+    if (source < 0) {
+        // A file we may write but not read: its attributes are still there to be read by path.
+        source = ::openat(target.DirFd, target.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (source < 0) return false;
+        std::snprintf(path, sizeof path, "/proc/self/fd/%d", source);
+    }
+    const auto list = [&](char* out, std::size_t size) {
+        return path[0] ? ::listxattr(path, out, size) : ::flistxattr(source, out, size);
+    };
+    const auto get = [&](const char* name, void* out, std::size_t size) {
+        return path[0] ? ::getxattr(path, name, out, size) : ::fgetxattr(source, name, out, size);
+    };
+    bool ok = true;
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) {
+            ok = errno == ENOTSUP;
+            break;
+        }
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = list(names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) {
+            ok = false;
+            break;
+        }
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; ok && at < names.size(); at += std::strlen(names.data() + at) + 1) {
+        const std::string name(names.data() + at);
+        const ssize_t size = get(name.c_str(), nullptr, 0);
+        if (size < 0) continue;  // gone since it was listed
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = get(name.c_str(), value.data(), value.size());
+        if (got < 0) continue;
+        if (ops.SetAttribute(fd, name, value.data(), static_cast<std::size_t>(got)) == 0) continue;
+        // Attributes only a privileged process may set (SELinux labels, say) stay behind
+        // when this one may not; every other attribute must come along.
+        ok = IsPrivilegedNamespace(name) && (errno == EPERM || errno == ENOTSUP || errno == EACCES);
+    }
+    const int reason = errno;
+    ::close(source);
+    errno = reason;
+    return ok;
+}
+
+bool CannotMakeUnnamed(int reason) { return reason == EOPNOTSUPP || reason == EISDIR || reason == EINVAL; }
+
+// One attempt at the replace proper, with an unnamed or a named new file. `linkFailed` is
+// set when an unnamed file could not be given a name, which a named attempt may still do.
+TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<const std::uint8_t> bytes,
+                               bool named, bool& linkFailed) {
+    // A new file gets what the umask allows, applied by the kernel; an existing file's mode
+    // is copied onto a file that starts private to us.
+    const unsigned createMode = target.Exists ? 0600 : 0666;
+    std::string temporary = kTemporaryPrefix;
+    const int fd = named ? ops.CreateNamed(target.DirFd, createMode, temporary)
+                         : ops.OpenUnnamed(target.DirFd, createMode);
+    if (fd < 0) return {TReplaceStep::CreateTemporary, errno};
+    std::optional<TPendingTemporary> pending;
+    bool hasName = named;
+    if (named) pending.emplace(target.DirFd, temporary);
+
+    // From here on a failure removes the temporary file and leaves the target alone.
+    bool open = true;
+    auto fail = [&](TReplaceStep step) {
+        const int reason = errno;
+        if (open) ops.Close(fd);
+        if (hasName) ops.Remove(target.DirFd, temporary);
+        return TReplaceResult{step, reason};
+    };
+    if (!WriteAll(ops, fd, bytes)) return fail(TReplaceStep::Write);
+    unsigned mode = 0;
+    if (target.Exists) {
+        // Owner and group where the process may set them: root keeps another user's file
+        // theirs; others keep at least a group they belong to.
+        if (target.Info.st_uid != ::geteuid() || target.Info.st_gid != ::getegid()) {
+            if (ops.SetOwner(fd, target.Info.st_uid, target.Info.st_gid) != 0) {
+                ops.SetOwner(fd, static_cast<unsigned>(-1), target.Info.st_gid);
+            }
+        }
+        if (!CopyAttributes(ops, target, fd)) return fail(TReplaceStep::CopyAttributes);
+        mode = target.Info.st_mode & 07777;
+    } else {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return fail(TReplaceStep::CopyPermissions);
+        mode = info.st_mode & 07777;
+    }
+    // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
+    if (ops.SetMode(fd, mode) != 0) return fail(TReplaceStep::CopyPermissions);
+    if (ops.Flush(fd) != 0) return fail(TReplaceStep::Flush);
+    if (!hasName) {
+        // The contents are complete and on disk: only now does the file get a name, for as
+        // long as the rename takes.
+        int linked = -1;
+        for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
+            temporary = kTemporaryPrefix + RandomSuffix();
+            pending.emplace(target.DirFd, temporary);
+            linked = ops.Link(fd, target.DirFd, temporary);
+            if (linked != 0) pending.reset();
+            if (linked != 0 && errno != EEXIST) break;
+        }
+        if (linked != 0) {
+            linkFailed = true;
+            return fail(TReplaceStep::CreateTemporary);
+        }
+        hasName = true;
+    }
+    open = false;
+    if (ops.Close(fd) != 0) return fail(TReplaceStep::Write);
+    if (ops.Rename(target.DirFd, temporary, target.Name) != 0) return fail(TReplaceStep::Rename);
+    pending.reset();
+    SyncFolder(target.DirFd);
+    TReplaceResult result;
+    if (target.Exists && target.Info.st_nlink > 1) result.SeparatedLinks = static_cast<unsigned>(target.Info.st_nlink - 1);
+    return result;
+}
+
 }  // namespace
 
 TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes, TFileOps& ops) {
     if (fileName.empty()) return {TReplaceStep::Name, 0};
-    std::string target;
-    if (!ResolveTarget(fileName, target)) return {TReplaceStep::ResolveTarget, errno};
+    TTarget target;
+    if (const TReplaceResult resolved = ResolveTarget(fileName, target); !resolved.Ok()) return resolved;
+    if (target.Exists && S_ISDIR(target.Info.st_mode)) return {TReplaceStep::Rename, EISDIR};
+    // A device, FIFO or socket is never replaced by a regular file: writing "to" /dev/null
+    // must not turn it into one.
+    if (target.Exists && !S_ISREG(target.Info.st_mode)) {
+        TReplaceResult result{TReplaceStep::NotRegular, 0};
+        result.FileType = target.Info.st_mode & S_IFMT;
+        return result;
+    }
     // The rename needs only the folder's permission; without this check it would replace a
     // file its owner made read-only, which a plain overwrite could not.
-    // Other failures (no such file yet, a missing folder) are left to the steps below.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS)) {
+    // Other failures (no such file yet) are left to the steps below.
+    if (target.Exists && ::faccessat(target.DirFd, target.Name.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS)) {
         return {TReplaceStep::TargetReadOnly, errno};
     }
 
-    std::string temporary = FolderOf(target) + "/.bmf-save-XXXXXX";
-    const int fd = ops.CreateTemporary(temporary);
-    if (fd < 0) return {TReplaceStep::CreateTemporary, errno};
+    bool linkFailed = false;
+    TReplaceResult result = WriteAndReplace(ops, target, bytes, false, linkFailed);
+    // Where the file system cannot make unnamed files, or give one a name, a named
+    // temporary file does the same job; RemovePendingTemporaries guards it.
+    if (!result.Ok() && ((result.Step == TReplaceStep::CreateTemporary && CannotMakeUnnamed(result.Errno)) ||
+                         linkFailed)) {
+        result = WriteAndReplace(ops, target, bytes, true, linkFailed);
+    }
+    return result;
+}
 
-    // From here on a failure removes the temporary file and leaves the target alone.
-    auto fail = [&](TReplaceStep step, bool open) {
-        const int reason = errno;
-        if (open) ops.Close(fd);
-        ops.Remove(temporary);
-        return TReplaceResult{step, reason};
-    };
-    if (!WriteAll(ops, fd, bytes)) return fail(TReplaceStep::Write, true);
-    if (ops.Flush(fd) != 0) return fail(TReplaceStep::Flush, true);
-    if (ops.SetMode(fd, ModeFor(target)) != 0) return fail(TReplaceStep::CopyPermissions, true);
-    if (ops.Close(fd) != 0) return fail(TReplaceStep::Write, false);
-    if (ops.Rename(temporary, target) != 0) return fail(TReplaceStep::Rename, false);
-    SyncFolder(FolderOf(target));
-    return {};
+void RemovePendingTemporaries() noexcept {
+    for (TPendingSlot& slot : gPending) {
+        if (slot.State.load() != 2) continue;
+        const int dirFd = slot.DirFd.load();
+        if (dirFd >= 0) ::unlinkat(dirFd, slot.Name, 0);
+    }
 }
 
 }  // namespace bmf

@@ -2,10 +2,12 @@
 // temporary file stays behind and no descriptor is left open.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,17 +66,27 @@ protected:
     fs::path Folder;
 };
 
-enum class TFault { CreateTemporary, ShortWriteThenFail, WriteMakesNoProgress, Flush, SetMode, Close, Rename };
+enum class TFault {
+    CreateTemporary, ShortWriteThenFail, WriteMakesNoProgress, Flush, SetMode, SetAttribute, Close, Rename
+};
 
-// The real system calls, except that the chosen one fails with the chosen errno.
+// The real system calls, except that the chosen one fails with the chosen errno. With
+// `named`, the file system acts as one without unnamed files, so the named fallback runs.
 class TFaultyOps final : public TFileOps {
 public:
-    TFaultyOps(TFault fault, int error) : Fault_(fault), Error_(error) {}
+    TFaultyOps(TFault fault, int error, bool named = false) : Fault_(fault), Error_(error), Named_(named) {}
 
-    int CreateTemporary(std::string& pattern) override {
+    int OpenUnnamed(int dirFd, unsigned mode) override {
+        if (Named_) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
         if (Fault_ == TFault::CreateTemporary) return Fail();
-        Fd = TFileOps::CreateTemporary(pattern);
-        return Fd;
+        return Fd = TFileOps::OpenUnnamed(dirFd, mode);
+    }
+    int CreateNamed(int dirFd, unsigned mode, std::string& name) override {
+        if (Fault_ == TFault::CreateTemporary) return Fail();
+        return Fd = TFileOps::CreateNamed(dirFd, mode, name);
     }
     long Write(int fd, const std::uint8_t* data, std::size_t size) override {
         ++Writes_;
@@ -87,13 +99,16 @@ public:
     }
     int Flush(int fd) override { return Fault_ == TFault::Flush ? Fail() : TFileOps::Flush(fd); }
     int SetMode(int fd, unsigned mode) override { return Fault_ == TFault::SetMode ? Fail() : TFileOps::SetMode(fd, mode); }
+    int SetAttribute(int fd, const std::string& name, const void* value, std::size_t size) override {
+        return Fault_ == TFault::SetAttribute ? Fail() : TFileOps::SetAttribute(fd, name, value, size);
+    }
     int Close(int fd) override {
         const int result = TFileOps::Close(fd);
         // A close that reports an error has still released the descriptor.
         return Fault_ == TFault::Close ? Fail() : result;
     }
-    int Rename(const std::string& from, const std::string& to) override {
-        return Fault_ == TFault::Rename ? Fail() : TFileOps::Rename(from, to);
+    int Rename(int dirFd, const std::string& from, const std::string& to) override {
+        return Fault_ == TFault::Rename ? Fail() : TFileOps::Rename(dirFd, from, to);
     }
 
     int Fd = -1;  // the temporary file's descriptor, once created
@@ -106,6 +121,7 @@ private:
 
     TFault Fault_;
     int Error_;
+    bool Named_;
     int Writes_ = 0;
 };
 
@@ -114,6 +130,7 @@ struct TFaultCase {
     TFault Fault;
     int Error;
     const char* Message;  // what the user is told
+    bool ExistingOnly = false;  // a step only a file that exists goes through
 };
 
 const TFaultCase kFaultCases[] = {
@@ -122,35 +139,46 @@ const TFaultCase kFaultCases[] = {
     {"WriteMakesNoProgress", TFault::WriteMakesNoProgress, 0, "cannot write the temporary file: No space left on device"},
     {"Flush", TFault::Flush, EIO, "cannot flush the temporary file to disk: Input/output error"},
     {"CopyPermissions", TFault::SetMode, EPERM, "cannot copy the file's permissions: Operation not permitted"},
+    {"CopyAttributes", TFault::SetAttribute, ENOSPC, "cannot copy the file's extended attributes: No space left on device",
+     true},
     {"Close", TFault::Close, EDQUOT, "cannot write the temporary file: Disk quota exceeded"},
     {"Rename", TFault::Rename, EXDEV, "cannot replace the file: Invalid cross-device link"},
 };
 
 class ReplaceFault : public TempFolder, public ::testing::WithParamInterface<TFaultCase> {};
 
+// Each case runs with an unnamed new file and with the named one of file systems that
+// cannot make unnamed files.
 TEST_P(ReplaceFault, LeavesTheOldFileAndNoTemporary) {
     const TFaultCase& row = GetParam();
-    const fs::path target = Folder / "font.bmf";
-    WriteBytes(target, kOld);
-    ::chmod(target.c_str(), 0640);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        const fs::path target = Folder / "font.bmf";
+        WriteBytes(target, kOld);
+        ::chmod(target.c_str(), 0640);
+        ASSERT_EQ(::setxattr(target.c_str(), "user.origin", "test", 4, 0), 0) << std::strerror(errno);
 
-    TFaultyOps ops(row.Fault, row.Error);
-    const TReplaceResult result = ReplaceFile(target.string(), kNew, ops);
+        TFaultyOps ops(row.Fault, row.Error, named);
+        const TReplaceResult result = ReplaceFile(target.string(), kNew, ops);
 
-    EXPECT_FALSE(result.Ok());
-    EXPECT_EQ(result.Message(), row.Message);
-    EXPECT_EQ(ReadBytes(target), kOld);
-    EXPECT_EQ(ModeOf(target), 0640u);
-    EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
-    if (ops.Fd >= 0) {
-        EXPECT_EQ(::fcntl(ops.Fd, F_GETFD), -1) << "the temporary file's descriptor is still open";
+        EXPECT_FALSE(result.Ok());
+        EXPECT_EQ(result.Message(), row.Message);
+        EXPECT_EQ(ReadBytes(target), kOld);
+        EXPECT_EQ(ModeOf(target), 0640u);
+        EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
+        if (ops.Fd >= 0) {
+            EXPECT_EQ(::fcntl(ops.Fd, F_GETFD), -1) << "the temporary file's descriptor is still open";
+        }
     }
 }
 
 TEST_P(ReplaceFault, CreatesNothingWhenTheFileIsNew) {
-    TFaultyOps ops(GetParam().Fault, GetParam().Error);
-    EXPECT_FALSE(ReplaceFile((Folder / "new.bmf").string(), kNew, ops).Ok());
-    EXPECT_TRUE(Entries(Folder).empty());
+    if (GetParam().ExistingOnly) GTEST_SKIP() << "a new file has nothing to copy";
+    for (const bool named : {false, true}) {
+        TFaultyOps ops(GetParam().Fault, GetParam().Error, named);
+        EXPECT_FALSE(ReplaceFile((Folder / "new.bmf").string(), kNew, ops).Ok());
+        EXPECT_TRUE(Entries(Folder).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, ReplaceFault, ::testing::ValuesIn(kFaultCases),

@@ -1,7 +1,8 @@
 // Replacing a file's contents so that a failure at any step leaves the old file as it was:
-// the bytes go to a temporary file beside the target, which is flushed, given the target's
-// permission bits and then renamed over it. A symlink is followed: its target is replaced
-// and the link stays.
+// the bytes go to a new file in the target's folder, unnamed until it is complete
+// (O_TMPFILE), which is given the target's owner, attributes and permission bits, flushed,
+// and only then named and renamed over the target. A symlink is followed: its target is
+// replaced and the link stays. Only regular files are ever replaced.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +16,13 @@ enum class TReplaceStep {
     None,            // success
     Name,            // empty file name
     ResolveTarget,   // following a symlink, or the target's folder
+    NotRegular,      // the target exists and is a FIFO, socket or device
     TargetReadOnly,  // the file exists and may not be written
     CreateTemporary,
     Write,
     Flush,
     CopyPermissions,
+    CopyAttributes,  // extended attributes, ACLs among them
     Rename,
 };
 
@@ -31,6 +34,7 @@ struct TReplaceResult {
     // On success: how many other hard links the replaced file had. They keep the old
     // contents, since the new file is a new inode under this one name.
     unsigned SeparatedLinks = 0;
+    unsigned FileType = 0;  // NotRegular: the target's st_mode type bits
 
     bool Ok() const { return Step == TReplaceStep::None; }
     // "cannot create the temporary file: Permission denied"
@@ -38,25 +42,38 @@ struct TReplaceResult {
 };
 
 // The system calls the replace goes through; tests substitute a subclass to fail a step.
+// Names are relative to the folder descriptor `dirFd`, so that a long path never grows.
 class TFileOps {
 public:
     virtual ~TFileOps() = default;
-    // Returns an open descriptor for a new file created from `pattern` (mkstemp style,
-    // the name written back into it), or -1 with errno set.
-    virtual int CreateTemporary(std::string& pattern);
+    // A new file in the folder with no name (O_TMPFILE), or -1 with errno set; EOPNOTSUPP
+    // and EISDIR say the file system cannot make one.
+    virtual int OpenUnnamed(int dirFd, unsigned mode);
+    // A new file under a fresh name that starts with `name`'s prefix and is written back
+    // into `name`, or -1 with errno set.
+    virtual int CreateNamed(int dirFd, unsigned mode, std::string& name);
     // Returns the bytes written, or -1 with errno set; may write fewer than asked.
     virtual long Write(int fd, const std::uint8_t* data, std::size_t size);
     virtual int Flush(int fd);
+    virtual int SetOwner(int fd, unsigned owner, unsigned group);
     virtual int SetMode(int fd, unsigned mode);
+    virtual int SetAttribute(int fd, const std::string& name, const void* value, std::size_t size);
     virtual int Close(int fd);
-    virtual int Rename(const std::string& from, const std::string& to);
-    virtual int Remove(const std::string& path);
+    // Gives an unnamed file a name; EEXIST when the name is taken.
+    virtual int Link(int fd, int dirFd, const std::string& name);
+    virtual int Rename(int dirFd, const std::string& from, const std::string& to);
+    virtual int Remove(int dirFd, const std::string& name);
 };
 
 TFileOps& DefaultFileOps();
 
-// Replaces (or creates) `fileName` with `bytes`.
+// Replaces (or creates) `fileName` with `bytes`. Safe to call from several threads at once.
 TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
                            TFileOps& ops = DefaultFileOps());
+
+// Removes the named temporary files that replaces in progress have made, for a handler of
+// SIGINT, SIGTERM or SIGHUP to call before the process ends: async-signal-safe. A file with
+// no name (the common case) goes with the process anyway.
+void RemovePendingTemporaries() noexcept;
 
 }  // namespace bmf

@@ -1,0 +1,276 @@
+// ReplaceFile against the targets a user or a script meets: nodes that are not regular
+// files, paths at the length limit, other users' files, extended attributes and ACLs,
+// hard links, and a process killed in the middle of a save.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bmf/safe_replace.h"
+#include "font_test_util.h"
+
+namespace bmf {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TBytes = std::vector<std::uint8_t>;
+
+const TBytes kOld = {'o', 'l', 'd'};
+const TBytes kNew = {'n', 'e', 'w', ' ', 'f', 'o', 'n', 't'};
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+struct TNodeCase {
+    const char* Name;
+    // Makes the node at the path; false when this process may not (mknod needs root).
+    std::function<bool(const std::string&)> Make;
+    const char* Message;
+};
+
+bool MakeSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+class ReplaceNode : public ::testing::TestWithParam<TNodeCase> {};
+
+// A device, FIFO or socket is refused and stays exactly what it was: as root, saving "to"
+// /dev/null must not turn the device into a regular file.
+TEST_P(ReplaceNode, IsRefusedAndLeftAsItWas) {
+    const TNodeCase& row = GetParam();
+    test::TTempDir dir;
+    const std::string path = dir.File("node");
+    if (!row.Make(path)) GTEST_SKIP() << "this process may not make the node (mknod needs root)";
+    const struct stat before = StatOf(path);
+    ::symlink("node", dir.File("link").c_str());
+
+    for (const std::string& name : {path, dir.File("link")}) {
+        const TReplaceResult result = ReplaceFile(name, kNew);
+        EXPECT_EQ(result.Step, TReplaceStep::NotRegular);
+        EXPECT_EQ(result.Message(), row.Message);
+    }
+
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link", "node"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeReplace, ReplaceNode,
+    ::testing::Values(
+        TNodeCase{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+                  "not a regular file (a FIFO)"},
+        TNodeCase{"Socket", MakeSocket, "not a regular file (a socket)"},
+        TNodeCase{"CharacterDevice",
+                  [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+                  "not a regular file (a character device)"},
+        TNodeCase{"BlockDevice",
+                  [](const std::string& p) { return ::mknod(p.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0; },
+                  "not a regular file (a block device)"}),
+    test::TCaseName());
+
+// A path near PATH_MAX that opens can be saved: the temporary name is made relative to the
+// folder, so it never lengthens the path.
+TEST(SafeReplace, SavesAFileWhosePathIsAsLongAsPathsGo) {
+    test::TTempDir dir;
+    std::string path = dir.Path().string();
+    const std::string part(200, 'd');
+    while (path.size() + 1 + part.size() + 1 + 20 < PATH_MAX - 2) {
+        path += "/" + part;
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << std::strerror(errno);
+    }
+    path += "/" + std::string(PATH_MAX - 2 - path.size() - 1, 'f');
+    ASSERT_EQ(path.size(), std::size_t{PATH_MAX - 2});
+    test::WriteFileBytes(path, kOld);
+    ASSERT_EQ(test::ReadFileBytes(path), kOld) << "the test could not make its file";
+
+    const TReplaceResult result = ReplaceFile(path, kNew);
+
+    EXPECT_TRUE(result.Ok()) << result.Message();
+    EXPECT_EQ(test::ReadFileBytes(path), kNew);
+}
+
+// Root editing another user's group-writable file leaves it theirs, so they can still write it.
+TEST(SafeReplace, KeepsOwnerAndGroupWhereTheProcessMaySetThem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+
+    ASSERT_TRUE(ReplaceFile(path, kNew).Ok());
+
+    const struct stat info = StatOf(path);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(test::ReadFileBytes(path), kNew);
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+    std::string value(256, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) return "<" + std::string(std::strerror(errno)) + ">";
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+// An access ACL as the kernel stores it: version 2, then (tag, permissions, id) entries.
+std::string AccessAcl(unsigned otherUser) {
+    struct TEntry {
+        std::uint16_t Tag, Perm;
+        std::uint32_t Id;
+    };
+    const std::uint32_t version = 2;
+    const TEntry entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, otherUser}, {0x04, 4, 0xFFFFFFFF},
+                              {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
+    std::string blob(reinterpret_cast<const char*>(&version), sizeof version);
+    blob.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return blob;
+}
+
+TEST(SafeReplace, KeepsExtendedAttributesAndTheAcl) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    ASSERT_EQ(::setxattr(path.c_str(), "user.comment", "pixel art", 9, 0), 0) << std::strerror(errno);
+    const std::string acl = AccessAcl(12345);
+    if (::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+        GTEST_SKIP() << "the file system takes no ACLs: " << std::strerror(errno);
+    }
+    const unsigned mode = StatOf(path).st_mode & 07777;
+
+    ASSERT_TRUE(ReplaceFile(path, kNew).Ok());
+
+    EXPECT_EQ(test::ReadFileBytes(path), kNew);
+    EXPECT_EQ(Attribute(path, "user.comment"), "pixel art");
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+    EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+}
+
+TEST(SafeReplace, SaysHowManyHardLinksItSeparated) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    ASSERT_EQ(::link(path.c_str(), dir.File("other.bmf").c_str()), 0);
+    ASSERT_EQ(::link(path.c_str(), dir.File("third.bmf").c_str()), 0);
+
+    const TReplaceResult result = ReplaceFile(path, kNew);
+
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(result.SeparatedLinks, 2u);
+    EXPECT_EQ(test::ReadFileBytes(path), kNew);
+    EXPECT_EQ(test::ReadFileBytes(dir.File("other.bmf")), kOld);
+    EXPECT_EQ(ReplaceFile(path, kNew).SeparatedLinks, 0u);
+}
+
+// Writes half of the bytes, tells the parent through `ready` and waits to be killed.
+class TStallingOps final : public TFileOps {
+public:
+    TStallingOps(int ready, bool named) : Ready_(ready), Named_(named) {}
+    int OpenUnnamed(int dirFd, unsigned mode) override {
+        if (!Named_) return TFileOps::OpenUnnamed(dirFd, mode);
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    long Write(int fd, const std::uint8_t* data, std::size_t size) override {
+        const long written = TFileOps::Write(fd, data, size / 2);
+        const char byte = 1;
+        if (::write(Ready_, &byte, 1) != 1) _exit(3);
+        for (;;) ::pause();
+        return written;
+    }
+
+private:
+    int Ready_;
+    bool Named_;
+};
+
+extern "C" void RemoveTemporariesAndDie(int signal) {
+    RemovePendingTemporaries();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+struct TKillCase {
+    const char* Name;
+    bool Named;  // the file system's fallback: a named temporary file
+    int Signal;
+};
+
+class ReplaceKilled : public ::testing::TestWithParam<TKillCase> {};
+
+// A save killed halfway leaves the old file and nothing beside it: an unnamed new file
+// goes with the process even on SIGKILL; a named one is removed by the handler.
+TEST_P(ReplaceKilled, LeavesNothingBehind) {
+    const TKillCase& row = GetParam();
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::signal(row.Signal == SIGKILL ? SIGTERM : row.Signal, RemoveTemporariesAndDie);
+        TStallingOps ops(ready[1], row.Named);
+        const TBytes bytes(1 << 20, 'x');
+        ReplaceFile(path, bytes, ops);
+        _exit(2);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never started writing";
+    if (row.Named) {
+        EXPECT_EQ(dir.Names().size(), 2u) << "the named temporary file should exist by now";
+    }
+    ::kill(child, row.Signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.Signal) << status;
+    EXPECT_EQ(test::ReadFileBytes(path), kOld);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeReplace, ReplaceKilled,
+                         ::testing::Values(TKillCase{"UnnamedSigkill", false, SIGKILL},
+                                           TKillCase{"UnnamedSigterm", false, SIGTERM},
+                                           TKillCase{"NamedSigterm", true, SIGTERM},
+                                           TKillCase{"NamedSigint", true, SIGINT},
+                                           TKillCase{"NamedSighup", true, SIGHUP}),
+                         test::TCaseName());
+
+}  // namespace
+}  // namespace bmf
