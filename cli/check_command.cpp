@@ -32,9 +32,9 @@ int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream&) {
     for (const std::string& path : options.FontPaths) {
         const std::string findings = Findings(path);
         allOk = allOk && findings == "ok";
-        out << PrintableFileName(path) << ": " << findings << '\n';
+        // Each line as soon as it is known: a later file may block (a FIFO with no writer).
+        out << PrintableFileName(path) << ": " << findings << std::endl;
     }
-    out.flush();
     return allOk ? kExitOk : kExitFailure;
 }
 

@@ -1,6 +1,7 @@
 #include "bmf/cli/command_line.h"
 
 #include <QCommandLineParser>
+#include <new>
 
 #include "bmf/cli/commands.h"
 #include "bmf/cli/tool_output.h"
@@ -81,6 +82,7 @@ int RunSetInfoCommand(const TCommand& command, const QCommandLineParser& parser,
     if (positional.size() != 2) return WrongArguments(err, command, CountProblem(positional, 2));
     TSetInfoOptions options{Path(positional[0]), Bytes(positional[1]), std::nullopt};
     if (parser.isSet("output")) options.OutputPath = Path(parser.value("output"));
+    options.Force = parser.isSet("force");
     return RunSetInfo(options, out, err);
 }
 
@@ -111,6 +113,9 @@ void DeclareSetInfo(QCommandLineParser& parser) {
     parser.addPositionalArgument("FONT", "The font file.");
     parser.addPositionalArgument("TEXT", "The new info text (its first 255 bytes are kept).");
     parser.addOption({{"o", "output"}, "Writes OUT and leaves FONT as it is.", "OUT"});
+    parser.addOption({"force",
+                      "Rewrites a damaged FONT in place as it could be read (without it, a font that ends early, "
+                      "has trailing bytes, repeated codes or pixels beyond its palette is left as it is)."});
 }
 
 void DeclareCheck(QCommandLineParser& parser) { parser.addPositionalArgument("FONT", "The font files.", "FONT..."); }
@@ -120,7 +125,7 @@ const TCommand kCommands[] = {
      DeclareInfo, RunInfoCommand},
     {"render", "FONT -o OUT.png [--text TEXT] [--scale N] [--size WxH]",
      "Draws a line of text with the font, as the window does, into a PNG file.", DeclareRender, RunRenderCommand},
-    {"set-info", "FONT TEXT [-o OUT]", "Writes the font back with TEXT as its info text.", DeclareSetInfo,
+    {"set-info", "FONT TEXT [-o OUT] [--force]", "Writes the font back with TEXT as its info text.", DeclareSetInfo,
      RunSetInfoCommand},
     {"check", "FONT...", "Checks font files: one line each, 'ok' or the problems found.", DeclareCheck,
      RunCheckCommand},
@@ -133,7 +138,7 @@ std::string HelpText(const QCommandLineParser& parser, const std::string& usage)
     return "Usage: " + usage + text.mid(lineEnd).toStdString();
 }
 
-int RunCommand(const TCommand& command, QStringList arguments, std::ostream& out, std::ostream& err) {
+int ParseAndRun(const TCommand& command, QStringList arguments, std::ostream& out, std::ostream& err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(command.Summary);
     const QCommandLineOption help = AddHelpOption(parser);
@@ -144,6 +149,16 @@ int RunCommand(const TCommand& command, QStringList arguments, std::ostream& out
         return kExitOk;
     }
     return command.Run(command, parser, out, err);
+}
+
+int RunCommand(const TCommand& command, QStringList arguments, std::ostream& out, std::ostream& err) {
+    try {
+        return ParseAndRun(command, std::move(arguments), out, err);
+    } catch (const std::bad_alloc&) {
+        // A picture or a font that does not fit in memory ends the command, not the program.
+        err << kToolName << ": " << command.Name << ": not enough memory\n";
+        return kExitFailure;
+    }
 }
 
 std::string ToolHelp(const QCommandLineParser& parser) {

@@ -1,16 +1,66 @@
 // bmf-tool: the font core and the renderer on the command line. A QCoreApplication is
 // enough for everything it does, so it runs on machines without a display.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bmf/cli/command_line.h"
+#include "bmf/cli/descriptor_stream.h"
+#include "bmf/safe_replace.h"
+
+namespace {
+
+// A save interrupted by Ctrl+C, a kill or a closed terminal leaves no temporary file.
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+    bmf::RemovePendingTemporaries();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// A standard descriptor the caller closed (`bmf-tool info F >&-`) would be taken by the
+// next file opened, and output meant for the terminal would go into it. Hold each closed
+// one with a read-only /dev/null: reads see the end, writes fail with EBADF, which is
+// then reported as the write error it is.
+void HoldClosedStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+void InstallSignalHandlers() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTemporariesAndEnd);
+    // Past a file size limit (ulimit -f) a write then fails with EFBIG, "File too large",
+    // which the command reports, instead of the signal ending the process mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    HoldClosedStandardDescriptors();
+    InstallSignalHandlers();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("bmf-tool");
+    bmf::TDescriptorBuffer outBuffer(1);
+    std::ostream out(&outBuffer);
     // argv's own bytes: QCoreApplication::arguments() would decode them as UTF-8 and lose
     // any byte of a file name that is not.
-    return bmf::RunTool(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+    const int status = bmf::RunTool(std::vector<std::string>(argv, argv + argc), out, std::cerr);
+    if (!outBuffer.Finish()) {
+        std::cerr << "bmf-tool: write error: " << std::strerror(outBuffer.Errno()) << '\n';
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

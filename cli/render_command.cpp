@@ -77,6 +77,7 @@ int RunRender(const TRenderOptions& options, std::ostream&, std::ostream& err) {
     const TReplaceResult result =
         ReplaceFile(options.OutputPath, std::span(data, static_cast<std::size_t>(png->size())));
     if (!result.Ok()) return ReportFileError(err, options.OutputPath, result.Message());
+    ReportSeparatedLinks(err, options.OutputPath, result);
     return kExitOk;
 }
 

@@ -11,8 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records out of code order, a repeated code, an old version and non-zero reserved bytes:
-// the save rewrites all of them, so a tool that only patched the info text would differ.
+// Records out of code order, an old version and non-zero reserved bytes: the save rewrites
+// all of them, so a tool that only patched the info text would differ. (A repeated code
+// would make the font damaged, which set-info leaves alone in place.)
 std::vector<std::uint8_t> SourceFont() {
     return FontBuilder()
         .Version(0x10)
@@ -20,9 +21,8 @@ std::vector<std::uint8_t> SourceFont() {
         .ColorCount(2)
         .Color(63, 63, 63)
         .Info("old text")
-        .Glyph('b', 0, -1, 2, {"1"})
-        .Glyph('a', 0, -2, 3, {"1.", ".1"})
         .Glyph('b', 1, -1, 2, {"11"})
+        .Glyph('a', 0, -2, 3, {"1.", ".1"})
         .Bytes();
 }
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"RenderTextWithoutByte", {"render", "font.bmf", "-o", "a.png", "--text", "A\u263A"},
                    "bmf-tool: the text's character U+263A at byte 1 has no byte in the font's code page (Windows-1252)"},
         TUsageCase{"SetInfoWithoutText", {"set-info", "font.bmf"},
-                   "bmf-tool: set-info: missing argument; usage: bmf-tool set-info FONT TEXT [-o OUT]"},
+                   "bmf-tool: set-info: missing argument; usage: bmf-tool set-info FONT TEXT [-o OUT] [--force]"},
         TUsageCase{"SetInfoTextWithoutByte", {"set-info", "font.bmf", "\u0141\u00f3d\u017a"},
                    "bmf-tool: the text's character U+0141 at byte 0 has no byte in the font's code page (Windows-1252)"},
         TUsageCase{"CheckWithoutFiles", {"check"}, "bmf-tool: check: missing argument; usage: bmf-tool check FONT..."}),
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "  check FONT...\n"}},
         THelpCase{"Info", {"info", "--help"}, {"Usage: bmf-tool info FONT [--json]\n", "--json"}},
         THelpCase{"Render", {"render", "-h"}, {"Usage: bmf-tool render FONT -o OUT.png", "--scale <N>", "--size <WxH>"}},
-        THelpCase{"SetInfo", {"set-info", "--help"}, {"Usage: bmf-tool set-info FONT TEXT [-o OUT]\n"}},
+        THelpCase{"SetInfo", {"set-info", "--help"}, {"Usage: bmf-tool set-info FONT TEXT [-o OUT] [--force]\n", "--force"}},
         THelpCase{"Check", {"check", "--help"}, {"Usage: bmf-tool check FONT...\n"}}),
     TCaseName());
 

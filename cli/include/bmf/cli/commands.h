@@ -33,6 +33,7 @@ struct TSetInfoOptions {
     std::string FontPath;
     std::string TextUtf8;
     std::optional<std::string> OutputPath;  // FontPath itself when not given
+    bool Force = false;                     // rewrite a damaged font in place
 };
 
 struct TCheckOptions {
