@@ -1,5 +1,7 @@
 #include "bmf/text_renderer.h"
 
+#include <cstdint>
+
 namespace bmf {
 namespace {
 
@@ -21,6 +23,26 @@ void RenderGlyph(TCanvas& canvas, const TBmfFont& font, const TBmfGlyph& glyph, 
     }
 }
 
+void SkipGlyph(TCanvas& canvas, const TBmfFont& font, const TBmfGlyph& glyph) {
+    const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
+    if (pixelCount == 0 || glyph.Pixels.size() < pixelCount) return;
+    canvas.Brush.Color = font.PaletteColor(glyph.Pixels[pixelCount - 1]);
+}
+
+// The glyph's box: every square it fills lies inside it. When no coordinate of the box
+// wraps, the squares' wrapped coordinates are the box's own, and a canvas that cannot show
+// the box would show none of them; a box that wraps is always drawn.
+bool MayShowGlyph(const TCanvas& canvas, const TBmfGlyph& glyph, std::int64_t scale, const TPen& pen) {
+    const std::int64_t left = pen.PenX + std::int64_t{glyph.OffsetX} * scale;
+    const std::int64_t top = pen.PenY + std::int64_t{glyph.OffsetY} * scale;
+    const std::int64_t right = left + std::int64_t{glyph.Width} * scale;
+    const std::int64_t bottom = top + std::int64_t{glyph.Height} * scale;
+    constexpr std::int64_t kMin = INT32_MIN;
+    constexpr std::int64_t kMax = INT32_MAX;
+    if (left < kMin || top < kMin || right > kMax || bottom > kMax) return true;
+    return canvas.MayShow(left, top, right, bottom);
+}
+
 }  // namespace
 
 void RenderText(TCanvas& canvas, std::int32_t areaWidth, std::int32_t areaHeight, const TBmfFont& font,
@@ -32,7 +54,13 @@ void RenderText(TCanvas& canvas, std::int32_t areaWidth, std::int32_t areaHeight
     const std::int32_t scale = Scale;
     for (char c : text) {
         const TBmfGlyph& glyph = font.Glyphs[static_cast<std::uint8_t>(c)];
-        RenderGlyph(canvas, font, glyph, scale, pen);
+        // A long line costs what is visible of it: glyphs off the canvas are skipped, and
+        // only the brush is left as their last square would have left it.
+        if (MayShowGlyph(canvas, glyph, scale, pen)) {
+            RenderGlyph(canvas, font, glyph, scale, pen);
+        } else {
+            SkipGlyph(canvas, font, glyph);
+        }
         pen.PenX = Wrap(pen.PenX + std::int64_t{glyph.Advance + font.ExtraAdvance} * scale);
     }
 }

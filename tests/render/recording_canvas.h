@@ -26,11 +26,23 @@ inline std::ostream& operator<<(std::ostream& out, const TFill& fill) {
 
 class TRecordingCanvas final : public TCanvas {
 public:
+    TRecordingCanvas() = default;
+    // A canvas that says it shows only (0, 0, width, height), as the raster canvas does.
+    TRecordingCanvas(int width, int height) : Bounded_(true), Width_(width), Height_(height) {}
+
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override {
         Fills.push_back({Brush.Color, left, top, right, bottom});
     }
+    bool MayShow(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const override {
+        return !Bounded_ || (left < right && top < bottom && right > 0 && bottom > 0 && left < Width_ && top < Height_);
+    }
 
     std::vector<TFill> Fills;
+
+private:
+    bool Bounded_ = false;
+    int Width_ = 0;
+    int Height_ = 0;
 };
 
 }  // namespace bmf::test

@@ -143,6 +143,29 @@ TRenderCase ScaledLineClippedCase() {
     return {"scaled_line_clipped", font, "abab ba", 3, 48, 41, 50, 40};
 }
 
+// Glyphs that end exactly on an edge of the 40 x 40 canvas, from outside ('a', 'c', 'e',
+// 'g'), and glyphs one square further in ('b', 'd', 'f', 'h'): a renderer that skips the
+// glyphs it cannot show must skip the first four and draw the others.
+TRenderCase CanvasEdgesCase() {
+    TBmfFont font = PaletteFont();
+    SetGlyph(font, 'a', -10, -2, 0, {"11", "11"});
+    SetGlyph(font, 'b', -9, -2, 0, {"22", "22"});
+    SetGlyph(font, 'c', 0, -10, 0, {"11", "11"});
+    SetGlyph(font, 'd', 0, -9, 0, {"33", "33"});
+    SetGlyph(font, 'e', 2, 0, 0, {"11", "11"});
+    SetGlyph(font, 'f', 1, 0, 0, {"44", "4."});
+    SetGlyph(font, 'g', -1, 2, 0, {"11", "11"});
+    SetGlyph(font, 'h', -1, 1, 0, {"55", "55"});
+    return {"canvas_edges", font, "abcdefghe", 4, 40, 40, 40, 40};
+}
+
+// A line far longer than the canvas: only its first glyphs can be seen.
+TRenderCase LongLineCase() {
+    TBmfFont font = PaletteFont();
+    SetGlyph(font, 'x', 0, -2, 3, {"1.2", "345"});
+    return {"long_line", font, std::string(5000, 'x'), 2, 50, 40, 50, 40};
+}
+
 std::vector<TRenderCase> AllRenderCases() {
     return {
         EmptyTextCase(),
@@ -159,6 +182,8 @@ std::vector<TRenderCase> AllRenderCases() {
         WrappingPenCase(),
         ShortPixelBufferCase(),
         ScaledLineClippedCase(),
+        CanvasEdgesCase(),
+        LongLineCase(),
     };
 }
 

@@ -53,6 +53,8 @@ TRenderCase NegativeAreaCase();
 TRenderCase WrappingPenCase();
 TRenderCase ShortPixelBufferCase();
 TRenderCase ScaledLineClippedCase();
+TRenderCase CanvasEdgesCase();
+TRenderCase LongLineCase();
 
 // In the wrapping case: how many 'W' glyphs precede the small steps back, and how many
 // of those steps bring the pen, wrapped once past 2^32, to x = 31.

@@ -86,6 +86,26 @@ TEST(RenderText, FillsEachFontPixelInOrderAndMovesThePen) {
     }
 }
 
+// On a canvas that shows only its bounds, a glyph wholly outside them makes no fill at all,
+// and the brush and pen end as if it had been drawn.
+TEST(RenderText, SkipsGlyphsTheCanvasCannotShow) {
+    const TRenderCase c = CanvasEdgesCase();
+    TRecordingCanvas bounded(c.CanvasWidth, c.CanvasHeight);
+    TPen pen;
+    RenderText(bounded, c.AreaWidth, c.AreaHeight, c.Font, c.Text, c.Scale, pen);
+    EXPECT_EQ(bounded.Fills.size(), 1u + 4u * 4u);  // the background and 'b', 'd', 'f', 'h'
+    for (const TFill& fill : bounded.Fills) EXPECT_NE(fill.Color, cRed) << fill;  // index 1: the skipped ones
+    EXPECT_EQ(bounded.Brush.Color, cRed);  // the last 'e' was skipped, its last pixel is red
+    EXPECT_EQ(pen.PenX, 32);
+
+    const TRenderCase line = LongLineCase();
+    TRecordingCanvas lineCanvas(line.CanvasWidth, line.CanvasHeight);
+    RenderText(lineCanvas, line.AreaWidth, line.AreaHeight, line.Font, line.Text, line.Scale, pen);
+    // The pen starts at 32 and moves 6 per glyph: glyphs 0, 1 and 2 start left of x = 50.
+    EXPECT_EQ(lineCanvas.Fills.size(), 1u + 3u * 6u);
+    EXPECT_EQ(pen.PenX, 32 + 5000 * 6);
+}
+
 // The pen passes 2^31 and 2^32 on the way; every coordinate wraps as a 32-bit integer.
 TEST(RenderText, CoordinatesWrapAsSigned32BitIntegers) {
     const TRecorded r = Record(WrappingPenCase());
