@@ -11,6 +11,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +23,9 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "bmf_zarn.h"
+#include "support/file_bytes.h"
 #include "support/font_builder.h"
+#include "support/pixel_difference.h"
 
 namespace bmf::test {
 
@@ -45,23 +50,16 @@ inline FontBuilder HelloBuilder() {
 
 inline constexpr TColor kRed = 0x0303FF;  // palette entry 1 (63, 0, 0 widened), as TColor
 
-inline QByteArray AsByteArray(const TBytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
+// A Qt file name as the bytes the system takes.
+inline std::filesystem::path FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// Writes the file in `dir` and returns its path, or nothing when it could not.
 inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const TBytes& bytes) {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AsByteArray(bytes)) != qsizetype(bytes.size())) return {};
-    return path;
+    return WriteFileBytes(FilePath(path), bytes) ? path : QString();
 }
 
-inline TBytes ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return TBytes(data.begin(), data.end());
-}
+inline TBytes ReadFile(const QString& path) { return ReadFileBytes(FilePath(path)); }
 
 inline TBmfFont Decoded(const TBytes& bytes) {
     TBmfFont font;
@@ -84,15 +82,9 @@ inline QString CanvasDifference(const TRasterCanvas& actual, const TRasterCanvas
         return QStringLiteral("size %1x%2, expected %3x%4")
             .arg(actual.Width()).arg(actual.Height()).arg(expected.Width()).arg(expected.Height());
     }
-    for (int y = 0; y < actual.Height(); ++y) {
-        for (int x = 0; x < actual.Width(); ++x) {
-            if (actual.Pixel(x, y) != expected.Pixel(x, y)) {
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(actual.Pixel(x, y), 6, 16, QChar('0')).arg(expected.Pixel(x, y), 6, 16, QChar('0'));
-            }
-        }
-    }
-    return {};
+    return QString::fromStdString(PixelDifference(
+        actual.Width(), actual.Height(), [&](int x, int y) { return actual.Pixel(x, y); },
+        [&](int x, int y) { return expected.Pixel(x, y); }));
 }
 
 // Compares what the window paints (grabbed from the real widget) with `expected`, outside
@@ -103,18 +95,14 @@ inline QString WindowDifference(TForm1& form, const TRasterCanvas& expected) {
         return QStringLiteral("window is %1x%2").arg(shown.width()).arg(shown.height());
     }
     const QRect controls[] = {form.Edit1->geometry(), form.Button1->geometry(), form.ScrollBar1->geometry()};
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            bool covered = false;
-            for (const QRect& control : controls) covered = covered || control.contains(x, y);
-            const std::uint32_t pixel = shown.pixel(x, y) & 0xFFFFFFu;
-            if (!covered && pixel != expected.Pixel(x, y)) {
-                return QStringLiteral("window pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(pixel, 6, 16, QChar('0')).arg(expected.Pixel(x, y), 6, 16, QChar('0'));
-            }
-        }
-    }
-    return {};
+    const std::string difference = PixelDifference(
+        shown.width(), shown.height(), [&](int x, int y) { return shown.pixel(x, y) & 0xFFFFFFu; },
+        [&](int x, int y) { return expected.Pixel(x, y); },
+        [&](int x, int y) {
+            return std::any_of(std::begin(controls), std::end(controls),
+                               [&](const QRect& control) { return control.contains(x, y); });
+        });
+    return difference.empty() ? QString() : QStringLiteral("window ") + QString::fromStdString(difference);
 }
 
 // The window started as the program starts it, with `argument` as the first argument.

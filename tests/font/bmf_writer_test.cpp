@@ -7,6 +7,7 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
 #include "font_test_util.h"
+#include "support/case_name.h"
 #include "support/font_builder.h"
 
 namespace bmf {

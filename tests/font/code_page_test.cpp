@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bmf/code_page.h"
-#include "font_test_util.h"
+#include "support/case_name.h"
 
 namespace bmf {
 namespace {

@@ -1,17 +1,9 @@
-// Helpers shared by the font tests: comparing whole fonts, and a temporary folder.
+// Helpers shared by the font tests: comparing whole fonts.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bmf/font.h"
 
@@ -47,70 +39,6 @@ inline bool AllGlyphsEmpty(const TBmfFont& font) {
         }
     }
     return true;
-}
-
-// Names the cases of a parameterised test after the row's Name field.
-struct TCaseName {
-    template <typename T>
-    std::string operator()(const ::testing::TestParamInfo<T>& row) const {
-        return row.param.Name;
-    }
-};
-
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TTempDir {
-public:
-    TTempDir() {
-        static std::atomic<unsigned> counter{0};
-        Path_ = std::filesystem::temp_directory_path() /
-                ("bmf-font-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(Path_);
-        std::filesystem::create_directories(Path_);
-    }
-    ~TTempDir() {
-        std::error_code ignored;
-        // Undo read-only modes a test may have set on its folders, or the removal fails.
-        std::filesystem::permissions(Path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        for (auto it = std::filesystem::recursive_directory_iterator(Path_, ignored);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-            if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, ignored);
-            }
-        }
-        std::filesystem::remove_all(Path_, ignored);
-    }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return Path_; }
-    std::string File(const std::string& name) const { return (Path_ / name).string(); }
-
-    // The names in the folder, sorted.
-    std::vector<std::string> Names() const { return NamesIn(Path_); }
-
-    static std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path Path_;
-};
-
-inline void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace bmf::test

@@ -16,7 +16,9 @@
 
 #include "bmf/bmf_reader.h"
 #include "font_test_util.h"
+#include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/temp_dir.h"
 
 namespace bmf {
 namespace {

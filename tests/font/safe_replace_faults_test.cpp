@@ -6,18 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bmf/safe_replace.h"
+#include "support/case_name.h"
+#include "support/temp_dir.h"
 
 namespace bmf {
 namespace {
@@ -29,41 +27,16 @@ using TBytes = std::vector<std::uint8_t>;
 const TBytes kOld = {'o', 'l', 'd', ' ', 'f', 'o', 'n', 't'};
 const TBytes kNew = {'a', ' ', 'n', 'e', 'w', ' ', 'f', 'o', 'n', 't', ' ', 'f', 'i', 'l', 'e'};
 
-TBytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const TBytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
-
 unsigned ModeOf(const fs::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// A fresh folder per test, removed afterwards.
-class TempFolder : public ::testing::Test {
+// Each test gets a fresh folder, removed afterwards.
+class ReplaceOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bmf-replace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Folder, ignored);
-    }
-    fs::path Folder;
+    test::TTempDir Dir;
+    const fs::path Folder = Dir.Path();
 };
 
 enum class TFault {
@@ -145,7 +118,7 @@ const TFaultCase kFaultCases[] = {
     {"Rename", TFault::Rename, EXDEV, "cannot replace the file: Invalid cross-device link"},
 };
 
-class ReplaceFault : public TempFolder, public ::testing::WithParamInterface<TFaultCase> {};
+class ReplaceFault : public ReplaceOnDisk, public ::testing::WithParamInterface<TFaultCase> {};
 
 // Each case runs with an unnamed new file and with the named one of file systems that
 // cannot make unnamed files.
@@ -154,7 +127,7 @@ TEST_P(ReplaceFault, LeavesTheOldFileAndNoTemporary) {
     for (const bool named : {false, true}) {
         SCOPED_TRACE(named ? "named" : "unnamed");
         const fs::path target = Folder / "font.bmf";
-        WriteBytes(target, kOld);
+        test::WriteFileBytes(target, kOld);
         ::chmod(target.c_str(), 0640);
         ASSERT_EQ(::setxattr(target.c_str(), "user.origin", "test", 4, 0), 0) << std::strerror(errno);
 
@@ -163,9 +136,9 @@ TEST_P(ReplaceFault, LeavesTheOldFileAndNoTemporary) {
 
         EXPECT_FALSE(result.Ok());
         EXPECT_EQ(result.Message(), row.Message);
-        EXPECT_EQ(ReadBytes(target), kOld);
+        EXPECT_EQ(test::ReadFileBytes(target), kOld);
         EXPECT_EQ(ModeOf(target), 0640u);
-        EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
+        EXPECT_EQ(test::NamesIn(Folder), std::vector<std::string>{"font.bmf"});
         if (ops.Fd >= 0) {
             EXPECT_EQ(::fcntl(ops.Fd, F_GETFD), -1) << "the temporary file's descriptor is still open";
         }
@@ -177,61 +150,58 @@ TEST_P(ReplaceFault, CreatesNothingWhenTheFileIsNew) {
     for (const bool named : {false, true}) {
         TFaultyOps ops(GetParam().Fault, GetParam().Error, named);
         EXPECT_FALSE(ReplaceFile((Folder / "new.bmf").string(), kNew, ops).Ok());
-        EXPECT_TRUE(Entries(Folder).empty());
+        EXPECT_TRUE(test::NamesIn(Folder).empty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStep, ReplaceFault, ::testing::ValuesIn(kFaultCases),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
-
-using ReplaceOnDisk = TempFolder;
+INSTANTIATE_TEST_SUITE_P(EachStep, ReplaceFault, ::testing::ValuesIn(kFaultCases), test::TCaseName());
 
 TEST_F(ReplaceOnDisk, FolderThatDoesNotExist) {
     const TReplaceResult result = ReplaceFile((Folder / "missing" / "font.bmf").string(), kNew);
     EXPECT_EQ(result.Step, TReplaceStep::CreateTemporary);
     EXPECT_EQ(result.Errno, ENOENT);
-    EXPECT_TRUE(Entries(Folder).empty());
+    EXPECT_TRUE(test::NamesIn(Folder).empty());
 }
 
 // A directory in the file's place cannot be replaced, not even by root.
 TEST_F(ReplaceOnDisk, TargetIsADirectory) {
     fs::create_directory(Folder / "font.bmf");
-    WriteBytes(Folder / "font.bmf" / "inside", kOld);
+    test::WriteFileBytes(Folder / "font.bmf" / "inside", kOld);
 
     const TReplaceResult result = ReplaceFile((Folder / "font.bmf").string(), kNew);
 
     EXPECT_EQ(result.Step, TReplaceStep::Rename);
     EXPECT_EQ(result.Errno, EISDIR);
     EXPECT_TRUE(fs::is_directory(Folder / "font.bmf"));
-    EXPECT_EQ(ReadBytes(Folder / "font.bmf" / "inside"), kOld);
-    EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
+    EXPECT_EQ(test::ReadFileBytes(Folder / "font.bmf" / "inside"), kOld);
+    EXPECT_EQ(test::NamesIn(Folder), std::vector<std::string>{"font.bmf"});
 }
 
 // The folder would allow the rename; the file's own permission must still hold.
 TEST_F(ReplaceOnDisk, FileThatMayNotBeWritten) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const fs::path target = Folder / "font.bmf";
-    WriteBytes(target, kOld);
+    test::WriteFileBytes(target, kOld);
     ::chmod(target.c_str(), 0444);
 
     const TReplaceResult result = ReplaceFile(target.string(), kNew);
 
     EXPECT_EQ(result.Message(), "the file may not be written: Permission denied");
-    EXPECT_EQ(ReadBytes(target), kOld);
-    EXPECT_EQ(Entries(Folder), std::set<std::string>{"font.bmf"});
+    EXPECT_EQ(test::ReadFileBytes(target), kOld);
+    EXPECT_EQ(test::NamesIn(Folder), std::vector<std::string>{"font.bmf"});
 }
 
 TEST_F(ReplaceOnDisk, FolderThatMayNotBeWritten) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any folder";
     const fs::path target = Folder / "font.bmf";
-    WriteBytes(target, kOld);
+    test::WriteFileBytes(target, kOld);
     ::chmod(Folder.c_str(), 0555);
 
     const TReplaceResult result = ReplaceFile(target.string(), kNew);
 
     EXPECT_EQ(result.Step, TReplaceStep::CreateTemporary);
     EXPECT_EQ(result.Errno, EACCES);
-    EXPECT_EQ(ReadBytes(target), kOld);
+    EXPECT_EQ(test::ReadFileBytes(target), kOld);
 }
 
 // Through a link in another folder: the file it points to is replaced, the link stays a
@@ -239,27 +209,27 @@ TEST_F(ReplaceOnDisk, FolderThatMayNotBeWritten) {
 TEST_F(ReplaceOnDisk, SymlinkKeepsTheLinkAndReplacesItsTarget) {
     fs::create_directories(Folder / "fonts");
     fs::create_directories(Folder / "links");
-    WriteBytes(Folder / "fonts" / "real.bmf", kOld);
+    test::WriteFileBytes(Folder / "fonts" / "real.bmf", kOld);
     fs::create_symlink("../fonts/real.bmf", Folder / "links" / "font.bmf");
 
     ASSERT_TRUE(ReplaceFile((Folder / "links" / "font.bmf").string(), kNew).Ok());
 
     EXPECT_TRUE(fs::is_symlink(Folder / "links" / "font.bmf"));
     EXPECT_EQ(fs::read_symlink(Folder / "links" / "font.bmf"), "../fonts/real.bmf");
-    EXPECT_EQ(ReadBytes(Folder / "fonts" / "real.bmf"), kNew);
-    EXPECT_EQ(Entries(Folder / "fonts"), std::set<std::string>{"real.bmf"});
-    EXPECT_EQ(Entries(Folder / "links"), std::set<std::string>{"font.bmf"});
+    EXPECT_EQ(test::ReadFileBytes(Folder / "fonts" / "real.bmf"), kNew);
+    EXPECT_EQ(test::NamesIn(Folder / "fonts"), std::vector<std::string>{"real.bmf"});
+    EXPECT_EQ(test::NamesIn(Folder / "links"), std::vector<std::string>{"font.bmf"});
 }
 
 TEST_F(ReplaceOnDisk, KeepsTheMode) {
     for (unsigned mode : {0640u, 0600u, 0755u}) {
         const fs::path target = Folder / "font.bmf";
-        WriteBytes(target, kOld);
+        test::WriteFileBytes(target, kOld);
         ::chmod(target.c_str(), mode);
 
         ASSERT_TRUE(ReplaceFile(target.string(), kNew).Ok());
 
-        EXPECT_EQ(ReadBytes(target), kNew);
+        EXPECT_EQ(test::ReadFileBytes(target), kNew);
         EXPECT_EQ(ModeOf(target), mode) << std::oct << mode;
     }
 }
@@ -271,7 +241,7 @@ TEST_F(ReplaceOnDisk, NewFileGetsTheUmaskMode) {
 
     ASSERT_TRUE(result.Ok());
     EXPECT_EQ(ModeOf(Folder / "new.bmf"), 0640u);
-    EXPECT_EQ(Entries(Folder), std::set<std::string>{"new.bmf"});
+    EXPECT_EQ(test::NamesIn(Folder), std::vector<std::string>{"new.bmf"});
 }
 
 }  // namespace

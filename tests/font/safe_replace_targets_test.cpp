@@ -21,7 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "bmf/safe_replace.h"
-#include "font_test_util.h"
+#include "support/case_name.h"
+#include "support/temp_dir.h"
 
 namespace bmf {
 namespace {

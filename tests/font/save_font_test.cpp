@@ -14,7 +14,9 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
 #include "font_test_util.h"
+#include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/temp_dir.h"
 
 namespace bmf {
 namespace {
@@ -55,7 +57,7 @@ TEST(SaveFont, LongNamesAreUsedWhole) {
     ASSERT_GT(path.size(), 255u);
 
     ASSERT_TRUE(SaveFont(SomeFont(), "long", path).Ok());
-    EXPECT_EQ(test::TTempDir::NamesIn(folder), std::vector<std::string>{std::string(40, 'c') + ".bmf"});
+    EXPECT_EQ(test::NamesIn(folder), std::vector<std::string>{std::string(40, 'c') + ".bmf"});
     TBmfFont loaded;
     const TLoadResult load = LoadFont(loaded, path);
     EXPECT_TRUE(load.Opened);
@@ -75,31 +77,19 @@ struct TFailedSaveCase {
 
 class FailedSave : public ::testing::TestWithParam<TFailedSaveCase> {};
 
-// Snapshot of a folder tree: every name and every regular file's bytes.
-std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Snapshot(const fs::path& root) {
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = entry.path().lexically_relative(root).string();
-        entries.emplace_back(name, entry.is_regular_file() ? test::ReadFileBytes(entry.path().string())
-                                                           : std::vector<std::uint8_t>{});
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
 TEST_P(FailedSave, SaysWhatFailedAndLeavesEverythingAsItWas) {
     const TFailedSaveCase& row = GetParam();
     if (row.NeedsPermissionChecks && ::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
     test::TTempDir dir;
     const std::string name = row.Prepare(dir);
-    const auto before = Snapshot(dir.Path());
+    const auto before = dir.Snapshot();
 
     const TReplaceResult result = SaveFont(SomeFont(), "x", name);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.Step, row.Step);
     EXPECT_EQ(result.Errno, row.Errno);
     EXPECT_EQ(result.Message(), row.Message);
-    EXPECT_EQ(Snapshot(dir.Path()), before);  // the original is intact and no temporary file is left
+    EXPECT_EQ(dir.Snapshot(), before);  // the original is intact and no temporary file is left
 }
 
 INSTANTIATE_TEST_SUITE_P(

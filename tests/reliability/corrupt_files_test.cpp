@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include "bmf/bmf_writer.h"
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
+#include "support/file_bytes.h"
 
 namespace bmf {
 namespace {
@@ -23,13 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFolder = BMF_CORRUPT_DIR;
-
-// Exactly the file's bytes: an empty file gives a vector with no storage at all, as it did
-// when it broke the decoder.
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> CorruptFiles() {
     std::set<std::string> names;
@@ -65,7 +58,8 @@ std::string EveryCode() {
 class CorruptFile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorruptFile, LoadsDrawsAndSavesCleanly) {
-    const std::vector<std::uint8_t> bytes = ReadBytes(kFolder / GetParam());
+    // An empty file gives a vector with no storage at all, as it did when it broke the decoder.
+    const std::vector<std::uint8_t> bytes = test::ReadFileBytes(kFolder / GetParam());
     TBmfFont font;
     const TDecodeReport report = DecodeFont(font, bytes);
 

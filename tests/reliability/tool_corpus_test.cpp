@@ -2,16 +2,16 @@
 // tests/corrupt either succeeds or says in one "bmf-tool: ..." line what is wrong.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "bmf/cli/commands.h"
 #include "seed_corpus.h"
+#include "support/temp_dir.h"
 
 namespace bmf {
 namespace {
@@ -21,19 +21,16 @@ namespace fs = std::filesystem;
 class ToolCorpus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "bmf-tool-corpus-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Folder_ = pattern;
+        Folder_ = std::make_unique<test::TTempDir>();
         for (const TSeed& seed : FontSeeds()) {
-            std::ofstream out(Folder_ / seed.Name, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(seed.Bytes.data()), static_cast<std::streamsize>(seed.Bytes.size()));
-            Files_.push_back(Folder_ / seed.Name);
+            Folder_->Write(seed.Name, seed.Bytes);
+            Files_.push_back(*Folder_ / seed.Name);
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(BMF_CORRUPT_DIR)) {
             if (entry.path().filename() != "README.md") Files_.push_back(entry.path());
         }
     }
-    static void TearDownTestSuite() { fs::remove_all(Folder_); }
+    static void TearDownTestSuite() { Folder_.reset(); }
 
     // Runs a command on every file; `run` gets the file and the two streams.
     template <typename TRun>
@@ -52,9 +49,9 @@ protected:
         }
     }
 
-    static fs::path Output(const char* name) { return Folder_ / name; }
+    static fs::path Output(const char* name) { return *Folder_ / name; }
 
-    static inline fs::path Folder_;
+    static inline std::unique_ptr<test::TTempDir> Folder_;
     static inline std::vector<fs::path> Files_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "bmf_zarn.h"
 #include "seed_corpus.h"
+#include "support/file_bytes.h"
 
 namespace bmf {
 
@@ -29,9 +30,7 @@ private slots:
         QTest::addColumn<QString>("path");
         for (const TSeed& seed : FontSeeds()) {
             const QString path = Folder_.filePath(QString::fromStdString(seed.Name));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char*>(seed.Bytes.data()), static_cast<qint64>(seed.Bytes.size()));
+            QVERIFY(test::WriteFileBytes(QFile::encodeName(path).toStdString(), seed.Bytes));
             QTest::newRow(seed.Name.c_str()) << path;
         }
         const QDir corrupt(QStringLiteral(BMF_CORRUPT_DIR));

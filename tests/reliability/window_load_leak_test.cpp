@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "bmf_zarn.h"
+#include "support/file_bytes.h"
 #include "support/font_builder.h"
 
 namespace bmf {
@@ -45,11 +46,7 @@ private slots:
         };
         for (int n = 0; n < kFontCount; ++n) {
             next = folder.filePath(QStringLiteral("font%1.bmf").arg(n));
-            QFile file(next);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            const std::vector<std::uint8_t> bytes = FontNumber(n);
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-            file.close();
+            QVERIFY(test::WriteFileBytes(QFile::encodeName(next).toStdString(), FontNumber(n)));
 
             form.Button1Click();
             QCOMPARE(form.LoadedFileName(), next);

@@ -1,5 +1,9 @@
 #include "render_cases.h"
 
+#include <utility>
+
+#include "support/glyph_art.h"
+
 namespace bmf::test {
 
 TBmfFont PaletteFont() {
@@ -14,16 +18,14 @@ TBmfFont PaletteFont() {
 
 void SetGlyph(TBmfFont& font, std::uint8_t code, std::int8_t offsetX, std::int8_t offsetY, std::int8_t advance,
               const std::vector<std::string>& rows) {
+    TGlyphArt art = ParseGlyphArt(rows);
     TBmfGlyph& glyph = font.Glyphs[code];
-    glyph.Width = static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size());
-    glyph.Height = static_cast<std::uint8_t>(rows.size());
+    glyph.Width = art.Width;
+    glyph.Height = art.Height;
     glyph.OffsetX = offsetX;
     glyph.OffsetY = offsetY;
     glyph.Advance = advance;
-    glyph.Pixels.clear();
-    for (const std::string& row : rows) {
-        for (char c : row) glyph.Pixels.push_back(c == '.' ? 0 : static_cast<std::uint8_t>(c - '0'));
-    }
+    glyph.Pixels = std::move(art.Pixels);
 }
 
 TRenderCase EmptyTextCase() {

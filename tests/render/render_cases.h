@@ -35,7 +35,7 @@ inline void PrintTo(const TRenderCase& c, std::ostream* out) { *out << c.Name; }
 // A font with the five case colours and no glyphs.
 TBmfFont PaletteFont();
 
-// Sets a glyph from text art: one string per row, '.' for index 0, '1'..'9' for those indices.
+// Sets a glyph from text art (see support/glyph_art.h).
 void SetGlyph(TBmfFont& font, std::uint8_t code, std::int8_t offsetX, std::int8_t offsetY, std::int8_t advance,
               const std::vector<std::string>& rows);
 

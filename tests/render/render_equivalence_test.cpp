@@ -10,6 +10,8 @@
 #include "raster_art.h"
 #include "recording_canvas.h"
 #include "render_cases.h"
+#include "support/case_name.h"
+#include "support/pixel_difference.h"
 
 namespace bmf::test {
 namespace {
@@ -43,24 +45,15 @@ TEST_P(RenderEquivalence, MatchesRecordedFillsReplayedOnAReferenceFill) {
     std::vector<std::uint32_t> reference(static_cast<std::size_t>(width) * height, kStalePixel);
     for (const TFill& fill : recording.Fills) ReferenceFill(reference, width, height, fill);
 
-    int differing = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t expected = reference[static_cast<std::size_t>(y) * width + x];
-            const std::uint32_t actual = raster.Pixel(x, y);
-            if (actual != expected && differing++ == 0) {
-                ADD_FAILURE() << "first difference at (" << x << ", " << y << "): raster " << std::hex << actual
-                              << ", reference " << expected;
-            }
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(PixelDifference(
+                  width, height, [&](int x, int y) { return raster.Pixel(x, y); },
+                  [&](int x, int y) { return reference[static_cast<std::size_t>(y) * width + x]; }),
+              "");
     EXPECT_EQ(raster.Brush.Color, recording.Brush.Color);
     EXPECT_EQ(rasterPen.PenX, recordingPen.PenX);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCases, RenderEquivalence, testing::ValuesIn(AllRenderCases()),
-                         [](const testing::TestParamInfo<TRenderCase>& row) { return row.param.Name; });
+INSTANTIATE_TEST_SUITE_P(AllCases, RenderEquivalence, testing::ValuesIn(AllRenderCases()), TCaseName());
 
 }  // namespace
 }  // namespace bmf::test

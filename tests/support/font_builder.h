@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/glyph_art.h"
+
 namespace bmf::test {
 
 struct TGlyphRecord {
@@ -44,15 +46,11 @@ public:
         Records_.push_back(std::move(record));
         return *this;
     }
-    // A glyph drawn as text art: one string per row, '.' index 0, '1'..'9' those indices.
+    // A glyph drawn as text art (see glyph_art.h).
     FontBuilder& Glyph(std::uint8_t code, std::int8_t offsetX, std::int8_t offsetY, std::int8_t advance,
                        const std::vector<std::string>& rows) {
-        TGlyphRecord record{code, static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size()),
-                            static_cast<std::uint8_t>(rows.size()), offsetX, offsetY, advance, {}};
-        for (const std::string& row : rows) {
-            for (char c : row) record.Pixels.push_back(c == '.' ? 0 : static_cast<std::uint8_t>(c - '0'));
-        }
-        return Glyph(std::move(record));
+        TGlyphArt art = ParseGlyphArt(rows);
+        return Glyph({code, art.Width, art.Height, offsetX, offsetY, advance, std::move(art.Pixels)});
     }
     // Overrides the counts written, to make files that declare more than they hold.
     FontBuilder& DeclaredPaletteCount(int count) { return Set(DeclaredPalette_, count); }
