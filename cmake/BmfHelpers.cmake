@@ -6,11 +6,16 @@ function(bmf_warnings target)
   endif()
 endfunction()
 
-# bmf_add_test(name source... LIBS lib...): a GoogleTest executable whose cases CTest sees.
+# bmf_add_test(name source... [OWN_MAIN] LIBS lib...): a GoogleTest executable whose cases
+# CTest sees. OWN_MAIN: one of the sources has main(), in place of GoogleTest's.
 function(bmf_add_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
+  endif()
   bmf_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

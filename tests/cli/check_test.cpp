@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "fixtures.h"
+#include "support/case_name.h"
 #include "tool_runner.h"
 
 namespace bmf::test {
@@ -29,7 +30,7 @@ class Check : public testing::TestWithParam<TCheckCase> {};
 
 TEST_P(Check, PrintsOneLineWithTheFindings) {
     const TCheckCase& c = GetParam();
-    TTempDir dir;
+    TToolDir dir;
     if (c.Bytes) dir.Write("f.bmf", *c.Bytes);
     const TToolRun run = dir.Run({"check", "f.bmf"});
     EXPECT_EQ(run.Out, "f.bmf: " + c.Findings + "\n");
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     TCaseName());
 
 TEST(CheckMany, OneLineEachInOrderAndExitOneForAnyProblem) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("good.bmf", SmallFont());
     dir.Write("cut.bmf", FirstBytes(SmallFont(), 30));
     std::filesystem::create_directory(dir / "folder");

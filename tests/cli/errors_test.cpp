@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "support/case_name.h"
 #include "tool_runner.h"
 
 namespace bmf::test {
@@ -19,7 +20,7 @@ void PrintTo(const TFailureCase& c, std::ostream* out) { *out << c.Name; }
 class FileFailure : public testing::TestWithParam<TFailureCase> {};
 
 TEST_P(FileFailure, ExitsOneWithTheFileAndTheReasonAndWritesNothing) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("font.bmf", SmallFont());
     dir.Write("text.bmf", NotAFont());
     std::filesystem::create_directory(dir / "folder");

@@ -1,10 +1,7 @@
 // Fonts the command tests share.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "support/font_builder.h"
@@ -22,14 +19,6 @@ inline std::vector<std::uint8_t> SmallFont() {
         .Glyph('B', 0, -1, 2, {"1"})
         .Bytes();
 }
-
-// Names each row of a case table by its Name field.
-struct TCaseName {
-    template <typename T>
-    std::string operator()(const testing::TestParamInfo<T>& row) const {
-        return row.param.Name;
-    }
-};
 
 inline std::vector<std::uint8_t> NotAFont() { return {'A', 'B', 'C', 'D', 'E', 'F'}; }
 

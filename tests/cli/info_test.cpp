@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "fixtures.h"
+#include "support/case_name.h"
 #include "tool_runner.h"
 
 namespace bmf::test {
@@ -40,7 +41,7 @@ QJsonDocument Parse(const std::string& text) {
 }
 
 TEST(Info, JsonHoldsEveryFieldOfATrickyFont) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("tricky.bmf", TrickyFont());
     const TToolRun run = dir.Run({"info", "tricky.bmf", "--json"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -70,7 +71,7 @@ TEST(Info, JsonHoldsEveryFieldOfATrickyFont) {
 }
 
 TEST(Info, JsonKeysComeInTheDocumentedOrder) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("font.bmf", SmallFont());
     const std::string out = dir.Run({"info", "--json", "font.bmf"}).Out;
     std::size_t last = 0;
@@ -95,7 +96,7 @@ void PrintTo(const TNotFontCase& c, std::ostream* out) { *out << c.Name; }
 class InfoNotFont : public testing::TestWithParam<TNotFontCase> {};
 
 TEST_P(InfoNotFont, JsonShowsTheBytesReadAndExitsOne) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("x.bmf", GetParam().Bytes);
     const TToolRun run = dir.Run({"info", "--json", "x.bmf"});
     EXPECT_EQ(run.ExitCode, 1);
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, InfoNotFont,
                          TCaseName());
 
 TEST(Info, TextNamesTheFieldsForPeople) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("tricky.bmf", TrickyFont());
     const TToolRun run = dir.Run({"info", "tricky.bmf"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;

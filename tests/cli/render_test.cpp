@@ -7,6 +7,8 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "fixtures.h"
+#include "support/case_name.h"
+#include "support/pixel_difference.h"
 #include "tool_runner.h"
 
 namespace bmf::test {
@@ -41,7 +43,7 @@ class Render : public testing::TestWithParam<TRenderCase> {};
 
 TEST_P(Render, PngEqualsTheRasterCanvas) {
     const TRenderCase& c = GetParam();
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("font.bmf", RenderFont());
     std::vector<std::string> arguments = {"render", "font.bmf", "-o", "out.png"};
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
@@ -66,17 +68,10 @@ TEST_P(Render, PngEqualsTheRasterCanvas) {
     TRasterCanvas canvas(c.Width, c.Height);
     TPen pen;
     RenderText(canvas, c.Width, c.Height, font, c.Text, c.Scale, pen);
-    int differences = 0;
-    for (int y = 0; y < c.Height; ++y) {
-        for (int x = 0; x < c.Width; ++x) {
-            const std::uint32_t got = image.pixel(x, y) & 0xFFFFFFu;
-            if (got != canvas.Pixel(x, y) && ++differences <= 5) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << got << " instead of "
-                              << canvas.Pixel(x, y);
-            }
-        }
-    }
-    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(PixelDifference(
+                  c.Width, c.Height, [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; },
+                  [&](int x, int y) { return canvas.Pixel(x, y); }),
+              "");
 }
 
 // The default sizes, worked out by hand: the pen starts at 32 and moves (Advance +

@@ -4,6 +4,7 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
 #include "fixtures.h"
+#include "support/case_name.h"
 #include "tool_runner.h"
 
 namespace bmf::test {
@@ -47,7 +48,7 @@ class SetInfo : public testing::TestWithParam<TSetInfoCase> {};
 
 TEST_P(SetInfo, WritesTheSavesBytesAndKeepsModeAndLinks) {
     const TSetInfoCase& c = GetParam();
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("font.bmf", SourceFont());
     fs::permissions(dir / "font.bmf", fs::perms(0640));
     dir.Write("old.bmf", {1, 2, 3});
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     TCaseName());
 
 TEST(SetInfoText, LongerThan255BytesIsCutWithAWarning) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("font.bmf", SourceFont());
     // 300 characters of two UTF-8 bytes each are 300 bytes in the code page.
     std::string text;
@@ -100,7 +101,7 @@ TEST(SetInfoText, LongerThan255BytesIsCutWithAWarning) {
 }
 
 TEST(SetInfoText, EmptyTextIsWrittenAsZeroLength) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("font.bmf", SourceFont());
     const TToolRun run = dir.Run({"set-info", "font.bmf", ""});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;

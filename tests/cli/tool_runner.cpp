@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
+
+#include "bmf/cli/command_line.h"
+#include "support/file_bytes.h"
 
 extern char** environ;
 
@@ -17,53 +18,58 @@ namespace bmf::test {
 namespace {
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
 }
+
+// Makes `folder` the working folder until it goes out of scope.
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const std::filesystem::path& folder) : Previous_(::open(".", O_RDONLY | O_DIRECTORY)) {
+        if (Previous_ < 0 || ::chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder.string());
+    }
+    ~TWorkingFolder() {
+        if (::fchdir(Previous_) != 0) std::abort();
+        ::close(Previous_);
+    }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+    int Previous_;
+};
 
 }  // namespace
 
-TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bmf-cli-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    // The tool runs in Root_/work, so that the files catching its output stay out of Snapshot().
-    Root_ = pattern;
-    Path_ = Root_ / "work";
-    std::filesystem::create_directory(Path_);
+void PrintTo(const TToolRun& run, std::ostream* out) {
+    *out << "exit " << run.ExitCode << ", out \"" << run.Out << "\", err \"" << run.Err << "\"";
 }
 
-TTempDir::~TTempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Root_, ignored);
-}
-
-void TTempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(Path_ / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::uint8_t> TTempDir::Read(const std::string& name) const {
-    const std::string text = ReadText(Path_ / name);
-    return {text.begin(), text.end()};
-}
-
-std::map<std::string, std::vector<std::uint8_t>> TTempDir::Snapshot() const {
-    std::map<std::string, std::vector<std::uint8_t>> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(Path_)) {
-        const std::string name = entry.path().filename().string();
-        entries[name] = entry.is_regular_file() ? Read(name) : std::vector<std::uint8_t>{};
+TToolRun TToolDir::Run(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {"bmf-tool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    TToolRun run;
+    {
+        const TWorkingFolder inFolder(Path());
+        run.ExitCode = RunTool(argv, out, err);
     }
-    return entries;
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
 }
 
-TToolRun TTempDir::Run(const std::vector<std::string>& arguments) const {
-    const std::string outPath = (Root_ / "stdout").string();
-    const std::string errPath = (Root_ / "stderr").string();
+TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments) const {
+    // The output goes to files in a folder of its own, so that it stays out of Snapshot().
+    const TTempDir streams;
+    const std::string outPath = streams.File("stdout");
+    const std::string errPath = streams.File("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, Path_.c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, Path().c_str());
 
     std::vector<std::string> all = {BMF_TOOL_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -71,7 +77,6 @@ TToolRun TTempDir::Run(const std::vector<std::string>& arguments) const {
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    TToolRun run;
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, BMF_TOOL_PATH, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -79,6 +84,7 @@ TToolRun TTempDir::Run(const std::vector<std::string>& arguments) const {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    TToolRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.Out = ReadText(outPath);
     run.Err = ReadText(errPath);

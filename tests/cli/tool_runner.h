@@ -1,11 +1,13 @@
-// Runs the built bmf-tool in a folder of its own and collects what it printed.
+// Runs bmf-tool in a temporary folder of its own and collects what it printed: in process
+// through RunTool, which is quick and what the case tables use, or as the built executable,
+// for what only the real process shows (its exit status, argv's bytes, its standard streams).
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace bmf::test {
 
@@ -13,30 +15,16 @@ struct TToolRun {
     int ExitCode = -1;
     std::string Out;
     std::string Err;
+    friend bool operator==(const TToolRun&, const TToolRun&) = default;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TTempDir {
+void PrintTo(const TToolRun& run, std::ostream* out);
+
+class TToolDir : public TTempDir {
 public:
-    TTempDir();
-    ~TTempDir();
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return Path_; }
-    std::filesystem::path operator/(const std::string& name) const { return Path_ / name; }
-
-    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-    std::vector<std::uint8_t> Read(const std::string& name) const;
-    // Every entry (name -> contents), to show that a failed command wrote nothing.
-    std::map<std::string, std::vector<std::uint8_t>> Snapshot() const;
-
-    // Runs bmf-tool with `arguments` in this folder; its output goes to files outside it.
+    // Runs `arguments` (the ones after the program's name) with this folder as the working folder.
     TToolRun Run(const std::vector<std::string>& arguments) const;
-
-private:
-    std::filesystem::path Root_;
-    std::filesystem::path Path_;  // the folder the tool runs in
+    TToolRun RunExecutable(const std::vector<std::string>& arguments) const;
 };
 
 }  // namespace bmf::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "support/case_name.h"
 #include "tool_runner.h"
 
 namespace bmf::test {
@@ -18,7 +19,7 @@ void PrintTo(const TUsageCase& c, std::ostream* out) { *out << c.Name; }
 class UsageError : public testing::TestWithParam<TUsageCase> {};
 
 TEST_P(UsageError, ExitsTwoWithOneLineAndWritesNothing) {
-    TTempDir dir;
+    TToolDir dir;
     dir.Write("font.bmf", SmallFont());
     const auto before = dir.Snapshot();
     const TToolRun run = dir.Run(GetParam().Arguments);
@@ -81,7 +82,7 @@ void PrintTo(const THelpCase& c, std::ostream* out) { *out << c.Name; }
 class Help : public testing::TestWithParam<THelpCase> {};
 
 TEST_P(Help, PrintsOnStandardOutputAndExitsZero) {
-    TTempDir dir;
+    TToolDir dir;
     const TToolRun run = dir.Run(GetParam().Arguments);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Err, "");
