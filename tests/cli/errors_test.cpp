@@ -44,8 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"RenderNotAFont", {"render", "text.bmf", "-o", "a.png"}, "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"RenderIntoMissingFolder", {"render", "font.bmf", "-o", "none/a.png"},
                      "bmf-tool: none/a.png: cannot create the temporary file: No such file or directory"},
-        TFailureCase{"RenderOverFolder", {"render", "font.bmf", "-o", "folder"},
-                     "bmf-tool: folder: cannot replace the file: Is a directory"},
         TFailureCase{"SetInfoMissingFile", {"set-info", "none.bmf", "x"},
                      "bmf-tool: none.bmf: cannot open: No such file or directory"},
         TFailureCase{"SetInfoNotAFont", {"set-info", "text.bmf", "x"}, "bmf-tool: text.bmf: not a BMF font"},

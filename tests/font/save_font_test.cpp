@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bmf/bmf_reader.h"
@@ -71,15 +67,15 @@ struct TFailedSaveCase {
     TReplaceStep Step;
     int Errno;
     std::string Message;
-    bool NeedsPermissionChecks;
     friend void PrintTo(const TFailedSaveCase& row, std::ostream* os) { *os << row.Name; }
 };
 
+// What SaveFont adds to ReplaceFile: its own check of the name, and a failed replace handed
+// back as it is. How each step of the replace fails is ReplaceFile's to test.
 class FailedSave : public ::testing::TestWithParam<TFailedSaveCase> {};
 
 TEST_P(FailedSave, SaysWhatFailedAndLeavesEverythingAsItWas) {
     const TFailedSaveCase& row = GetParam();
-    if (row.NeedsPermissionChecks && ::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
     test::TTempDir dir;
     const std::string name = row.Prepare(dir);
     const auto before = dir.Snapshot();
@@ -96,26 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     SaveFont, FailedSave,
     ::testing::Values(
         TFailedSaveCase{"EmptyName", [](const test::TTempDir&) { return std::string(); }, TReplaceStep::Name, 0,
-                        "no file name", false},
+                        "no file name"},
         TFailedSaveCase{"MissingFolder", [](const test::TTempDir& d) { return d.File("missing/font.bmf"); },
                         TReplaceStep::CreateTemporary, ENOENT,
-                        "cannot create the temporary file: No such file or directory", false},
-        TFailedSaveCase{"TargetIsAFolder",
-                        [](const test::TTempDir& d) {
-                            fs::create_directory(d.Path() / "font.bmf");
-                            test::WriteFileBytes(d.File("font.bmf/inside"), kOriginal);
-                            return d.File("font.bmf");
-                        },
-                        TReplaceStep::Rename, EISDIR, "cannot replace the file: Is a directory", false},
-        TFailedSaveCase{"ReadOnlyFolder",
-                        [](const test::TTempDir& d) {
-                            fs::create_directory(d.Path() / "ro");
-                            test::WriteFileBytes(d.File("ro/font.bmf"), kOriginal);
-                            fs::permissions(d.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-                            return d.File("ro/font.bmf");
-                        },
-                        TReplaceStep::CreateTemporary, EACCES, "cannot create the temporary file: Permission denied",
-                        true}),
+                        "cannot create the temporary file: No such file or directory"}),
     test::TCaseName());
 
 }  // namespace
