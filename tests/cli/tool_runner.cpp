@@ -60,14 +60,19 @@ TToolRun TToolDir::Run(const std::vector<std::string>& arguments) const {
     return run;
 }
 
-TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments) const {
+TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments, TStdout out) const {
     // The output goes to files in a folder of its own, so that it stays out of Snapshot().
     const TTempDir streams;
     const std::string outPath = streams.File("stdout");
     const std::string errPath = streams.File("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out == TStdout::Closed) {
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out == TStdout::Full ? "/dev/full" : outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, Path().c_str());
 

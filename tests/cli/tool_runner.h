@@ -20,11 +20,16 @@ struct TToolRun {
 
 void PrintTo(const TToolRun& run, std::ostream* out);
 
+// Where the executable's standard output goes: captured into TToolRun::Out, a device that
+// is always full, or nowhere (the descriptor closed).
+enum class TStdout { Captured, Full, Closed };
+
 class TToolDir : public TTempDir {
 public:
-    // Runs `arguments` (the ones after the program's name) with this folder as the working folder.
+    // Runs `arguments` (the ones after the program's name) with this folder as the working
+    // folder; both give the same TToolRun for the same arguments.
     TToolRun Run(const std::vector<std::string>& arguments) const;
-    TToolRun RunExecutable(const std::vector<std::string>& arguments) const;
+    TToolRun RunExecutable(const std::vector<std::string>& arguments, TStdout out = TStdout::Captured) const;
 };
 
 }  // namespace bmf::test
