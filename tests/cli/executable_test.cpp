@@ -50,5 +50,38 @@ TEST(ExecutableArguments, FileNamesAreTheBytesGiven) {
               (TToolRun{1, "", "bmf-tool: none\\xff.bmf: cannot open: No such file or directory\n"}));
 }
 
+struct TStdoutCase {
+    const char* Name;
+    TStdout Stdout;
+    std::vector<std::string> Arguments;
+    std::string Err;
+};
+
+void PrintTo(const TStdoutCase& c, std::ostream* out) { *out << c.Name; }
+
+class ExecutableStdout : public testing::TestWithParam<TStdoutCase> {};
+
+// Output that could not be written is a failure: exit 1 with the system's reason, also
+// for a run that had failed already; the font read stays as it was.
+TEST_P(ExecutableStdout, WriteErrorsExitOneWithTheReason) {
+    TToolDir dir;
+    dir.Write("font.bmf", SmallFont());
+    const TToolRun run = dir.RunExecutable(GetParam().Arguments, GetParam().Stdout);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, GetParam().Err + "\n");
+    EXPECT_EQ(dir.Read("font.bmf"), SmallFont());
+}
+
+const std::string kFull = "bmf-tool: write error: No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ExecutableStdout,
+    testing::Values(TStdoutCase{"InfoToFullDevice", TStdout::Full, {"info", "--json", "font.bmf"}, kFull},
+                    TStdoutCase{"HelpToFullDevice", TStdout::Full, {"--help"}, kFull},
+                    TStdoutCase{"FailedCheckToFullDevice", TStdout::Full, {"check", "font.bmf", "none.bmf"}, kFull},
+                    TStdoutCase{"InfoToClosedStdout", TStdout::Closed, {"info", "font.bmf"},
+                                "bmf-tool: write error: Bad file descriptor"}),
+    TCaseName());
+
 }  // namespace
 }  // namespace bmf::test
