@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,7 +27,9 @@ std::string ReadText(const std::filesystem::path& path) {
 class TWorkingFolder {
 public:
     explicit TWorkingFolder(const std::filesystem::path& folder) : Previous_(::open(".", O_RDONLY | O_DIRECTORY)) {
-        if (Previous_ < 0 || ::chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder.string());
+        if (Previous_ >= 0 && ::chdir(folder.c_str()) == 0) return;
+        if (Previous_ >= 0) ::close(Previous_);
+        throw std::runtime_error("cannot enter " + folder.string());
     }
     ~TWorkingFolder() {
         if (::fchdir(Previous_) != 0) std::abort();
