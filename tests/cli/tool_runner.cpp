@@ -63,14 +63,19 @@ TToolRun TToolDir::Run(const std::vector<std::string>& arguments) const {
     return run;
 }
 
-TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments, TStdout out) const {
+TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments, TStdout out,
+                                 const TWhileRunning& whileRunning) const {
     // The output goes to files in a folder of its own, so that it stays out of Snapshot().
     const TTempDir streams;
     const std::string outPath = streams.File("stdout");
     const std::string errPath = streams.File("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (out == TStdout::Closed) {
+    int pipeFds[2] = {-1, -1};
+    if (out == TStdout::Streamed) {
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    } else if (out == TStdout::Closed) {
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out == TStdout::Full ? "/dev/full" : outPath.c_str(),
@@ -89,12 +94,23 @@ TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments, TStd
     const int spawned = posix_spawn(&pid, BMF_TOOL_PATH, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " BMF_TOOL_PATH);
+    std::string streamed;
+    if (out == TStdout::Streamed) {
+        ::close(pipeFds[1]);
+        if (whileRunning) streamed = whileRunning(pipeFds[0]);
+        char block[4096];
+        for (ssize_t got; (got = ::read(pipeFds[0], block, sizeof block)) != 0;) {
+            if (got > 0) streamed.append(block, static_cast<std::size_t>(got));
+            if (got < 0 && errno != EINTR) break;
+        }
+        ::close(pipeFds[0]);
+    }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     TToolRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.Out = ReadText(outPath);
+    run.Out = out == TStdout::Streamed ? streamed : ReadText(outPath);
     run.Err = ReadText(errPath);
     return run;
 }

@@ -3,6 +3,7 @@
 // for what only the real process shows (its exit status, argv's bytes, its standard streams).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,15 +22,21 @@ struct TToolRun {
 void PrintTo(const TToolRun& run, std::ostream* out);
 
 // Where the executable's standard output goes: captured into TToolRun::Out, a device that
-// is always full, or nowhere (the descriptor closed).
-enum class TStdout { Captured, Full, Closed };
+// is always full, or nowhere (the descriptor closed). Streamed is captured too, through a
+// pipe that the test reads while the program runs.
+enum class TStdout { Captured, Full, Closed, Streamed };
+
+// With TStdout::Streamed: called while the program runs with the pipe's reading end;
+// returns what it read, which starts TToolRun::Out.
+using TWhileRunning = std::function<std::string(int stdoutFd)>;
 
 class TToolDir : public TTempDir {
 public:
     // Runs `arguments` (the ones after the program's name) with this folder as the working
     // folder; both give the same TToolRun for the same arguments.
     TToolRun Run(const std::vector<std::string>& arguments) const;
-    TToolRun RunExecutable(const std::vector<std::string>& arguments, TStdout out = TStdout::Captured) const;
+    TToolRun RunExecutable(const std::vector<std::string>& arguments, TStdout out = TStdout::Captured,
+                           const TWhileRunning& whileRunning = {}) const;
 };
 
 }  // namespace bmf::test

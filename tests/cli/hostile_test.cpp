@@ -1,0 +1,216 @@
+// bmf-tool against damaged fonts, targets that are not files, endless inputs and the
+// limits a shell can set: it refuses with a message, keeps what it found, and loses nothing.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bmf/bmf_reader.h"
+#include "bmf/bmf_writer.h"
+#include "fixtures.h"
+#include "support/case_name.h"
+#include "tool_runner.h"
+
+namespace bmf::test {
+namespace {
+
+std::vector<std::uint8_t> SavedBytes(const std::vector<std::uint8_t>& source, std::string_view infoText) {
+    TBmfFont font;
+    DecodeFont(font, source);
+    return EncodeFont(font, infoText);
+}
+
+struct TDamagedCase {
+    const char* Name;
+    std::vector<std::uint8_t> Font;
+    std::vector<std::string> Problems;  // as check lists them
+};
+
+void PrintTo(const TDamagedCase& c, std::ostream* out) { *out << c.Name; }
+
+std::vector<std::uint8_t> CutFont() {
+    std::vector<std::uint8_t> bytes = SmallFont();
+    bytes.resize(40);
+    return bytes;
+}
+
+std::vector<std::uint8_t> TrailingFont() {
+    std::vector<std::uint8_t> bytes = SmallFont();
+    bytes.insert(bytes.end(), 3, 0xFF);
+    return bytes;
+}
+
+const TDamagedCase kDamagedCases[] = {
+    {"EndsEarly", CutFont(), {"ends early at offset 40, inside glyph record 2 of 2"}},
+    {"TrailingBytes", TrailingFont(), {"3 bytes after the last record"}},
+    {"RepeatedCode",
+     FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"1"}).Glyph('A', 0, 0, 2, {"11"}).Bytes(),
+     {"codes repeated: 65"}},
+    {"IndexBeyondPalette", FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"13"}).Bytes(),
+     {"pixel indices beyond the palette of 1: 3"}},
+};
+
+class SetInfoDamaged : public testing::TestWithParam<TDamagedCase> {};
+
+// In place, a damaged font is the only copy: it is left alone unless --force says otherwise.
+TEST_P(SetInfoDamaged, LeavesTheFontAloneInPlace) {
+    const TDamagedCase& c = GetParam();
+    TToolDir dir;
+    dir.Write("font.bmf", c.Font);
+
+    const TToolRun run = dir.Run({"set-info", "font.bmf", "new"});
+
+    std::string expected;
+    for (const std::string& problem : c.Problems) expected += "bmf-tool: font.bmf: " + problem + "\n";
+    expected += "bmf-tool: font.bmf: damaged font left as it is; --force rewrites it as read, -o OUT writes a copy\n";
+    EXPECT_EQ(run, (TToolRun{1, "", expected}));
+    EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::vector<std::uint8_t>>{{"font.bmf", c.Font}}));
+}
+
+TEST_P(SetInfoDamaged, RewritesItAsReadWithForceOrIntoACopy) {
+    const TDamagedCase& c = GetParam();
+    std::string warnings;
+    for (const std::string& problem : c.Problems) {
+        warnings += "bmf-tool: warning: font.bmf: " + problem + " (written as read)\n";
+    }
+    {
+        TToolDir dir;
+        dir.Write("font.bmf", c.Font);
+        EXPECT_EQ(dir.Run({"set-info", "font.bmf", "new", "--force"}), (TToolRun{0, "", warnings}));
+        EXPECT_EQ(dir.Read("font.bmf"), SavedBytes(c.Font, "new"));
+    }
+    TToolDir dir;
+    dir.Write("font.bmf", c.Font);
+    EXPECT_EQ(dir.Run({"set-info", "font.bmf", "new", "-o", "copy.bmf"}), (TToolRun{0, "", warnings}));
+    EXPECT_EQ(dir.Read("font.bmf"), c.Font);
+    EXPECT_EQ(dir.Read("copy.bmf"), SavedBytes(c.Font, "new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, SetInfoDamaged, testing::ValuesIn(kDamagedCases), TCaseName());
+
+// A FIFO or device as -o is refused and stays what it was; so does the font.
+TEST(CliTargets, OutputThatIsNotARegularFileIsRefused) {
+    TToolDir dir;
+    dir.Write("font.bmf", SmallFont());
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+    const bool device = ::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+    EXPECT_EQ(dir.Run({"render", "font.bmf", "-o", "fifo"}),
+              (TToolRun{1, "", "bmf-tool: fifo: not a regular file (a FIFO)\n"}));
+    EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x", "-o", "fifo"}),
+              (TToolRun{1, "", "bmf-tool: fifo: not a regular file (a FIFO)\n"}));
+    if (device) {
+        EXPECT_EQ(dir.Run({"render", "font.bmf", "-o", "null"}),
+                  (TToolRun{1, "", "bmf-tool: null: not a regular file (a character device)\n"}));
+        struct stat info {};
+        ASSERT_EQ(::lstat(dir.File("null").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.File("fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(dir.Read("font.bmf"), SmallFont());
+}
+
+TEST(CliTargets, SavingAFileWithOtherHardLinksSaysSo) {
+    TToolDir dir;
+    dir.Write("font.bmf", SmallFont());
+    ASSERT_EQ(::link(dir.File("font.bmf").c_str(), dir.File("other.bmf").c_str()), 0);
+
+    EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x"}),
+              (TToolRun{0, "", "bmf-tool: warning: font.bmf: its 1 other hard link keeps the old contents\n"}));
+    EXPECT_EQ(dir.Read("other.bmf"), SmallFont());
+}
+
+TEST(CliInputs, AnEndlessInputIsRefusedAtTheLimit) {
+    TToolDir dir;
+    const std::string limit = std::to_string(kMaxFontFileSize);
+    EXPECT_EQ(dir.Run({"info", "/dev/zero"}),
+              (TToolRun{1, "",
+                        "bmf-tool: /dev/zero: too large for a BMF font (more than " + limit + " bytes, at most " +
+                            limit + ")\n"}));
+}
+
+// Sets a resource limit of this test's process, which the executable it starts inherits,
+// and restores it afterwards.
+class TScopedLimit {
+public:
+    TScopedLimit(int resource, rlim_t value) : Resource_(resource) {
+        ::getrlimit(resource, &Old_);
+        rlimit limit = Old_;
+        limit.rlim_cur = value;
+        ::setrlimit(resource, &limit);
+    }
+    ~TScopedLimit() { ::setrlimit(Resource_, &Old_); }
+    TScopedLimit(const TScopedLimit&) = delete;
+    TScopedLimit& operator=(const TScopedLimit&) = delete;
+
+private:
+    int Resource_;
+    rlimit Old_{};
+};
+
+// Under `ulimit -v 400000`, a picture that does not fit is a message, not an abort.
+TEST(CliLimits, NotEnoughMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    TToolDir dir;
+    dir.Write("font.bmf", SmallFont());
+    TToolRun run;
+    {
+        const TScopedLimit memory(RLIMIT_AS, rlim_t{400000} * 1024);
+        run = dir.RunExecutable({"render", "font.bmf", "-o", "big.png", "--size", "32767x4096"});
+    }
+    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: render: not enough memory\n"}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+}
+
+// Under `ulimit -f`, a write past the limit fails with "File too large" instead of the
+// signal killing the process halfway through a save.
+TEST(CliLimits, AFileSizeLimitIsAMessageAndLeavesNothing) {
+    TToolDir dir;
+    dir.Write("font.bmf", SmallFont());
+    TToolRun run;
+    {
+        const TScopedLimit size(RLIMIT_FSIZE, 1024);
+        run = dir.RunExecutable({"render", "font.bmf", "-o", "big.png", "--size", "2000x2000", "--scale", "50"});
+    }
+    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: big.png: cannot write the temporary file: File too large\n"}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+}
+
+// check prints each file's line as soon as it knows it: a FIFO with no writer yet blocks,
+// as cat would, but what check found for the files before it is already out.
+TEST(CliInputs, CheckPrintsEachLineBeforeAFifoBlocks) {
+    TToolDir dir;
+    dir.Write("a.bmf", SmallFont());
+    dir.Write("b.bmf", SmallFont());
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    const std::string fifo = dir.File("fifo");
+
+    const TToolRun run =
+        dir.RunExecutable({"check", "a.bmf", "fifo", "b.bmf"}, TStdout::Streamed, [&](int stdoutFd) {
+            std::string seen;
+            char c = 0;
+            while (seen.find('\n') == std::string::npos && ::read(stdoutFd, &c, 1) == 1) seen += c;
+            // Only now does the FIFO get its writer, with a font in it.
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            const std::vector<std::uint8_t> font = SmallFont();
+            EXPECT_EQ(::write(fd, font.data(), font.size()), static_cast<ssize_t>(font.size()));
+            ::close(fd);
+            return seen;
+        });
+
+    EXPECT_EQ(run, (TToolRun{0, "a.bmf: ok\nfifo: ok\nb.bmf: ok\n", ""}));
+}
+
+}  // namespace
+}  // namespace bmf::test
