@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when run as root and any is missing),
-# then configures and builds the project in build/. Sourced by run.sh and test.sh.
+# then configures and builds the project in build/. Sourced by run.sh, test.sh and package.sh.
 set -euo pipefail
 
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
 BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
               clang-14 libclang-rt-14-dev)
+# What the Debian package and the checks of the installed files need (test.sh, package.sh).
+BMF_PACKAGING_PACKAGES=(dpkg-dev file gzip lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin
+                        libxml2-utils man-db groff-base)
 
+# bmf_install_packages [PACKAGE...]: the packages given, or BMF_PACKAGES.
 bmf_install_packages() {
-    local missing=()
-    for package in "${BMF_PACKAGES[@]}"; do
+    local missing=() wanted=("$@")
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${BMF_PACKAGES[@]}")
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
