@@ -16,6 +16,7 @@
 #include "bmf/safe_replace.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace bmf {
 namespace {
@@ -179,29 +180,35 @@ TEST_F(ReplaceOnDisk, TargetIsADirectory) {
 
 // The folder would allow the rename; the file's own permission must still hold.
 TEST_F(ReplaceOnDisk, FileThatMayNotBeWritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const fs::path target = Folder / "font.bmf";
     test::WriteFileBytes(target, kOld);
     ::chmod(target.c_str(), 0444);
 
-    const TReplaceResult result = ReplaceFile(target.string(), kNew);
+    const std::string failure = test::AsUnprivilegedUser(Folder, [&]() -> std::string {
+        const TReplaceResult result = ReplaceFile(target.string(), kNew);
+        if (result.Message() != "the file may not be written: Permission denied") return result.Message();
+        return "";
+    });
 
-    EXPECT_EQ(result.Message(), "the file may not be written: Permission denied");
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(test::ReadFileBytes(target), kOld);
     EXPECT_EQ(test::NamesIn(Folder), std::vector<std::string>{"font.bmf"});
 }
 
 TEST_F(ReplaceOnDisk, FolderThatMayNotBeWritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any folder";
     const fs::path target = Folder / "font.bmf";
     test::WriteFileBytes(target, kOld);
-    ::chmod(Folder.c_str(), 0555);
 
-    const TReplaceResult result = ReplaceFile(target.string(), kNew);
+    const std::string failure = test::AsUnprivilegedUser(Folder, [&]() -> std::string {
+        ::chmod(Folder.c_str(), 0555);
+        const TReplaceResult result = ReplaceFile(target.string(), kNew);
+        if (result.Step != TReplaceStep::CreateTemporary || result.Errno != EACCES) return result.Message();
+        return "";
+    });
 
-    EXPECT_EQ(result.Step, TReplaceStep::CreateTemporary);
-    EXPECT_EQ(result.Errno, EACCES);
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(test::ReadFileBytes(target), kOld);
+    EXPECT_EQ(test::NamesIn(Folder), std::vector<std::string>{"font.bmf"});
 }
 
 // Through a link in another folder: the file it points to is replaced, the link stays a
