@@ -105,6 +105,7 @@ struct TFaultCase {
     int Error;
     const char* Message;  // what the user is told
     bool ExistingOnly = false;  // a step only a file that exists goes through
+    friend void PrintTo(const TFaultCase& row, std::ostream* os) { *os << row.Name; }
 };
 
 const TFaultCase kFaultCases[] = {
