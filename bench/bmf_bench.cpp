@@ -95,6 +95,37 @@ void BM_FillLargeBaseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 2 * std::int64_t(count) * 4);
 }
 
+// ---- A long line, mostly off the canvas ---------------------------------------------------
+
+// 100,000 characters of the small squares on a full-HD canvas: only the first few hundred
+// land on it, and the rest should cost next to nothing.
+std::string LongText() {
+    std::string text;
+    text.reserve(100'000);
+    while (text.size() < 100'000) text.push_back(static_cast<char>(1 + text.size() % 255));
+    return text;
+}
+
+void RenderTextBench(benchmark::State& state, const std::string& text) {
+    const TBmfFont font = SmallSquaresFont();
+    TRasterCanvas canvas(kCanvasWidth, kCanvasHeight);
+    TPen pen;
+    for (auto _ : state) {
+        RenderText(canvas, kCanvasWidth, kCanvasHeight, font, text, 1, pen);
+        benchmark::DoNotOptimize(canvas.Pixels());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_RenderLongTextClipped(benchmark::State& state) { RenderTextBench(state, LongText()); }
+
+// The characters whose glyphs start left of the canvas's right edge: the pen starts at
+// kPenStart and moves kSmallAdvance each.
+void BM_RenderVisiblePart(benchmark::State& state) {
+    const std::size_t visible = (kCanvasWidth - kPenStart + kSmallAdvance - 1) / kSmallAdvance;
+    RenderTextBench(state, LongText().substr(0, visible));
+}
+
 // ---- The largest font: load and encode -----------------------------------------------------
 
 // The largest font's file, written once for the whole run and removed at the end.
@@ -198,6 +229,8 @@ BENCHMARK(BM_RenderSmallSquares);
 BENCHMARK(BM_FillSmallSquaresBaseline);
 BENCHMARK(BM_RenderLargeSquares);
 BENCHMARK(BM_FillLargeBaseline);
+BENCHMARK(BM_RenderLongTextClipped);
+BENCHMARK(BM_RenderVisiblePart);
 BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeLargest)->Unit(benchmark::kMillisecond);
@@ -212,6 +245,7 @@ int main(int argc, char** argv) {
     return bmf::bench::RunWithPairs(argc, argv,
                                     {{"BM_RenderSmallSquares", "BM_FillSmallSquaresBaseline", 3.0},
                                      {"BM_RenderLargeSquares", "BM_FillLargeBaseline", 1.5},
+                                     {"BM_RenderLongTextClipped", "BM_RenderVisiblePart", 2.0},
                                      {"BM_LoadLargest", "BM_ReadFileBaseline", 1.5},
                                      {"BM_EncodeLargest", "BM_CopyBaseline", 2.0}});
 }

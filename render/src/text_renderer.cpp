@@ -1,6 +1,8 @@
 #include "bmf/text_renderer.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace bmf {
 namespace {
@@ -23,25 +25,54 @@ void RenderGlyph(TCanvas& canvas, const TBmfFont& font, const TBmfGlyph& glyph, 
     }
 }
 
-void SkipGlyph(TCanvas& canvas, const TBmfFont& font, const TBmfGlyph& glyph) {
+// Whether the glyph fills any square: it has pixels, and a whole buffer of them.
+bool Fills(const TBmfGlyph& glyph) {
     const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
-    if (pixelCount == 0 || glyph.Pixels.size() < pixelCount) return;
-    canvas.Brush.Color = font.PaletteColor(glyph.Pixels[pixelCount - 1]);
+    return pixelCount > 0 && glyph.Pixels.size() >= pixelCount;
 }
 
-// The glyph's box: every square it fills lies inside it. When no coordinate of the box
-// wraps, the squares' wrapped coordinates are the box's own, and a canvas that cannot show
-// the box would show none of them; a box that wraps is always drawn.
-bool MayShowGlyph(const TCanvas& canvas, const TBmfGlyph& glyph, std::int64_t scale, const TPen& pen) {
-    const std::int64_t left = pen.PenX + std::int64_t{glyph.OffsetX} * scale;
-    const std::int64_t top = pen.PenY + std::int64_t{glyph.OffsetY} * scale;
-    const std::int64_t right = left + std::int64_t{glyph.Width} * scale;
-    const std::int64_t bottom = top + std::int64_t{glyph.Height} * scale;
-    constexpr std::int64_t kMin = INT32_MIN;
-    constexpr std::int64_t kMax = INT32_MAX;
-    if (left < kMin || top < kMin || right > kMax || bottom > kMax) return true;
-    return canvas.MayShow(left, top, right, bottom);
-}
+constexpr std::int64_t kMin = INT32_MIN;
+constexpr std::int64_t kMax = INT32_MAX;
+
+// Where each glyph's box lies relative to the pen, worked out once per render so that a
+// glyph far off the canvas costs a few additions. Every square a glyph fills lies inside
+// its box; when no coordinate of the box wraps, the squares' wrapped coordinates are the
+// box's own, so a canvas that does not show the box shows none of them. A box that wraps
+// is always drawn.
+class TGlyphPlaces {
+public:
+    TGlyphPlaces(const TShownArea& shown, const TBmfFont& font, std::int64_t scale, std::int64_t penY)
+        : Width_(shown.Width) {
+        for (int code = 0; code < kCodeCount; ++code) {
+            const TBmfGlyph& glyph = font.Glyphs[code];
+            TPlace& place = Places_[code];
+            place.Left = std::int64_t{glyph.OffsetX} * scale;
+            place.Right = place.Left + std::int64_t{glyph.Width} * scale;
+            const std::int64_t top = penY + std::int64_t{glyph.OffsetY} * scale;
+            const std::int64_t bottom = top + std::int64_t{glyph.Height} * scale;
+            place.RowsWrap = top < kMin || bottom > kMax;
+            place.RowsShown = top < bottom && bottom > 0 && top < shown.Height;
+        }
+    }
+
+    bool MayShow(std::uint8_t code, std::int64_t penX) const {
+        const TPlace& place = Places_[code];
+        const std::int64_t left = penX + place.Left;
+        const std::int64_t right = penX + place.Right;
+        if (place.RowsWrap || left < kMin || right > kMax) return true;
+        return place.RowsShown && left < right && right > 0 && left < Width_;
+    }
+
+private:
+    struct TPlace {
+        std::int64_t Left = 0;  // from the pen's x to the box's left and right edges
+        std::int64_t Right = 0;
+        bool RowsWrap = false;
+        bool RowsShown = false;  // the box's rows meet the shown area
+    };
+    std::int64_t Width_;
+    std::array<TPlace, kCodeCount> Places_;
+};
 
 }  // namespace
 
@@ -52,16 +83,32 @@ void RenderText(TCanvas& canvas, std::int32_t areaWidth, std::int32_t areaHeight
     pen.PenX = kPenStart;
     pen.PenY = kPenStart;
     const std::int32_t scale = Scale;
+    // A long line costs what is visible of it: glyphs the canvas does not show are skipped.
+    const std::optional<TShownArea> shown = canvas.ShownArea();
+    std::optional<TGlyphPlaces> places;
+    if (shown) places.emplace(*shown, font, scale, pen.PenY);
+    // The last glyph skipped since the last one drawn: the brush ends at its last colour,
+    // as if it had been drawn.
+    const TBmfGlyph* skippedLast = nullptr;
+    // The pen's x in a local, so that the loop does not wait on its own stores.
+    std::int32_t penX = pen.PenX;
+    const std::int64_t extraAdvance = font.ExtraAdvance;
     for (char c : text) {
-        const TBmfGlyph& glyph = font.Glyphs[static_cast<std::uint8_t>(c)];
-        // A long line costs what is visible of it: glyphs off the canvas are skipped, and
-        // only the brush is left as their last square would have left it.
-        if (MayShowGlyph(canvas, glyph, scale, pen)) {
+        const auto code = static_cast<std::uint8_t>(c);
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        if (!places || places->MayShow(code, penX)) {
+            pen.PenX = penX;
             RenderGlyph(canvas, font, glyph, scale, pen);
-        } else {
-            SkipGlyph(canvas, font, glyph);
+            if (Fills(glyph)) skippedLast = nullptr;
+        } else if (Fills(glyph)) {
+            skippedLast = &glyph;
         }
-        pen.PenX = Wrap(pen.PenX + std::int64_t{glyph.Advance + font.ExtraAdvance} * scale);
+        penX = Wrap(penX + (glyph.Advance + extraAdvance) * scale);
+    }
+    pen.PenX = penX;
+    if (skippedLast != nullptr) {
+        const std::size_t last = std::size_t{skippedLast->Width} * skippedLast->Height - 1;
+        canvas.Brush.Color = font.PaletteColor(skippedLast->Pixels[last]);
     }
 }
 

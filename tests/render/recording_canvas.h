@@ -33,8 +33,8 @@ public:
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override {
         Fills.push_back({Brush.Color, left, top, right, bottom});
     }
-    bool MayShow(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const override {
-        return !Bounded_ || (left < right && top < bottom && right > 0 && bottom > 0 && left < Width_ && top < Height_);
+    std::optional<TShownArea> ShownArea() const override {
+        return Bounded_ ? std::optional<TShownArea>(TShownArea{Width_, Height_}) : std::nullopt;
     }
 
     std::vector<TFill> Fills;

@@ -2,10 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "bmf/font.h"
 
 namespace bmf {
+
+struct TShownArea {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
 
 struct TBrush {
     TColor Color = clBlack;
@@ -21,13 +27,11 @@ public:
     // the width or height is zero or negative. Whatever falls outside the surface is clipped.
     virtual void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) = 0;
 
-    // Whether a fill of the rectangle (in 64 bits, never wrapped) could change a pixel. A
-    // canvas that clips to known bounds says so, and the renderer skips glyphs wholly
-    // outside them; the default draws everything, as a canvas that records calls wants.
-    virtual bool MayShow(std::int64_t /*left*/, std::int64_t /*top*/, std::int64_t /*right*/,
-                         std::int64_t /*bottom*/) const {
-        return true;
-    }
+    // The area (0, 0, Width, Height) outside of which this canvas's fills change nothing,
+    // for a canvas that clips to known bounds: the renderer then skips glyphs wholly
+    // outside it. Nothing (the default) asks for every call, as a canvas that records
+    // calls wants.
+    virtual std::optional<TShownArea> ShownArea() const { return std::nullopt; }
 };
 
 }  // namespace bmf

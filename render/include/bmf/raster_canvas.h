@@ -22,9 +22,7 @@ public:
 
     void Resize(int width, int height);  // contents become black
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
-    bool MayShow(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const override {
-        return left < right && top < bottom && right > 0 && bottom > 0 && left < Width_ && top < Height_;
-    }
+    std::optional<TShownArea> ShownArea() const override { return TShownArea{Width_, Height_}; }
 
     int Width() const { return Width_; }
     int Height() const { return Height_; }

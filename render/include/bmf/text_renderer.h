@@ -20,7 +20,7 @@ inline constexpr std::int32_t kPenStart = 32;
 // Fills (0, 0, areaWidth, areaHeight) black, then one rectangle per font pixel of each
 // byte's glyph, index 0 included, moving the pen by (Advance + ExtraAdvance) * Scale.
 // Coordinates wrap as signed 32-bit integers. The brush is left at the last colour.
-// Glyphs the canvas cannot show (TCanvas::MayShow) are skipped, which changes no pixel.
+// Glyphs outside the canvas's shown area (TCanvas::ShownArea) are skipped, which changes no pixel.
 void RenderText(TCanvas& canvas, std::int32_t areaWidth, std::int32_t areaHeight, const TBmfFont& font,
                 std::string_view text, std::uint8_t Scale, TPen& pen);
 
