@@ -11,13 +11,18 @@ std::int32_t Wrap(std::int64_t value) { return static_cast<std::int32_t>(static_
 // where `first` is where square 0 begins. Which square holds `point`, if any: the distance
 // from square 0 taken modulo 2^32 leaves one candidate, which must then not wrap at its far
 // end (the renderer's right or bottom wraps to below its left or top there, an empty fill).
-std::optional<int> SquareAt(std::int32_t point, std::int32_t first, std::int32_t scale, int count) {
+struct TSquare {
+    int Number;
+    std::int32_t Start;
+};
+
+std::optional<TSquare> SquareAt(std::int32_t point, std::int32_t first, std::int32_t scale, int count) {
     const std::uint32_t distance = static_cast<std::uint32_t>(point) - static_cast<std::uint32_t>(first);
     const std::uint32_t square = distance / static_cast<std::uint32_t>(scale);
     if (square >= static_cast<std::uint32_t>(count)) return std::nullopt;
     const std::int32_t start = Wrap(std::int64_t{first} + std::int64_t{square} * scale);
     if (std::int64_t{start} + scale > INT32_MAX) return std::nullopt;
-    return static_cast<int>(square);
+    return TSquare{static_cast<int>(square), start};
 }
 
 }  // namespace
@@ -38,8 +43,8 @@ std::optional<TTextHit> HitTestText(const TBmfFont& font, std::string_view text,
             const auto row = column ? SquareAt(y, Wrap(penY + std::int64_t{glyph.OffsetY} * scale), scale, glyph.Height)
                                     : std::nullopt;
             if (row) {
-                const std::uint8_t index = glyph.Pixels[static_cast<std::size_t>(*row) * glyph.Width + *column];
-                hit = TTextHit{position, code, *column, *row, index};
+                const std::size_t pixel = static_cast<std::size_t>(row->Number) * glyph.Width + column->Number;
+                hit = TTextHit{position, code, column->Number, row->Number, glyph.Pixels[pixel], column->Start, row->Start};
             }
         }
         penX = Wrap(penX + std::int64_t{glyph.Advance + font.ExtraAdvance} * scale);

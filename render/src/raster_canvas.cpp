@@ -7,10 +7,13 @@ namespace bmf {
 
 TRasterCanvas::TRasterCanvas(int width, int height) { Resize(width, height); }
 
+// The pixels first: when they cannot be had, the canvas keeps its size and its contents.
 void TRasterCanvas::Resize(int width, int height) {
-    Width_ = std::max(width, 0);
-    Height_ = std::max(height, 0);
-    Pixels_.assign(static_cast<std::size_t>(Width_) * Height_, 0);
+    const int newWidth = std::max(width, 0);
+    const int newHeight = std::max(height, 0);
+    Pixels_.assign(static_cast<std::size_t>(newWidth) * newHeight, 0);
+    Width_ = newWidth;
+    Height_ = newHeight;
 }
 
 namespace {

@@ -58,6 +58,8 @@ TEST_P(HitTestOnRenderCase, NamesThePixelThatTheRasterShows) {
             ASSERT_EQ(hit->Index, glyph.Pixels[static_cast<std::size_t>(hit->Row) * glyph.Width + hit->Column]);
             ASSERT_EQ(canvas.Pixel(x, y), RasterPixel(font.PaletteColor(hit->Index)))
                 << "hit at (" << x << ", " << y << ") names character " << hit->Position;
+            ASSERT_TRUE(x >= hit->Left && x - hit->Left < c.Scale && y >= hit->Top && y - hit->Top < c.Scale)
+                << "(" << x << ", " << y << ") is outside the square at (" << hit->Left << ", " << hit->Top << ")";
             pointsOfPixel[{hit->Position, hit->Column, hit->Row}].push_back({x, y});
         }
     }
@@ -88,7 +90,7 @@ struct THitCase {
 
 bool operator==(const TTextHit& a, const TTextHit& b) {
     return a.Position == b.Position && a.Code == b.Code && a.Column == b.Column && a.Row == b.Row &&
-           a.Index == b.Index;
+           a.Index == b.Index && a.Left == b.Left && a.Top == b.Top;
 }
 
 // The cases the sweep cannot tell apart by colour: the same glyph drawn twice at one place,
@@ -100,15 +102,15 @@ TEST(HitTestText, NamesTheLaterOfTwoEqualGlyphsAndKeepsToTheSquares) {
     SetGlyph(font, 's', 0, 0, 5, {"4"});
     font.Glyphs['s'].Width = 2;  // a buffer shorter than 2 x 1 draws nothing
     const THitCase cases[] = {
-        {"same place twice", "AA", 2, 32, 32, TTextHit{1, 'A', 0, 0, 1}},
-        {"index 0 of the box", "AA", 2, 34, 33, TTextHit{1, 'A', 1, 0, 0}},
-        {"last row, last column", "AA", 2, 35, 35, TTextHit{1, 'A', 1, 1, 2}},
+        {"same place twice", "AA", 2, 32, 32, TTextHit{1, 'A', 0, 0, 1, 32, 32}},
+        {"index 0 of the box", "AA", 2, 34, 33, TTextHit{1, 'A', 1, 0, 0, 34, 32}},
+        {"last row, last column", "AA", 2, 35, 35, TTextHit{1, 'A', 1, 1, 2, 34, 34}},
         {"right of the box", "AA", 2, 36, 32, std::nullopt},
         {"left of the box", "AA", 2, 31, 32, std::nullopt},
-        {"negative offsets", "nA", 3, 29, 26, TTextHit{0, 'n', 0, 0, 3}},
-        {"after the advance", "nA", 3, 35, 32, TTextHit{1, 'A', 0, 0, 1}},
+        {"negative offsets", "nA", 3, 29, 26, TTextHit{0, 'n', 0, 0, 3, 29, 26}},
+        {"after the advance", "nA", 3, 35, 32, TTextHit{1, 'A', 0, 0, 1, 35, 32}},
         {"scale 0 draws nothing", "AA", 0, 32, 32, std::nullopt},
-        {"short buffer is skipped", "As", 2, 32, 32, TTextHit{0, 'A', 0, 0, 1}},
+        {"short buffer is skipped", "As", 2, 32, 32, TTextHit{0, 'A', 0, 0, 1, 32, 32}},
         {"off the surface", "AA", 200, 50, 40, std::nullopt},
     };
     for (const THitCase& c : cases) {

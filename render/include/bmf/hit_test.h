@@ -17,6 +17,8 @@ struct TTextHit {
     int Column = 0;            // the pixel's column in the glyph box, from 0 at the left
     int Row = 0;               // and its row, from 0 at the top
     std::uint8_t Index = 0;    // the pixel's palette index (0 too: a glyph box is opaque)
+    std::int32_t Left = 0;     // the top-left corner of the pixel's square on the surface
+    std::int32_t Top = 0;
 };
 
 // The glyph pixel that RenderText(canvas, ..., font, text, Scale, pen) paints last at (x, y)

@@ -20,7 +20,9 @@ public:
     TRasterCanvas() = default;
     TRasterCanvas(int width, int height);  // black; negative sizes count as 0
 
-    void Resize(int width, int height);  // contents become black
+    // Contents become black. Throws std::bad_alloc when the pixels cannot be had, and then
+    // keeps its size and contents.
+    void Resize(int width, int height);
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
     std::optional<TShownArea> ShownArea() const override { return TShownArea{Width_, Height_}; }
 
