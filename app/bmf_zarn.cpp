@@ -1,21 +1,35 @@
 #include "bmf_zarn.h"
 
+#include <sys/stat.h>
+
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <cstdio>
+#include <QSignalBlocker>
+#include <QToolTip>
+#include <QUrl>
+#include <algorithm>
+#include <span>
 
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
 #include "bmf/code_page.h"
+#include "bmf/hit_test.h"
 #include "code_page_validator.h"
+#include "feedback.h"
+#include "glyph_table.h"
+#include "memory_guard.h"
 
 namespace bmf {
 
@@ -23,14 +37,14 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+const QString kTitle = QStringLiteral("bmf test");
+const QString kTitleSeparator = QStringLiteral(" \u2014 ");
+
 // The info text as the text box shows it: up to its first zero byte, in the code page.
-QString InfoTextToBox(const std::string& bytes) {
+QString InfoTextToBox(std::string_view bytes) {
     const std::u32string text = DecodeText(ShownText(bytes));
     return QString::fromStdU32String(text);
 }
-
-// File names go to the font core as the bytes the file system uses, whole.
-std::string LocalFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // The characters a key event types; Enter counts as carriage return even when the
 // platform sends it without text.
@@ -41,9 +55,35 @@ QString TypedCharacters(const QKeyEvent& event) {
     return event.text();
 }
 
+// The first local file among dropped data, its name as the bytes the URL encodes (a file
+// manager percent-encodes every byte, so a name that is not UTF-8 arrives whole).
+QString DroppedFileName(const QMimeData& data) {
+    if (!data.hasUrls()) return {};
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile()) continue;
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!bytes.isEmpty()) return FileNameToQString(bytes.toStdString());
+    }
+    return {};
+}
+
+// The image as PNG file bytes.
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return bytes;
+}
+
+std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
 }  // namespace
 
-TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QWidget(parent), OpenDialog1(this), Arguments_(arguments) {
+TForm1::TForm1(const QStringList& arguments, QWidget* parent)
+    : QWidget(parent), OpenDialog1(this), SaveDialog1(this), MessageDialog1(this), Arguments_(arguments) {
     // A small control font (Qt's default family stands in for the Windows one, which Linux
     // lacks), set before the controls exist so that none of them is set up twice.
     QFont controlFont = font();
@@ -51,7 +91,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QWidget(parent),
     setFont(controlFont);
     // The controls exist before anything could ask for a render.
     CreateControls();
-    setWindowTitle(QStringLiteral("bmf test"));
+    CreateMenu();
+    setWindowTitle(kTitle);
     move(192, 107);
     resize(302, 146);
     setMinimumSize(302, 146);
@@ -59,6 +100,9 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QWidget(parent),
     setFocusPolicy(Qt::ClickFocus);
     // Every paint covers the whole window with the last rendering.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+    SaveDialog1.Filter = QStringLiteral("PNG images (*.png)");
+    SaveDialog1.DefaultSuffix = QStringLiteral("png");
     Canvas_.Resize(width(), height());
     FormCreate();
 }
@@ -72,6 +116,7 @@ void TForm1::CreateControls() {
     Edit1->setGeometry(24, 4, 265, 21);
     Edit1->setValidator(new TCodePageValidator(Edit1));
     Edit1->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdateTitle(); });
 
     Button1 = new QPushButton(QStringLiteral("^"), this);
     Button1->setGeometry(4, 4, 17, 22);
@@ -87,46 +132,95 @@ void TForm1::CreateControls() {
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
 
+    // Below the drawing like the other controls, so that no rendering covers what it says.
+    MessageLine = new QLabel(this);
+    MessageLine->setObjectName(QStringLiteral("MessageLine"));
+    MessageLine->setTextFormat(Qt::PlainText);
+    MessageLine->setWordWrap(true);
+    MessageLine->setAutoFillBackground(true);
+    MessageLine->setMargin(2);
+    MessageLine->hide();
+
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, ScrollBar1);
     Button1->setFocus();
 }
 
+void TForm1::CreateMenu() {
+    PopupMenu1 = new QMenu(this);
+    const auto item = [this](const QString& text, QKeySequence shortcut, void (TForm1::*handler)()) {
+        auto* action = new QAction(text, this);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        PopupMenu1->addAction(action);
+        addAction(action);  // the shortcut works while the window is active, menu closed
+        return action;
+    };
+    OpenItem = item(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::OpenItemClick);
+    SaveItem = item(QStringLiteral("Save info text"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
+    GlyphTableItem =
+        item(QStringLiteral("Glyph table"), QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GlyphTableItemClick);
+    PopupMenu1->addSeparator();
+    ExportItem = item(QStringLiteral("Export drawing as PNG\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                      &TForm1::ExportItemClick);
+    CopyItem = item(QStringLiteral("Copy drawing"), QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::CopyItemClick);
+    // In the text box Ctrl+C copies text: the drawing only while the window itself has the focus.
+    CopyItem->setShortcutContext(Qt::WidgetShortcut);
+}
+
 void TForm1::Activate() { FormActivate(); }
 
+// Runs a handler's body; an allocation failure ends it with a message, not the program.
+template <typename TBody>
+void TForm1::Guarded(TBody&& body) {
+    RunGuarded(body, [this] { ShowMessage(QStringLiteral("Not enough memory to finish the last action")); });
+}
+
 void TForm1::FormCreate() {
-    OpenDialog1.InitialDir = QStringLiteral(".");
-    const QString argument = Arguments_.value(1);
-    if (!QFileInfo(argument).isFile()) return;
-    OpenDialog1.FileName = argument;
-    LoadAndApply(argument);
-    Activate();
+    Guarded([&] {
+        OpenDialog1.InitialDir = QStringLiteral(".");
+        const QString argument = Arguments_.value(1);
+        // A missing name or a folder is passed over quietly; anything else that exists is
+        // loaded, and the load says why it refuses what is not a regular file.
+        struct stat info {};
+        if (::stat(FileNameFromQString(argument).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+        OpenDialog1.FileName = argument;
+        LoadAndApply(argument);
+        Activate();
+    });
 }
 
 void TForm1::FormActivate() {
-    if (Canvas_.Width() != width() || Canvas_.Height() != height()) Canvas_.Resize(width(), height());
-    RenderText(Canvas_, width(), height(), Font, InfoTextBytes(), Scale, Pen);
-    update();
+    Guarded([&] {
+        if (Canvas_.Width() != width() || Canvas_.Height() != height()) Canvas_.Resize(width(), height());
+        std::string text = InfoTextBytes();
+        RenderText(Canvas_, width(), height(), Font, text, Scale, Pen);
+        RenderedText_ = std::move(text);
+        RenderedScale_ = Scale;
+        update();
+    });
 }
 
 void TForm1::FormResize() { Activate(); }
 
 void TForm1::FormKeyPress(QChar key) {
-    if (key == QLatin1Char('+')) Scale = static_cast<std::uint8_t>(Scale + 1);
-    if (key == QLatin1Char('-')) Scale = static_cast<std::uint8_t>(Scale - 1);
-    Activate();
+    Guarded([&] {
+        const bool plus = key == QLatin1Char('+');
+        const bool minus = key == QLatin1Char('-');
+        if (plus) Scale = static_cast<std::uint8_t>(Scale + 1);
+        if (minus) Scale = static_cast<std::uint8_t>(Scale - 1);
+        // The scroll bar shows the scale while its range can, without a redraw of its own:
+        // the one below is the only one.
+        if ((plus || minus) && Scale >= ScrollBar1->minimum() && Scale <= ScrollBar1->maximum()) {
+            const QSignalBlocker quiet(ScrollBar1);
+            ScrollBar1->setValue(Scale);
+        }
+        Activate();
+    });
 }
 
-// Saves only over the file the current font came from: after a pick that could not be
-// opened, or a file that held no font, the dialog names a file this font was never read
-// from, and writing it would destroy that file's contents.
 void TForm1::FormDblClick() {
-    const QString fileName = OpenDialog1.FileName;
-    if (fileName.isEmpty() || fileName != LoadedFileName_) return;
-    const TReplaceResult result = SaveFont(Font, InfoTextBytes(), LocalFileName(fileName));
-    if (!result.Ok()) {
-        std::fprintf(stderr, "bmf_zarn: %s: %s\n", LocalFileName(fileName).c_str(), result.Message().c_str());
-    }
+    Guarded([&] { SaveInfoText(); });
 }
 
 void TForm1::FormDestroy() { Font.ClearGlyphs(); }
@@ -136,28 +230,265 @@ void TForm1::Edit1KeyPress(QChar key) {
 }
 
 void TForm1::Button1Click() {
-    if (!OpenDialog1.Execute()) return;
-    LoadAndApply(OpenDialog1.FileName);
-    Activate();
+    Guarded([&] {
+        if (!OpenDialog1.Execute()) return;
+        LoadAndApply(OpenDialog1.FileName);
+        Activate();
+    });
 }
 
 void TForm1::ScrollBar1Change() {
-    Scale = static_cast<std::uint8_t>(ScrollBar1->value());
-    Activate();
+    Guarded([&] {
+        Scale = static_cast<std::uint8_t>(ScrollBar1->value());
+        Activate();
+    });
 }
 
-// The file name is used whole; the core handles names of any length.
+void TForm1::OpenItemClick() { Button1Click(); }
+
+void TForm1::SaveItemClick() { FormDblClick(); }
+
+void TForm1::GlyphTableItemClick() {
+    Guarded([&] {
+        if (!GlyphTable_) {
+            GlyphTable_ = std::make_unique<TGlyphTable>();
+            GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
+            UpdateGlyphTable();
+        }
+        GlyphTable_->show();
+        GlyphTable_->raise();
+        GlyphTable_->activateWindow();
+    });
+}
+
+void TForm1::ExportItemClick() {
+    Guarded([&] {
+        if (SaveDialog1.FileName.isEmpty() && !LoadedFileName_.isEmpty()) {
+            QString proposed = LoadedFileName_;
+            if (proposed.endsWith(QStringLiteral(".bmf"), Qt::CaseInsensitive)) proposed.chop(4);
+            SaveDialog1.FileName = proposed + QStringLiteral(".png");
+        }
+        if (!SaveDialog1.Execute()) return;
+        const std::string name = FileNameFromQString(SaveDialog1.FileName);
+        const QString shown = ShownFileName(name);
+        const auto refuse = [&](const QString& reason) {
+            const QString message = shown + QStringLiteral(": not exported: ") + reason;
+            ShowMessage(message);
+            MessageDialog1.Kind = TMessageDialog::TKind::Warning;
+            MessageDialog1.Title = QStringLiteral("Not exported");
+            MessageDialog1.Text = message;
+            MessageDialog1.Execute();
+        };
+        if (!SaveDialog1.FileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+            refuse(QStringLiteral("the drawing is written as PNG only; use a name ending in .png"));
+            return;
+        }
+        const QImage image = Rendering();
+        const QByteArray png = PngBytes(image);
+        if (png.isEmpty()) {
+            refuse(QStringLiteral("the PNG could not be encoded"));
+            return;
+        }
+        const TReplaceResult result = ReplaceFile(name, AsBytes(png));
+        if (!result.Ok()) {
+            refuse(QString::fromStdString(result.Message()));
+            return;
+        }
+        ShowMessage(QStringLiteral("Exported the drawing to %1 (%2 x %3 pixels, %4 bytes)")
+                        .arg(shown)
+                        .arg(image.width())
+                        .arg(image.height())
+                        .arg(png.size()));
+    });
+}
+
+void TForm1::CopyItemClick() {
+    Guarded([&] {
+        const QImage image = Rendering();
+        QGuiApplication::clipboard()->setImage(image);
+        ShowMessage(QStringLiteral("Copied the drawing (%1 x %2 pixels)").arg(image.width()).arg(image.height()));
+    });
+}
+
+// The dialog's file name becomes the dropped file, so that a save afterwards goes where a
+// pick in the dialog would have sent it.
+void TForm1::FormDragDrop(const QMimeData& mimeData) {
+    Guarded([&] {
+        const QString fileName = DroppedFileName(mimeData);
+        if (fileName.isEmpty()) return;
+        OpenDialog1.FileName = fileName;
+        LoadAndApply(fileName);
+        Activate();
+    });
+}
+
+void TForm1::InsertCharacter(std::uint8_t code) {
+    Guarded([&] {
+        if (code == 0) {
+            ShowMessage(QStringLiteral("Code 0 cannot be typed: a zero byte ends the info text"));
+            return;
+        }
+        Edit1->insert(QString(QChar(static_cast<char16_t>(DecodeCodePageByte(code)))));
+    });
+}
+
+// The file name is used whole; the core handles names of any length. Entries beyond the
+// file's palette become black, so that what a font draws never depends on the font opened
+// before it; a load that finds no font leaves the palette as it was.
 void TForm1::LoadAndApply(const QString& fileName) {
-    const TLoadResult result = LoadFont(Font, LocalFileName(fileName));
+    const std::string name = FileNameFromQString(fileName);
+    const auto previousPalette = Font.Palette;
+    Font.Palette.fill(TPaletteEntry{});
+    const TLoadResult result = LoadFont(Font, name, TFileKinds::RegularOnly);
+    if (!result.Opened || !result.Report.IsFont) Font.Palette = previousPalette;
+    ShowMessage(LoadFeedback(name, result));
     if (!result.Opened) return;
-    LoadedFileName_ = result.Report.IsFont ? fileName : QString();
+    const bool isFont = result.Report.IsFont;
+    LoadedFileName_ = isFont ? fileName : QString();
+    PaletteCount_ = isFont ? result.Report.PaletteCount : 0;
+    LoadProblems_ = isFont ? DescribeProblems(result.Report) : std::vector<std::string>{};
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
-    Edit1->setText(InfoTextToBox(result.Report.Text));
+    LoadedText_ = InfoTextToBox(result.Report.Text);
+    Edit1->setText(LoadedText_);
+    UpdateTitle();
+    UpdateGlyphTable();
+}
+
+// Saves only over the file the current font came from: after a pick that could not be
+// opened, or a file that held no font, the dialog names a file this font was never read
+// from, and writing it would destroy that file's contents. A font whose load found
+// problems is written as it was read, which drops or fills in what the problems name, so
+// the user is asked first.
+void TForm1::SaveInfoText() {
+    const QString fileName = OpenDialog1.FileName;
+    if (LoadedFileName_.isEmpty()) {
+        RefuseSave(QStringLiteral("no font is loaded"));
+        return;
+    }
+    if (fileName != LoadedFileName_) {
+        RefuseSave(QStringLiteral("the last file opened, %1, is not the file the font was loaded from, %2")
+                       .arg(ShownPath(FileNameFromQString(fileName)), ShownPath(FileNameFromQString(LoadedFileName_))));
+        return;
+    }
+    const std::string infoText = InfoTextBytes();
+    if (LoadProblems_.empty()) {
+        WriteFont(fileName, infoText);
+        return;
+    }
+    const QString shown = ShownFileName(FileNameFromQString(fileName));
+    QString text = QStringLiteral("%1 had problems when it was loaded. Saving writes the font as it was read, "
+                                  "which drops or fills in what these describe:\n")
+                       .arg(shown);
+    for (const std::string& problem : LoadProblems_) text += QStringLiteral("\n\u2022 ") + QString::fromStdString(problem);
+    text += QStringLiteral("\n\nSave anyway?");
+    MessageDialog1.Kind = TMessageDialog::TKind::Confirm;
+    MessageDialog1.Title = QStringLiteral("Save a damaged font?");
+    MessageDialog1.Text = text;
+    MessageDialog1.Execute([this, fileName, infoText, shown](bool confirmed) {
+        Guarded([&] {
+            if (!confirmed) {
+                ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(shown));
+            } else if (fileName != LoadedFileName_) {
+                RefuseSave(QStringLiteral("another file was opened meanwhile"));
+            } else {
+                WriteFont(fileName, infoText);
+            }
+        });
+    });
+}
+
+void TForm1::WriteFont(const QString& fileName, const std::string& infoText) {
+    const std::string name = FileNameFromQString(fileName);
+    const std::vector<std::uint8_t> bytes = EncodeFont(Font, infoText);
+    const TReplaceResult result = ReplaceFile(name, bytes);
+    if (!result.Ok()) {
+        const QString message =
+            ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(result.Message());
+        ShowMessage(message);
+        MessageDialog1.Kind = TMessageDialog::TKind::Warning;
+        MessageDialog1.Title = QStringLiteral("Not saved");
+        MessageDialog1.Text = message + QStringLiteral("\n\nThe file is unchanged.");
+        MessageDialog1.Execute();
+        return;
+    }
+    ShowMessage(SaveFeedback(name, bytes.size(), result, infoText.size() > kMaxInfoLength));
+    // The file now holds this text, the palette as written and none of the problems the
+    // load found.
+    LoadedText_ = InfoTextToBox(std::string_view(infoText).substr(0, kMaxInfoLength));
+    PaletteCount_ = PaletteCountToWrite(Font);
+    LoadProblems_.clear();
+    UpdateTitle();
+    UpdateGlyphTable();
+}
+
+void TForm1::RefuseSave(const QString& reason) {
+    const QString message = QStringLiteral("Not saved: ") + reason;
+    ShowMessage(message);
+    MessageDialog1.Kind = TMessageDialog::TKind::Warning;
+    MessageDialog1.Title = QStringLiteral("Not saved");
+    MessageDialog1.Text = message;
+    MessageDialog1.Execute();
+}
+
+void TForm1::ShowMessage(const QString& message) {
+    MessageLine->setText(message);
+    MessageLine->setToolTip(message);
+    MessageLine->setVisible(!message.isEmpty());
+    PlaceMessageLine();
+}
+
+QString TForm1::Message() const { return MessageLine->isHidden() ? QString() : MessageLine->text(); }
+
+// Along the bottom edge, as high as its text needs, but never over the scroll bar.
+void TForm1::PlaceMessageLine() {
+    if (MessageLine->isHidden()) return;
+    const int oneLine = MessageLine->fontMetrics().height() + 2 * MessageLine->margin();
+    const int room = std::max(oneLine, height() - ScrollBar1->geometry().bottom() - 3);
+    const int wanted = MessageLine->heightForWidth(width());
+    const int lineHeight = std::clamp(wanted > 0 ? wanted : oneLine, oneLine, room);
+    MessageLine->setGeometry(0, height() - lineHeight, width(), lineHeight);
+}
+
+// "NAME — bmf test" with a "*" after NAME while the box differs from the info text the
+// file holds; "bmf test" while no font is loaded.
+void TForm1::UpdateTitle() {
+    if (LoadedFileName_.isEmpty()) {
+        setWindowTitle(kTitle);
+        return;
+    }
+    const QString name = ShownFileName(FileNameFromQString(LoadedFileName_));
+    const bool modified = Edit1->text() != LoadedText_;
+    setWindowTitle(name + (modified ? QStringLiteral("*") : QString()) + kTitleSeparator + kTitle);
+}
+
+void TForm1::UpdateGlyphTable() {
+    if (!GlyphTable_) return;
+    const QString name = LoadedFileName_.isEmpty() ? QString() : ShownFileName(FileNameFromQString(LoadedFileName_));
+    GlyphTable_->ShowFont(&Font, PaletteCount_, name);
 }
 
 std::string TForm1::InfoTextBytes() const {
     // The validator keeps the box encodable; should anything slip past it, what encodes is drawn.
     return EncodeText(Edit1->text().toStdU32String()).Bytes;
+}
+
+QString TForm1::InspectorText(QPoint point) const {
+    if (childAt(point) != nullptr) return {};
+    const auto hit = HitTestText(Font, RenderedText_, RenderedScale_, point.x(), point.y(), Canvas_.Width(),
+                                 Canvas_.Height());
+    if (!hit) return {};
+    QString text = QStringLiteral("Character %1 of %2: %3 (code 0x%4)\nGlyph pixel: column %5, row %6\n"
+                                  "Palette index %7: %8")
+                       .arg(hit->Position + 1)
+                       .arg(RenderedText_.size())
+                       .arg(CharacterName(hit->Code))
+                       .arg(hit->Code, 2, 16, QChar('0'))
+                       .arg(hit->Column)
+                       .arg(hit->Row)
+                       .arg(hit->Index)
+                       .arg(ColorName(Font.Palette[hit->Index]));
+    if (hit->Index > PaletteCount_) text += QStringLiteral(", beyond the palette of %1").arg(PaletteCount_);
+    return text;
 }
 
 QImage TForm1::CanvasImage() const {
@@ -166,6 +497,24 @@ QImage TForm1::CanvasImage() const {
 }
 
 QImage TForm1::Rendering() const { return CanvasImage().copy(); }
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QString text;
+    Guarded([&] { text = InspectorText(help->pos()); });
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The tip stays while the pointer is over the same font pixel.
+    const auto hit = HitTestText(Font, RenderedText_, RenderedScale_, help->pos().x(), help->pos().y(),
+                                 Canvas_.Width(), Canvas_.Height());
+    const QRect square = hit ? QRect(hit->Left, hit->Top, RenderedScale_, RenderedScale_) : QRect();
+    QToolTip::showText(help->globalPos(), text, this, square);
+    return true;
+}
 
 // Shows the last rendering again; rendering itself happens only on a redraw request.
 void TForm1::paintEvent(QPaintEvent* event) {
@@ -176,6 +525,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    PlaceMessageLine();
     FormResize();
 }
 
@@ -203,23 +553,74 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     for (QChar key : TypedCharacters(*event)) FormKeyPress(key);
 }
 
-// Only the black area saves; a double click a control passed on is not one.
+// Only the black area saves, on a double click of the left button; a double click a
+// control passed on is not one.
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    if (childAt(event->position().toPoint()) != nullptr) return;
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) != nullptr) return;
     FormDblClick();
 }
 
-// The window is the program's only one: closing it ends the program, so the glyphs go now.
+// The black area's menu; the controls have their own or none.
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    if (childAt(event->pos()) != nullptr) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFileName(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (DroppedFileName(*event->mimeData()).isEmpty()) return;
+    event->acceptProposedAction();
+    FormDragDrop(*event->mimeData());
+}
+
+// The window is the program's only one: closing it ends the program, so the glyph table
+// closes with it and the glyphs go now.
 void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
+    if (GlyphTable_) GlyphTable_->close();
     FormDestroy();
 }
 
-// Edit1's key press: the character then goes on to the text box as usual.
+// Edit1's key press: the character then goes on to the text box as usual. The window's
+// shortcuts other than Ctrl+C work in the text box too, and a file dropped on it is
+// loaded, not typed.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        for (QChar key : TypedCharacters(*static_cast<QKeyEvent*>(event))) Edit1KeyPress(key);
+    if (watched != Edit1) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            for (QChar key : TypedCharacters(*static_cast<QKeyEvent*>(event))) Edit1KeyPress(key);
+            break;
+        case QEvent::ShortcutOverride: {
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            for (const QAction* action : {OpenItem, SaveItem, GlyphTableItem, ExportItem}) {
+                if (action->shortcut() == pressed) return true;  // not taken by the text box
+            }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (!DroppedFileName(*static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+                static_cast<QDropEvent*>(event)->acceptProposedAction();
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (!DroppedFileName(*static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+                static_cast<QDropEvent*>(event)->acceptProposedAction();
+                FormDragDrop(*static_cast<QDropEvent*>(event)->mimeData());
+                return true;
+            }
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }

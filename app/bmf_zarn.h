@@ -1,5 +1,6 @@
 // The viewer's one window: a text box, the open button, the magnification scroll bar and
-// the black area where the text is drawn with the loaded font. All state lives here.
+// the black area where the text is drawn with the loaded font, with a message line at the
+// bottom, a context menu and the glyph table as a second window. All state lives here.
 #pragma once
 
 #include <QImage>
@@ -7,34 +8,44 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bmf/font.h"
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
+#include "message_dialog.h"
 #include "open_dialog.h"
 
+class QAction;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QMimeData;
 class QPushButton;
 class QScrollBar;
 
 namespace bmf {
 
+class TGlyphTable;
+
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // Builds the layout and runs FormCreate with `arguments` as QApplication::arguments()
-    // gives them: the program first, then what is left after Qt took its own options.
+    // Builds the layout and runs FormCreate with `arguments`: the program first, then what
+    // is left after Qt took its own options, file names as FileNameToQString gives them.
     explicit TForm1(const QStringList& arguments, QWidget* parent = nullptr);
-    // Takes the arguments from the running application.
+    // Takes the arguments from the running application, as Qt decodes them.
     TForm1();
     ~TForm1() override;
 
     // The redraw request: runs FormActivate.
     void Activate();
 
-    // Event handlers; Qt's event functions only forward to these.
+    // Event handlers; Qt's event functions only forward to these. An allocation failure
+    // inside one ends that handler with a message instead of ending the program.
     void FormCreate();
     void FormActivate();
     void FormResize();
@@ -44,6 +55,17 @@ public:
     void Edit1KeyPress(QChar key);
     void Button1Click();
     void ScrollBar1Change();
+    // The context menu's entries, also on their shortcuts.
+    void OpenItemClick();        // Ctrl+O, as the "^" button
+    void SaveItemClick();        // Ctrl+S, as the double click
+    void GlyphTableItemClick();  // Ctrl+G
+    void ExportItemClick();      // Ctrl+E
+    void CopyItemClick();        // Ctrl+C while the black area has the focus
+    // A file dropped on the window: loads the first local file as the open button does.
+    void FormDragDrop(const QMimeData& mimeData);
+    // Enter or a double click in the glyph table: types the code's character into Edit1
+    // at its cursor; nothing is drawn or saved.
+    void InsertCharacter(std::uint8_t code);
 
     // The window's state.
     TBmfFont Font;
@@ -53,35 +75,72 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
+    QLabel* MessageLine = nullptr;  // hidden while there is nothing to say
+    QMenu* PopupMenu1 = nullptr;
+    QAction* OpenItem = nullptr;
+    QAction* SaveItem = nullptr;
+    QAction* GlyphTableItem = nullptr;
+    QAction* ExportItem = nullptr;
+    QAction* CopyItem = nullptr;
     TOpenDialog OpenDialog1;
+    TSaveDialog SaveDialog1;        // the export's file name
+    TMessageDialog MessageDialog1;  // warnings, and the question before saving a damaged font
 
     // The last rendering, which every paint shows again.
     const TRasterCanvas& Canvas() const { return Canvas_; }
-    QImage Rendering() const;  // a copy of it
+    QImage Rendering() const;  // a copy of it, as the export writes it and the copy hands it on
     // The file the current font was loaded from with a matching signature; empty when the
     // last load that opened its file found no font there, or nothing has loaded yet.
     const QString& LoadedFileName() const { return LoadedFileName_; }
     // The bytes that a render draws and a save writes: Edit1's text in the code page.
     std::string InfoTextBytes() const;
+    // What the message line says; empty while it is hidden.
+    QString Message() const;
+    // The inspector's tooltip for a point of the window: the font pixel drawn there, or
+    // empty over the background and the controls.
+    QString InspectorText(QPoint point) const;
+    // The glyph table window, once Ctrl+G has opened it.
+    TGlyphTable* GlyphTable() const { return GlyphTable_.get(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateMenu();
     void LoadAndApply(const QString& fileName);
+    void SaveInfoText();
+    void WriteFont(const QString& fileName, const std::string& infoText);
+    void RefuseSave(const QString& reason);
+    void ShowMessage(const QString& message);
+    void PlaceMessageLine();
+    void UpdateTitle();
+    void UpdateGlyphTable();
+    template <typename TBody>
+    void Guarded(TBody&& body);
     QImage CanvasImage() const;  // wraps the canvas's pixels without copying
 
     QStringList Arguments_;
     TRasterCanvas Canvas_;
+    // What the canvas shows: the text and scale of the last render.
+    std::string RenderedText_;
+    std::uint8_t RenderedScale_ = 0;
     QString LoadedFileName_;
+    QString LoadedText_;                     // the info text as the load put it into Edit1
+    unsigned PaletteCount_ = 0;              // the loaded file's palette count
+    std::vector<std::string> LoadProblems_;  // what the loaded font's rewrite would change
+    std::unique_ptr<TGlyphTable> GlyphTable_;
     bool Shown_ = false;
     bool Activated_ = false;
 };

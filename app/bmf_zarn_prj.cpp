@@ -1,10 +1,12 @@
-// Program entry: the application object, its title, the main window and the message loop.
+// Program entry: the options that only print, the application object, its title, the main
+// window and the message loop.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "bmf_zarn.h"
+#include "program_entry.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ bool HasDisplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before Qt: printing help needs no display.
+    if (const auto text = bmf::InformationRequested(argc, argv)) {
+        std::fputs(text->c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     if (!HasDisplay(argc, argv)) {
         std::fprintf(stderr, "bmf_zarn: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
                              "use -platform offscreen to run without one\n");
@@ -37,7 +44,8 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("BMF zarn"));
-    bmf::Form1 = new bmf::TForm1(QApplication::arguments());
+    // QApplication has taken its own options out of argv; the rest go to the window as bytes.
+    bmf::Form1 = new bmf::TForm1(bmf::WindowArguments(argc, argv));
     bmf::Form1->show();
     const int result = QApplication::exec();
     delete bmf::Form1;

@@ -1,29 +1,17 @@
 #include "open_dialog.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QStringList>
+#include "file_dialog.h"
 
 namespace bmf {
 
 bool TOpenDialog::Execute() {
     if (ExecuteHook) return ExecuteHook(*this);
+    return RunFileDialog(Owner_, QFileDialog::AcceptOpen, InitialDir, Filter, QString(), FileName);
+}
 
-    QFileDialog dialog(Owner_, QString(), InitialDir, Filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Any name may be typed, an existing file or not: loading decides what it can open.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectNameFilter(Filter.section(QStringLiteral(";;"), 0, 0));
-    if (!FileName.isEmpty()) {
-        const QFileInfo current(FileName);
-        dialog.setDirectory(current.absolutePath());
-        dialog.selectFile(current.fileName());
-    }
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    FileName = chosen.first();
-    return true;
+bool TSaveDialog::Execute() {
+    if (ExecuteHook) return ExecuteHook(*this);
+    return RunFileDialog(Owner_, QFileDialog::AcceptSave, InitialDir, Filter, DefaultSuffix, FileName);
 }
 
 }  // namespace bmf

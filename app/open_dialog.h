@@ -1,5 +1,5 @@
-// The open-file dialog of the window: the chosen file name, the folder it starts in and
-// the filter, over QFileDialog. Tests set ExecuteHook so that no modal dialog ever runs.
+// The file dialogs of the window: the chosen file name, the folder it starts in and the
+// filter, over QFileDialog. Tests set ExecuteHook so that no modal dialog ever runs.
 #pragma once
 
 #include <QString>
@@ -9,6 +9,7 @@ class QWidget;
 
 namespace bmf {
 
+// Picks a font to open.
 class TOpenDialog {
 public:
     explicit TOpenDialog(QWidget* owner = nullptr) : Owner_(owner) {}
@@ -22,6 +23,24 @@ public:
     std::function<bool(TOpenDialog&)> ExecuteHook;
 
     // Shows the dialog; true when a file was chosen, which is then in FileName.
+    bool Execute();
+
+private:
+    QWidget* Owner_;
+};
+
+// Names a file to write; the name need not exist. The same shape as TOpenDialog.
+class TSaveDialog {
+public:
+    explicit TSaveDialog(QWidget* owner = nullptr) : Owner_(owner) {}
+
+    QString FileName;
+    QString InitialDir;
+    QString Filter;
+    QString DefaultSuffix;  // added to a typed name without one
+
+    std::function<bool(TSaveDialog&)> ExecuteHook;
+
     bool Execute();
 
 private:

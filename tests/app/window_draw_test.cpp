@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(form->InfoTextBytes(), std::string("Hello\x80\xE9"));
     }
 
-    // "+" and "-" wrap modulo 256, leave the scroll bar alone, and every typed character redraws.
+    // "+" and "-" wrap modulo 256, the scroll bar follows while it can, and every typed
+    // character redraws.
     void PlusMinusWrap() {
         auto form = Start();
         QVERIFY(form);
@@ -86,7 +87,7 @@ private slots:
             QTest::keyClick(form.get(), step.Key);
             QCOMPARE(int(form->Scale), step.Scale);
         }
-        QCOMPARE(form->ScrollBar1->value(), 1);
+        QCOMPARE(form->ScrollBar1->value(), 2);
         QString difference = ShownDifference(*form, "Hello", 2);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 

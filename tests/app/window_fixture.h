@@ -88,18 +88,21 @@ inline QString CanvasDifference(const TRasterCanvas& actual, const TRasterCanvas
 }
 
 // Compares what the window paints (grabbed from the real widget) with `expected`, outside
-// the controls, which cover the drawing.
+// the controls shown (the message line among them), which cover the drawing.
 inline QString WindowDifference(TForm1& form, const TRasterCanvas& expected) {
     const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shown.width() != expected.Width() || shown.height() != expected.Height()) {
         return QStringLiteral("window is %1x%2").arg(shown.width()).arg(shown.height());
     }
-    const QRect controls[] = {form.Edit1->geometry(), form.Button1->geometry(), form.ScrollBar1->geometry()};
+    std::vector<QRect> controls;
+    for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() && !child->isWindow()) controls.push_back(child->geometry());
+    }
     const std::string difference = PixelDifference(
         shown.width(), shown.height(), [&](int x, int y) { return shown.pixel(x, y) & 0xFFFFFFu; },
         [&](int x, int y) { return expected.Pixel(x, y); },
         [&](int x, int y) {
-            return std::any_of(std::begin(controls), std::end(controls),
+            return std::any_of(controls.begin(), controls.end(),
                                [&](const QRect& control) { return control.contains(x, y); });
         });
     return difference.empty() ? QString() : QStringLiteral("window ") + QString::fromStdString(difference);

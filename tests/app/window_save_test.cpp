@@ -21,12 +21,14 @@ class TWindowSaveTest : public QObject {
     TBytes Bye_ = HelloBuilder().Info("Bye").ExtraAdvance(2).Bytes();
     QString HelloPath_, ByePath_, NotAFontPath_, MissingPath_;
 
-    // A window on the hello font, its text edited (not yet drawn) and Scale off the scroll bar.
+    // A window on the hello font, its text edited (not yet drawn) and Scale off the scroll
+    // bar: 255, which the bar cannot follow to.
     std::unique_ptr<TForm1> StartEdited() {
         auto form = StartWindow(HelloPath_);
         if (!form) return nullptr;
         QTest::mouseClick(form.get(), Qt::LeftButton, {}, kBlackArea);
-        QTest::keyClick(form.get(), '+');
+        QTest::keyClick(form.get(), '-');
+        QTest::keyClick(form.get(), '-');
         form->Edit1->setText(QStringLiteral("eH"));
         return form;
     }
@@ -61,9 +63,9 @@ private slots:
         QTest::addColumn<QByteArray>("drawnText");
         QTest::addColumn<bool>("byeFont");
         // A cancel changes nothing and does not draw.
-        QTest::newRow("cancelled") << QString() << HelloPath_ << "eH" << 2 << QByteArray("Hello") << false;
+        QTest::newRow("cancelled") << QString() << HelloPath_ << "eH" << 255 << QByteArray("Hello") << false;
         // A pick that cannot be opened keeps font, text and Scale, but redraws with them.
-        QTest::newRow("cannot be opened") << MissingPath_ << MissingPath_ << "eH" << 2 << QByteArray("eH") << false;
+        QTest::newRow("cannot be opened") << MissingPath_ << MissingPath_ << "eH" << 255 << QByteArray("eH") << false;
         // A font: its text, Scale back to the scroll bar's position.
         QTest::newRow("font") << ByePath_ << ByePath_ << "Bye" << 1 << QByteArray("Bye") << true;
     }
@@ -112,7 +114,8 @@ private slots:
         const TBytes expected = saves ? EncodeFont(Decoded(Hello_), "Caf\xE9") : Hello_;
         QVERIFY(ReadFile(HelloPath_) == expected);
         QCOMPARE(form->Edit1->text(), QString::fromUtf8("Caf\u00E9"));
-        QCOMPARE(int(form->Scale), 2);
+        // Clicks on the scroll bar move it, which sets Scale; nothing else touches it.
+        QCOMPARE(int(form->Scale), widget == form->ScrollBar1 ? form->ScrollBar1->value() : 255);
     }
 
     // After a cancel the save still goes to the font's file; after a pick that is not that

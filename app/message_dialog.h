@@ -1,0 +1,45 @@
+// The window's message box: a warning, or a question whose answer decides whether an
+// action goes ahead. It never waits inside a nested event loop: the box is window-modal
+// and the answer arrives through a callback, so nothing else is held up while it is open.
+// Tests set ExecuteHook to answer at once, and no box is shown.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+namespace bmf {
+
+class TMessageDialog {
+public:
+    enum class TKind {
+        Warning,  // an OK button
+        Confirm,  // Save and Cancel, Cancel the default
+    };
+
+    explicit TMessageDialog(QWidget* owner = nullptr) : Owner_(owner) {}
+
+    TKind Kind = TKind::Warning;
+    QString Title;
+    QString Text;
+
+    // Stands in for the box when set: it sees Kind, Title and Text, and returns whether the
+    // user confirmed (ignored for a warning).
+    std::function<bool(TMessageDialog&)> ExecuteHook;
+
+    // Shows the box; `answered(confirmed)` runs when it is closed, at once with a hook.
+    // A box still open from before is closed first, as if cancelled.
+    void Execute(const std::function<void(bool)>& answered = {});
+
+    // The box on screen, if any.
+    QMessageBox* Box() const;
+
+private:
+    QWidget* Owner_;
+    QPointer<QMessageBox> Box_;
+};
+
+}  // namespace bmf
