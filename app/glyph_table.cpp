@@ -258,7 +258,8 @@ void TGlyphDrawing::paintEvent(QPaintEvent* /*event*/) {
         QPen outline(kBoxOutline);
         outline.setStyle(Qt::DashLine);
         painter.setPen(outline);
-        painter.drawRect(QRect(corner, QSize(glyph.Width * zoom, glyph.Height * zoom)));
+        // Just outside the box, so that every pixel of the glyph shows as it is.
+        painter.drawRect(QRect(corner - QPoint(1, 1), QSize(glyph.Width * zoom + 1, glyph.Height * zoom + 1)));
     }
     const int next = pen.x() + (glyph.Advance + font.ExtraAdvance) * zoom;
     painter.setPen(kNextPen);

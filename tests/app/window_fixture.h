@@ -119,6 +119,31 @@ inline std::unique_ptr<TForm1> StartWindow(const QString& argument) {
 }
 
 // A point of the black area, clear of the controls and of the text.
-inline const QPoint kBlackArea(200, 130);
+inline const QPoint kBlackArea(200, 100);
+
+// Picks `fileName` in the open dialog of the "^" button, without showing the dialog.
+inline void PickFile(TForm1& form, const QString& fileName) {
+    form.OpenDialog1.ExecuteHook = [fileName](TOpenDialog& dialog) {
+        dialog.FileName = fileName;
+        return true;
+    };
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+// Stands in for the window's message boxes: remembers what each said and answers with
+// Confirm.
+struct TDialogRecorder {
+    std::vector<TMessageDialog::TKind> Kinds;
+    QStringList Texts;
+    bool Confirm = false;
+
+    void Attach(TForm1& form) {
+        form.MessageDialog1.ExecuteHook = [this](TMessageDialog& dialog) {
+            Kinds.push_back(dialog.Kind);
+            Texts << dialog.Text;
+            return Confirm;
+        };
+    }
+};
 
 }  // namespace bmf::test
