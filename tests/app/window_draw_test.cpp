@@ -1,7 +1,10 @@
 // Redraws: the scroll bar, typing and Enter in the text box, and the "+" and "-" keys.
 #include "window_fixture.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QSignalSpy>
+#include <QToolTip>
 
 using namespace bmf;
 using namespace bmf::test;
@@ -96,6 +99,81 @@ private slots:
         QCOMPARE(int(form->Scale), 2);
         difference = ShownDifference(*form, "Be", 2);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Within 1..32 the scroll bar shows the scale "+" and "-" set, quietly: its own change
+    // would redraw a second time. The next step on the bar goes on from there.
+    void ScrollBarFollowsPlusMinus() {
+        auto form = Start();
+        QVERIFY(form);
+        QTest::mouseClick(form.get(), Qt::LeftButton, {}, kBlackArea);
+        QSignalSpy barChanges(form->ScrollBar1, &QScrollBar::valueChanged);
+        struct TStep {
+            char Key;
+            int Scale;
+            int Bar;
+        };
+        for (const TStep step : {TStep{'+', 2, 2}, {'+', 3, 3}, {'-', 2, 2}, {'-', 1, 1}, {'-', 0, 1}, {'-', 255, 1},
+                                 {'+', 0, 1}, {'+', 1, 1}, {'+', 2, 2}}) {
+            QTest::keyClick(form.get(), step.Key);
+            QCOMPARE(int(form->Scale), step.Scale);
+            QCOMPARE(form->ScrollBar1->value(), step.Bar);
+        }
+        QCOMPARE(barChanges.count(), 0);
+        form->ScrollBar1->setFocus();
+        QTest::keyClick(form->ScrollBar1, Qt::Key_Down);
+        QCOMPARE(form->ScrollBar1->value(), 3);
+        QCOMPARE(int(form->Scale), 3);
+        const QString difference = ShownDifference(*form, "Hello", 3);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        form->ScrollBar1->setValue(32);
+        QTest::mouseClick(form.get(), Qt::LeftButton, {}, kBlackArea);
+        QTest::keyClick(form.get(), '+');
+        QCOMPARE(int(form->Scale), 33);
+        QCOMPARE(form->ScrollBar1->value(), 32);
+    }
+
+    void Inspector_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("tip");
+        // At scale 4 'H' fills (32..44, 32..44); 'e' starts at x 32 + 4 * 4 = 48, one row lower.
+        QTest::newRow("first pixel of H") << "Hello" << QPoint(33, 35)
+                                          << "Character 1 of 5: 'H' (code 0x48)\nGlyph pixel: column 0, row 0\n"
+                                             "Palette index 1: #FF0303";
+        QTest::newRow("index 0 inside the box") << "Hello" << QPoint(37, 33)
+                                                << "Character 1 of 5: 'H' (code 0x48)\nGlyph pixel: column 1, row 0\n"
+                                                   "Palette index 0: #000000";
+        QTest::newRow("e, last row") << "Hello" << QPoint(48 + 5, 36 + 8 + 3)
+                                     << "Character 2 of 5: 'e' (code 0x65)\nGlyph pixel: column 1, row 2\n"
+                                        "Palette index 2: #03FF03";
+        QTest::newRow("background") << "Hello" << QPoint(120, 90) << "";
+        QTest::newRow("over the text box") << "Hello" << QPoint(40, 10) << "";
+        // Index 5 is past the three colours the file brings.
+        QTest::newRow("beyond the palette") << "X" << QPoint(32, 32)
+                                            << "Character 1 of 1: 'X' (code 0x58)\nGlyph pixel: column 0, row 0\n"
+                                               "Palette index 5: #000000, beyond the palette of 3";
+    }
+
+    // The tooltip names the font pixel of the drawing shown, which is the last rendering:
+    // text typed since has not been drawn and does not count.
+    void Inspector() {
+        QFETCH(QString, text);
+        QFETCH(QPoint, point);
+        QFETCH(QString, tip);
+        QTemporaryDir dir;
+        auto form = StartWindow(WriteFile(dir, QStringLiteral("x.bmf"), HelloBuilder().Glyph('X', 0, 0, 1, {"5"}).Info(text.toStdString()).Bytes()));
+        QVERIFY(form);
+        form->ScrollBar1->setValue(4);
+        form->Edit1->setText(QStringLiteral("typed, not drawn"));
+        QCOMPARE(form->InspectorText(point), tip);
+
+        QHelpEvent hover(QEvent::ToolTip, point, form->mapToGlobal(point));
+        QApplication::sendEvent(form.get(), &hover);
+        QCOMPARE(QToolTip::isVisible(), !tip.isEmpty());
+        if (!tip.isEmpty()) QCOMPARE(QToolTip::text(), tip);
+        QToolTip::hideText();
     }
 
     void KeysIgnoredWhileControlHasFocus_data() {

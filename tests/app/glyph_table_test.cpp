@@ -1,0 +1,271 @@
+// The glyph table: its window following the main one, the cells drawn at one zoom and
+// marked when empty, the details and drawing of the selected glyph, the palette, and the
+// character it types into the main window's text box.
+#include "window_fixture.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "glyph_table.h"
+
+using namespace bmf;
+using namespace bmf::test;
+
+namespace {
+
+// The hello font and, beside it, a glyph using index 5 of a three-colour palette, a
+// zero-size glyph that advances ('_') and one that does nothing at all ('~').
+FontBuilder TableFontBuilder() {
+    return HelloBuilder()
+        .Glyph('X', -1, -2, 2, {"5.", ".1"})
+        .Glyph(TGlyphRecord{'_', 0, 0, 0, 0, 3, {}})
+        .Glyph(TGlyphRecord{'~', 4, 0, 0, 0, 0, {}});
+}
+
+QImage Region(const QImage& image, const QRect& area) {
+    return image.copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// Empty when `shown` holds, centred in `area`, the glyph's box as the renderer draws it at
+// `zoom` (a canvas rendered directly), on black.
+QString CellDifference(const QImage& shown, const QRect& area, const TBmfFont& font, std::uint8_t code, int zoom) {
+    const TBmfGlyph& glyph = font.Glyphs[code];
+    const TRasterCanvas rendered = Expected(font, std::string(1, char(code)), std::uint8_t(zoom), 600, 600);
+    const int boxLeft = kPenStart + glyph.OffsetX * zoom;
+    const int boxTop = kPenStart + glyph.OffsetY * zoom;
+    const int left = area.left() + (area.width() - glyph.Width * zoom) / 2;
+    const int top = area.top() + (area.height() - glyph.Height * zoom) / 2;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int boxX = x - left;
+            const int boxY = y - top;
+            const bool inBox = boxX >= 0 && boxY >= 0 && boxX < glyph.Width * zoom && boxY < glyph.Height * zoom;
+            const std::uint32_t expected = inBox ? rendered.Pixel(boxLeft + boxX, boxTop + boxY) : 0u;
+            if ((shown.pixel(x, y) & 0xFFFFFFu) != expected) {
+                return QStringLiteral("cell pixel (%1, %2) is %3, expected %4")
+                    .arg(x).arg(y).arg(shown.pixel(x, y) & 0xFFFFFFu, 6, 16, QChar('0')).arg(expected, 6, 16, QChar('0'));
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+class TGlyphTableTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Dir_;
+    TBytes Bytes_ = TableFontBuilder().Bytes();
+    TBmfFont Font_ = Decoded(Bytes_);
+    QString Path_;
+
+    // The main window on the table font, its glyph table open as Ctrl+G opens it.
+    std::unique_ptr<TForm1> StartWithTable() {
+        auto form = StartWindow(Path_);
+        if (!form) return nullptr;
+        QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+        if (form->GlyphTable() == nullptr || !QTest::qWaitForWindowExposed(form->GlyphTable())) return nullptr;
+        return form;
+    }
+
+private slots:
+    void initTestCase() { Path_ = WriteFile(Dir_, QStringLiteral("table.bmf"), Bytes_); }
+
+    void FollowsTheMainWindow() {
+        auto form = StartWindow(QString());
+        QVERIFY(form);
+        QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+        TGlyphTable* table = form->GlyphTable();
+        QVERIFY(table && table->isVisible() && table->isWindow());
+        QCOMPARE(table->windowTitle(), QStringLiteral("Glyphs"));
+
+        PickFile(*form, Path_);
+        QCOMPARE(table->windowTitle(), QStringLiteral("Glyphs \u2014 table.bmf"));
+        table->SelectCode('H');
+        QVERIFY(table->Details->text().contains(QStringLiteral("Width: 3")));
+        const QString bye = WriteFile(Dir_, QStringLiteral("bye.bmf"), HelloBuilder().Glyph('H', 0, 0, 1, {"1"}).Bytes());
+        PickFile(*form, bye);
+        QCOMPARE(table->windowTitle(), QStringLiteral("Glyphs \u2014 bye.bmf"));
+        QVERIFY(table->Details->text().contains(QStringLiteral("Width: 1")));
+        PickFile(*form, WriteFile(Dir_, QStringLiteral("notes.txt"), {'A', 'B', 'C', 'D'}));
+        QCOMPARE(table->windowTitle(), QStringLiteral("Glyphs"));
+        QVERIFY(table->Details->text().contains(QStringLiteral("Missing")));
+
+        QVERIFY(form->close());
+        QVERIFY(!table->isVisible());
+    }
+
+    // Every cell at the zoom of the largest glyph ('l', 4 high: 32 / 4 = 8), in the
+    // font's colours on black, exactly the renderer's pixels.
+    void CellsDrawEachGlyphAtOneZoom() {
+        auto form = StartWithTable();
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        QCOMPARE(table.Zoom(), 8);
+        const QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (std::uint8_t code : {'H', 'e', 'l', 'o', 'B', 'X'}) {
+            const QString difference = CellDifference(grid, table.Grid->GlyphArea(code), Font_, code, 8);
+            QVERIFY2(difference.isEmpty(), qPrintable(QString(QChar(code)) + ": " + difference));
+        }
+    }
+
+    // The three kinds of empty cell look different from each other and from a black area;
+    // cells of one kind look alike.
+    void EmptyCellsAreMarkedByKind() {
+        QCOMPARE(GlyphKind(Font_.Glyphs['H']), TGlyphKind::Drawn);
+        QCOMPARE(GlyphKind(Font_.Glyphs[' ']), TGlyphKind::AdvanceOnly);
+        QCOMPARE(GlyphKind(Font_.Glyphs['_']), TGlyphKind::AdvanceOnly);
+        QCOMPARE(GlyphKind(Font_.Glyphs['~']), TGlyphKind::Missing);
+        QCOMPARE(GlyphKind(Font_.Glyphs['z']), TGlyphKind::Missing);
+        auto form = StartWithTable();
+        QVERIFY(form);
+        TGlyphGrid& grid = *form->GlyphTable()->Grid;
+        const QImage image = grid.grab().toImage();
+        const QImage advances = Region(image, grid.GlyphArea(' '));
+        const QImage missing = Region(image, grid.GlyphArea('z'));
+        QImage black(advances.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QVERIFY(advances != missing);
+        QVERIFY(advances != black);
+        QVERIFY(missing != black);
+        QCOMPARE(Region(image, grid.GlyphArea('_')), advances);
+        QCOMPARE(Region(image, grid.GlyphArea('~')), missing);
+    }
+
+    // A glyph larger than a cell: zoom 1 and cells that grow, so the table scrolls.
+    void LargeGlyphsScroll() {
+        QTemporaryDir dir;
+        const std::vector<std::string> rows(40, std::string(100, '1'));
+        auto form = StartWindow(WriteFile(dir, QStringLiteral("big.bmf"), FontBuilder().Color(63, 0, 0).Glyph('W', 0, 0, 100, rows).Bytes()));
+        QVERIFY(form);
+        form->GlyphTableItemClick();
+        TGlyphTable& table = *form->GlyphTable();
+        QCOMPARE(table.Zoom(), 1);
+        QVERIFY(table.Grid->GlyphArea('W').width() >= 100);
+        QVERIFY(table.GridArea->horizontalScrollBar()->maximum() > 0);
+        table.SelectCode(255);
+        QVERIFY(table.GridArea->horizontalScrollBar()->value() > 0);
+    }
+
+    void SelectionShowsDetails_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("arrow right from A") << "right" << int('B')
+                                            << "Code: 0x42 (66)\nCharacter: 'B' (U+0042)\nWidth: 2\nHeight: 2\n"
+                                               "OffsetX: 0\nOffsetY: 0\nAdvance: 2\n"
+                                               "Advance + ExtraAdvance: 3 (ExtraAdvance 1)\nPalette indices: 1, 2";
+        QTest::newRow("arrow down from A") << "down" << int('Q')
+                                           << "Code: 0x51 (81)\nCharacter: 'Q' (U+0051)\nWidth: 0\nHeight: 0\n"
+                                              "OffsetX: 0\nOffsetY: 0\nAdvance: 0\n"
+                                              "Advance + ExtraAdvance: 1 (ExtraAdvance 1)\nPalette indices: none\n"
+                                              "Missing: no glyph for this code";
+        QTest::newRow("click on X") << "click" << int('X')
+                                    << "Code: 0x58 (88)\nCharacter: 'X' (U+0058)\nWidth: 2\nHeight: 2\n"
+                                       "OffsetX: -1\nOffsetY: -2\nAdvance: 2\n"
+                                       "Advance + ExtraAdvance: 3 (ExtraAdvance 1)\n"
+                                       "Palette indices: 0, 1, 5; beyond the palette of 3: 5";
+        QTest::newRow("End, then a space") << "space" << int(' ')
+                                           << "Code: 0x20 (32)\nCharacter: ' ' (U+0020)\nWidth: 0\nHeight: 0\n"
+                                              "OffsetX: 0\nOffsetY: 0\nAdvance: 2\n"
+                                              "Advance + ExtraAdvance: 3 (ExtraAdvance 1)\nPalette indices: none\n"
+                                              "No pixels: it only moves the pen";
+    }
+
+    // Arrow keys (sent to the table window or the grid) and the mouse select; the details
+    // name the selected glyph's metrics.
+    void SelectionShowsDetails() {
+        QFETCH(QString, how);
+        QFETCH(int, code);
+        QFETCH(QString, details);
+        auto form = StartWithTable();
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        QCOMPARE(table.SelectedCode(), int('A'));
+        if (how == "right") QTest::keyClick(&table, Qt::Key_Right);
+        if (how == "down") QTest::keyClick(table.Grid, Qt::Key_Down);
+        if (how == "click") QTest::mouseClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect('X').center());
+        if (how == "space") {
+            QTest::keyClick(&table, Qt::Key_End);
+            QCOMPARE(table.SelectedCode(), 255);
+            table.SelectCode(' ');
+        }
+        QCOMPARE(table.SelectedCode(), code);
+        QVERIFY2(table.Details->text().startsWith(details), qPrintable(table.Details->text()));
+    }
+
+    // The large drawing shows the glyph's pixels as the renderer does, the pen point and
+    // the next pen point; 'o' keeps clear of both marks (OffsetX 1, OffsetY 1).
+    void DrawingMarksPenAndAdvance() {
+        auto form = StartWithTable();
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        table.SelectCode('o');
+        const TGlyphDrawing& drawing = *table.Drawing;
+        const int zoom = drawing.Zoom();
+        QVERIFY(zoom > 4);
+        const QImage image = const_cast<TGlyphDrawing&>(drawing).grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint pen = drawing.PenPoint();
+        const QRect box(pen + QPoint(1 * zoom, 1 * zoom), QSize(2 * zoom, 2 * zoom));
+        const QString difference = CellDifference(image, box, Font_, 'o', zoom);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(QColor(image.pixel(pen)), QColor(0x00, 0xC0, 0xFF));
+        const QPoint next(pen.x() + (3 + 1) * zoom, pen.y() + zoom);  // Advance 3 + ExtraAdvance 1
+        QCOMPARE(QColor(image.pixel(next)), QColor(0xFF, 0x40, 0xFF));
+        QCOMPARE(QColor(image.pixel(next - QPoint(1, 0))), QColor(Qt::black));
+    }
+
+    // Entries 0 to the highest index in use (5), beyond the three colours flagged.
+    void PaletteListsEveryEntryInUse() {
+        auto form = StartWithTable();
+        QVERIFY(form);
+        const QListWidget& list = *form->GlyphTable()->PaletteList;
+        QStringList entries;
+        for (int row = 0; row < list.count(); ++row) entries << list.item(row)->text();
+        QCOMPARE(entries, (QStringList{"  0  #000000", "  1  #FF0303", "  2  #03FF03", "  3  #0303FF",
+                                       "  4  #000000  beyond the palette", "  5  #000000  beyond the palette"}));
+    }
+
+    void InsertsIntoTheTextBox_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Enter") << "enter" << int('B') << "HeBllo";
+        QTest::newRow("keypad Enter") << "keypad" << int('B') << "HeBllo";
+        QTest::newRow("double click") << "double" << int('e') << "Heello";
+        QTest::newRow("code above 127") << "enter" << 0xE9 << QString::fromUtf8("He\u00E9llo");
+        QTest::newRow("code 0 cannot be typed") << "enter" << 0 << "Hello";
+    }
+
+    // At the cursor, as typing would; nothing is drawn or saved until asked for.
+    void InsertsIntoTheTextBox() {
+        QFETCH(QString, how);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        auto form = StartWithTable();
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        form->Edit1->setText(QStringLiteral("Hello"));
+        form->Edit1->setCursorPosition(2);
+        table.SelectCode(code);
+        if (how == "enter") QTest::keyClick(&table, Qt::Key_Return);
+        if (how == "keypad") QTest::keyClick(table.Grid, Qt::Key_Enter, Qt::KeypadModifier);
+        if (how == "double") QTest::mouseDClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect(code).center());
+        QCOMPARE(form->Edit1->text(), text);
+        if (code == 0) {
+            QCOMPARE(form->Message(), QStringLiteral("Code 0 cannot be typed: a zero byte ends the info text"));
+            return;
+        }
+        QCOMPARE(form->Edit1->cursorPosition(), 3);
+        QCOMPARE(form->windowTitle(), QStringLiteral("table.bmf* \u2014 bmf test"));
+        const QString difference = CanvasDifference(form->Canvas(), Expected(Font_, "Hello", 1));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QVERIFY(ReadFile(Path_) == Bytes_);
+    }
+};
+
+QTEST_MAIN(TGlyphTableTest)
+#include "glyph_table_test.moc"
