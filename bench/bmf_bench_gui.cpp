@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWidget>
 #include <chrono>
 #include <memory>
 
 #include "bmf_zarn.h"
+#include "code_page_validator.h"
 #include "pair_reporter.h"
 
 namespace bmf::bench {
@@ -108,9 +111,61 @@ void BM_RedrawFullHd(benchmark::State& state) {
     }
 }
 
+// A key typed at the end of a long text in the window's text box, and one Backspace, each
+// going through the box's validator and the window's title update; against a plain
+// QLineEdit holding the same text, which lays out and repaints just the same.
+constexpr int kLongText = 32000;  // the box holds at most 32767 characters
+
+void TypeAndErase(QLineEdit& edit) {
+    QKeyEvent type(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&edit, &type);
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &erase);
+}
+
+template <typename TPrepare>
+void TimeTyping(benchmark::State& state, QLineEdit& edit, TPrepare prepare) {
+    prepare();
+    edit.setText(QString(kLongText, QChar('x')));
+    edit.setFocus();
+    edit.end(false);
+    QCoreApplication::processEvents();
+    for (auto _ : state) TypeAndErase(edit);
+    if (edit.text().size() != kLongText) state.SkipWithError("the text box did not take the keys");
+}
+
+void BM_TypeIntoLongText(benchmark::State& state) {
+    TForm1 form(QStringList{QStringLiteral("bmf_zarn")});
+    form.show();
+    TimeTyping(state, *form.Edit1, [] {});
+}
+
+void BM_TypeIntoPlainLineEditBaseline(benchmark::State& state) {
+    QWidget window;
+    QFont controlFont = window.font();  // the window's control font
+    controlFont.setPixelSize(11);
+    window.setFont(controlFont);
+    window.resize(kWindowWidth, kWindowHeight);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(24, 4, 265, 21);
+    window.show();
+    TimeTyping(state, *edit, [] {});
+}
+
+// The validator alone on the longest text, for scale.
+void BM_ValidateLongText(benchmark::State& state) {
+    TCodePageValidator validator;
+    QString text(kLongText, QChar(0xE9));
+    int position = kLongText;
+    for (auto _ : state) benchmark::DoNotOptimize(validator.validate(text, position));
+}
+
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyWindowBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFullHd)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoLongText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeIntoPlainLineEditBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValidateLongText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bmf::bench
@@ -120,5 +175,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     return bmf::bench::RunWithPairs(argc, argv,
                                     {{"BM_FirstFrame", "BM_EmptyWindowBaseline", 1.3},
-                                     {"BM_RedrawFullHd", "", 1.0, 1000.0 / 60.0}});
+                                     {"BM_RedrawFullHd", "", 1.0, 1000.0 / 60.0},
+                                     {"BM_TypeIntoLongText", "BM_TypeIntoPlainLineEditBaseline", 1.2}});
 }
