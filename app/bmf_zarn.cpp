@@ -133,7 +133,10 @@ void TForm1::CreateControls() {
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
 
     // Below the drawing like the other controls, so that no rendering covers what it says.
+    // The mouse goes through it to the black area beneath: it must not swallow a double
+    // click, a right click or a drop meant for the window.
     MessageLine = new QLabel(this);
+    MessageLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     MessageLine->setObjectName(QStringLiteral("MessageLine"));
     MessageLine->setTextFormat(Qt::PlainText);
     MessageLine->setWordWrap(true);
@@ -432,7 +435,6 @@ void TForm1::RefuseSave(const QString& reason) {
 
 void TForm1::ShowMessage(const QString& message) {
     MessageLine->setText(message);
-    MessageLine->setToolTip(message);
     MessageLine->setVisible(!message.isEmpty());
     PlaceMessageLine();
 }
@@ -473,7 +475,8 @@ std::string TForm1::InfoTextBytes() const {
 }
 
 QString TForm1::InspectorText(QPoint point) const {
-    if (childAt(point) != nullptr) return {};
+    const bool onMessageLine = !MessageLine->isHidden() && MessageLine->geometry().contains(point);
+    if (childAt(point) != nullptr || onMessageLine) return {};
     const auto hit = HitTestText(Font, RenderedText_, RenderedScale_, point.x(), point.y(), Canvas_.Width(),
                                  Canvas_.Height());
     if (!hit) return {};

@@ -178,6 +178,18 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // The line takes no click from the black area under it: a double click there saves.
+    void DoubleClickThroughTheMessageLine() {
+        auto form = StartWindow(HelloPath_);
+        QVERIFY(form);
+        form->SaveItemClick();  // "Saved hello.bmf (...)" is now on the line
+        QVERIFY(form->MessageLine->isVisible());
+        form->Edit1->setText(QStringLiteral("Through"));
+        QTest::mouseDClick(form->MessageLine, Qt::LeftButton, {}, form->MessageLine->rect().center());
+        QVERIFY(ReadFile(HelloPath_) == EncodeFont(Decoded(Hello_), "Through"));
+        QCOMPARE(form->InspectorText(form->MessageLine->geometry().center()), QString());
+    }
+
     void SaveSaysWhatItWrote() {
         auto form = StartWindow(HelloPath_);
         QVERIFY(form);

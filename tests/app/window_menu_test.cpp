@@ -71,7 +71,7 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("black area") << "window" << true;
         QTest::newRow("button") << "Button1" << false;
-        QTest::newRow("message line") << "MessageLine" << false;
+        QTest::newRow("message line") << "MessageLine" << true;  // clicks go through it
     }
 
     void RightClickOpensTheMenu() {
