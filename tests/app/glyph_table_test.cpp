@@ -37,19 +37,15 @@ QString CellDifference(const QImage& shown, const QRect& area, const TBmfFont& f
     const int boxTop = kPenStart + glyph.OffsetY * zoom;
     const int left = area.left() + (area.width() - glyph.Width * zoom) / 2;
     const int top = area.top() + (area.height() - glyph.Height * zoom) / 2;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const int boxX = x - left;
-            const int boxY = y - top;
+    return QString::fromStdString(PixelDifference(
+        area.width(), area.height(),
+        [&](int x, int y) { return shown.pixel(area.left() + x, area.top() + y) & 0xFFFFFFu; },
+        [&](int x, int y) {
+            const int boxX = area.left() + x - left;
+            const int boxY = area.top() + y - top;
             const bool inBox = boxX >= 0 && boxY >= 0 && boxX < glyph.Width * zoom && boxY < glyph.Height * zoom;
-            const std::uint32_t expected = inBox ? rendered.Pixel(boxLeft + boxX, boxTop + boxY) : 0u;
-            if ((shown.pixel(x, y) & 0xFFFFFFu) != expected) {
-                return QStringLiteral("cell pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(shown.pixel(x, y) & 0xFFFFFFu, 6, 16, QChar('0')).arg(expected, 6, 16, QChar('0'));
-            }
-        }
-    }
-    return {};
+            return inBox ? rendered.Pixel(boxLeft + boxX, boxTop + boxY) : 0u;
+        }));
 }
 
 }  // namespace

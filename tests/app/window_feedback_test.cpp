@@ -233,7 +233,6 @@ private slots:
         form->Edit1->setText(QStringLiteral("Bye"));
         form->SaveItemClick();
         QVERIFY(ReadFile(link) == Hello_);
-        QEXPECT_FAIL("", "the core does not count the links a replace separates yet", Continue);
         QVERIFY2(form->Message().endsWith(QStringLiteral("; its other hard link keeps the old contents")),
                  qPrintable(form->Message()));
         QFile::remove(link);
@@ -353,12 +352,7 @@ private slots:
     // argument to the save, and shows escaped.
     void NameThatIsNotUtf8() {
         const std::string bytes = Dir_.path().toStdString() + "/bad\xFF.bmf";
-        {
-            FILE* out = std::fopen(bytes.c_str(), "wb");
-            QVERIFY(out);
-            QCOMPARE(std::fwrite(Hello_.data(), 1, Hello_.size(), out), Hello_.size());
-            std::fclose(out);
-        }
+        QVERIFY(WriteFileBytes(bytes, Hello_));
         auto form = StartWindow(FileNameToQString(bytes));
         QVERIFY(form);
         QCOMPARE(form->Edit1->text(), QStringLiteral("Hello"));

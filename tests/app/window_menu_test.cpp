@@ -24,12 +24,9 @@ QString ImageDifference(const QImage& image, const TRasterCanvas& expected) {
     if (rgb.width() != expected.Width() || rgb.height() != expected.Height()) {
         return QStringLiteral("image is %1x%2").arg(rgb.width()).arg(rgb.height());
     }
-    for (int y = 0; y < rgb.height(); ++y) {
-        for (int x = 0; x < rgb.width(); ++x) {
-            if ((rgb.pixel(x, y) & 0xFFFFFFu) != expected.Pixel(x, y)) return QStringLiteral("pixel (%1, %2)").arg(x).arg(y);
-        }
-    }
-    return {};
+    return QString::fromStdString(PixelDifference(
+        rgb.width(), rgb.height(), [&](int x, int y) { return rgb.pixel(x, y) & 0xFFFFFFu; },
+        [&](int x, int y) { return expected.Pixel(x, y); }));
 }
 
 // A drop of `data` at `point` of `target`, as the window system delivers it.
@@ -291,10 +288,7 @@ private slots:
     // arrives whole.
     void DropOfNameThatIsNotUtf8() {
         const std::string bytes = Dir_.path().toStdString() + "/bad\xFF.bmf";
-        FILE* out = std::fopen(bytes.c_str(), "wb");
-        QVERIFY(out);
-        QCOMPARE(std::fwrite(Bye_.data(), 1, Bye_.size(), out), Bye_.size());
-        std::fclose(out);
+        QVERIFY(WriteFileBytes(bytes, Bye_));
         auto form = StartWindow(HelloPath_);
         QVERIFY(form);
         QMimeData data;

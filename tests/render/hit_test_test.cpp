@@ -8,6 +8,7 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "render_cases.h"
+#include "support/case_name.h"
 
 namespace bmf::test {
 namespace {
@@ -77,8 +78,7 @@ TEST_P(HitTestOnRenderCase, NamesThePixelThatTheRasterShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCases, HitTestOnRenderCase, testing::ValuesIn(AllRenderCases()),
-                         [](const testing::TestParamInfo<TRenderCase>& row) { return row.param.Name; });
+INSTANTIATE_TEST_SUITE_P(AllCases, HitTestOnRenderCase, testing::ValuesIn(AllRenderCases()), TCaseName());
 
 struct THitCase {
     const char* Name;
