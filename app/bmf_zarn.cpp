@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -116,7 +117,7 @@ void TForm1::CreateControls() {
     Edit1->setGeometry(24, 4, 265, 21);
     Edit1->setValidator(new TCodePageValidator(Edit1));
     Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdateTitle(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
 
     Button1 = new QPushButton(QStringLiteral("^"), this);
     Button1->setGeometry(4, 4, 17, 22);
@@ -257,6 +258,12 @@ void TForm1::GlyphTableItemClick() {
             GlyphTable_ = std::make_unique<TGlyphTable>();
             GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
             UpdateGlyphTable();
+            // Beside the main window where the screen has room, so that neither hides the other.
+            const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
+            const QScreen* shown = screen();
+            if (shown != nullptr && shown->availableGeometry().contains(beside + QPoint(GlyphTable_->width(), 0))) {
+                GlyphTable_->move(beside);
+            }
         }
         GlyphTable_->show();
         GlyphTable_->raise();
@@ -571,18 +578,22 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     event->accept();
-    PopupMenu1->popup(event->globalPos());
+    Guarded([&] { PopupMenu1->popup(event->globalPos()); });
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFileName(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+// Takes a drag or a drop when it carries a local file; the window and the text box share this.
+bool TForm1::TakeDrop(QDropEvent& event) {
+    bool holdsFile = false;
+    Guarded([&] { holdsFile = !DroppedFileName(*event.mimeData()).isEmpty(); });
+    if (!holdsFile) return false;
+    event.acceptProposedAction();
+    if (event.type() == QEvent::Drop) FormDragDrop(*event.mimeData());
+    return true;
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
-    if (DroppedFileName(*event->mimeData()).isEmpty()) return;
-    event->acceptProposedAction();
-    FormDragDrop(*event->mimeData());
-}
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { TakeDrop(*event); }
+
+void TForm1::dropEvent(QDropEvent* event) { TakeDrop(*event); }
 
 // The window is the program's only one: closing it ends the program, so the glyph table
 // closes with it and the glyphs go now.
@@ -610,17 +621,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::DragEnter:
         case QEvent::DragMove:
-            if (!DroppedFileName(*static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
-                static_cast<QDropEvent*>(event)->acceptProposedAction();
-                return true;
-            }
-            break;
         case QEvent::Drop:
-            if (!DroppedFileName(*static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
-                static_cast<QDropEvent*>(event)->acceptProposedAction();
-                FormDragDrop(*static_cast<QDropEvent*>(event)->mimeData());
-                return true;
-            }
+            if (TakeDrop(*static_cast<QDropEvent*>(event))) return true;  // else text, for the box
             break;
         default:
             break;

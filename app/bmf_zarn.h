@@ -19,6 +19,7 @@
 #include "open_dialog.h"
 
 class QAction;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -123,6 +124,7 @@ private:
     void SaveInfoText();
     void WriteFont(const QString& fileName, const std::string& infoText);
     void RefuseSave(const QString& reason);
+    bool TakeDrop(QDropEvent& event);
     void ShowMessage(const QString& message);
     void PlaceMessageLine();
     void UpdateTitle();

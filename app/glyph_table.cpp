@@ -368,9 +368,10 @@ void TGlyphTable::UpdateDetails() {
     const auto character = static_cast<unsigned>(DecodeCodePageByte(code));
     QStringList lines;
     lines << QStringLiteral("Code: 0x%1 (%2)").arg(code, 2, 16, QChar('0')).arg(code);
-    lines << QStringLiteral("Character: %1 (U+%2)")
-                 .arg(CharacterName(code))
-                 .arg(QStringLiteral("%1").arg(character, 4, 16, QChar('0')).toUpper());
+    const QString name = CharacterName(code);
+    const QString unicode = QStringLiteral("U+%1").arg(character, 4, 16, QChar('0')).toUpper();
+    lines << (name == unicode ? QStringLiteral("Character: none that prints (%1)").arg(unicode)
+                              : QStringLiteral("Character: %1 (%2)").arg(name, unicode));
     lines << QStringLiteral("Width: %1").arg(glyph.Width) << QStringLiteral("Height: %1").arg(glyph.Height);
     lines << QStringLiteral("OffsetX: %1").arg(glyph.OffsetX) << QStringLiteral("OffsetY: %1").arg(glyph.OffsetY);
     lines << QStringLiteral("Advance: %1").arg(glyph.Advance);

@@ -164,6 +164,8 @@ private slots:
                                        "OffsetX: -1\nOffsetY: -2\nAdvance: 2\n"
                                        "Advance + ExtraAdvance: 3 (ExtraAdvance 1)\n"
                                        "Palette indices: 0, 1, 5; beyond the palette of 3: 5";
+        QTest::newRow("Home") << "home" << 0
+                              << "Code: 0x00 (0)\nCharacter: none that prints (U+0000)\nWidth: 0\nHeight: 0\n";
         QTest::newRow("End, then a space") << "space" << int(' ')
                                            << "Code: 0x20 (32)\nCharacter: ' ' (U+0020)\nWidth: 0\nHeight: 0\n"
                                               "OffsetX: 0\nOffsetY: 0\nAdvance: 2\n"
@@ -183,6 +185,7 @@ private slots:
         QCOMPARE(table.SelectedCode(), int('A'));
         if (how == "right") QTest::keyClick(&table, Qt::Key_Right);
         if (how == "down") QTest::keyClick(table.Grid, Qt::Key_Down);
+        if (how == "home") QTest::keyClick(&table, Qt::Key_Home);
         if (how == "click") QTest::mouseClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect('X').center());
         if (how == "space") {
             QTest::keyClick(&table, Qt::Key_End);
