@@ -282,12 +282,7 @@ void TForm1::ExportItemClick() {
         const std::string name = FileNameFromQString(SaveDialog1.FileName);
         const QString shown = ShownFileName(name);
         const auto refuse = [&](const QString& reason) {
-            const QString message = shown + QStringLiteral(": not exported: ") + reason;
-            ShowMessage(message);
-            MessageDialog1.Kind = TMessageDialog::TKind::Warning;
-            MessageDialog1.Title = QStringLiteral("Not exported");
-            MessageDialog1.Text = message;
-            MessageDialog1.Execute();
+            Warn(QStringLiteral("Not exported"), shown + QStringLiteral(": not exported: ") + reason);
         };
         if (!SaveDialog1.FileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
             refuse(QStringLiteral("the drawing is written as PNG only; use a name ending in .png"));
@@ -412,13 +407,9 @@ void TForm1::WriteFont(const QString& fileName, const std::string& infoText) {
     const std::vector<std::uint8_t> bytes = EncodeFont(Font, infoText);
     const TReplaceResult result = ReplaceFile(name, bytes);
     if (!result.Ok()) {
-        const QString message =
-            ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(result.Message());
-        ShowMessage(message);
-        MessageDialog1.Kind = TMessageDialog::TKind::Warning;
-        MessageDialog1.Title = QStringLiteral("Not saved");
-        MessageDialog1.Text = message + QStringLiteral("\n\nThe file is unchanged.");
-        MessageDialog1.Execute();
+        Warn(QStringLiteral("Not saved"),
+             ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(result.Message()),
+             QStringLiteral("The file is unchanged."));
         return;
     }
     ShowMessage(SaveFeedback(name, bytes.size(), result, infoText.size() > kMaxInfoLength));
@@ -432,11 +423,15 @@ void TForm1::WriteFont(const QString& fileName, const std::string& infoText) {
 }
 
 void TForm1::RefuseSave(const QString& reason) {
-    const QString message = QStringLiteral("Not saved: ") + reason;
+    Warn(QStringLiteral("Not saved"), QStringLiteral("Not saved: ") + reason);
+}
+
+// On the message line and in a warning box, with `more` below it in the box.
+void TForm1::Warn(const QString& title, const QString& message, const QString& more) {
     ShowMessage(message);
     MessageDialog1.Kind = TMessageDialog::TKind::Warning;
-    MessageDialog1.Title = QStringLiteral("Not saved");
-    MessageDialog1.Text = message;
+    MessageDialog1.Title = title;
+    MessageDialog1.Text = more.isEmpty() ? message : message + QStringLiteral("\n\n") + more;
     MessageDialog1.Execute();
 }
 

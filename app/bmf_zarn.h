@@ -124,6 +124,7 @@ private:
     void SaveInfoText();
     void WriteFont(const QString& fileName, const std::string& infoText);
     void RefuseSave(const QString& reason);
+    void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
     void ShowMessage(const QString& message);
     void PlaceMessageLine();

@@ -248,7 +248,7 @@ private slots:
                                                                      "file the font was loaded from, %2";
     }
 
-    // The case first: the font's folder was removed after the load.
+    // A save into a folder removed after the load, and the guard's refusals.
     void FailedSaveWarns() {
         QFETCH(QString, situation);
         QFETCH(QString, message);
