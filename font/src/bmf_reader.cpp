@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "bmf/bmf_records.h"
 #include "bmf_layout.h"
 #include "file_bytes.h"
 #include "file_type.h"
@@ -12,178 +13,66 @@
 namespace bmf {
 namespace {
 
-using layout::kHeaderSize;
-using layout::kRecordHeadSize;
-
-// Sequential reads over the file's bytes. A read past the end copies what is there and
-// completes the rest with zeros, so an item cut short is still whole; it never reads
-// outside the buffer.
-class TByteReader {
-public:
-    explicit TByteReader(std::span<const std::uint8_t> bytes) : Bytes_(bytes) {}
-
-    // Returns how many of the `size` bytes were present.
-    std::size_t Read(std::uint8_t* out, std::size_t size) {
-        const std::size_t present = std::min(size, Remaining());
-        // An empty span may have no data pointer at all, and memcpy must never see a null one.
-        if (present > 0) std::memcpy(out, Bytes_.data() + Pos_, present);
-        std::memset(out + present, 0, size - present);
-        Pos_ += present;
-        return present;
-    }
-
-    // Appends up to `size` bytes to `out`, zeros for the missing ones; returns the bytes present.
-    std::size_t Append(std::vector<std::uint8_t>& out, std::size_t size) {
-        const std::size_t present = std::min(size, Remaining());
-        out.assign(Bytes_.data() + Pos_, Bytes_.data() + Pos_ + present);
-        out.resize(size, 0);
-        Pos_ += present;
-        return present;
-    }
-
-    std::size_t Remaining() const { return Bytes_.size() - Pos_; }
-    bool AtEnd() const { return Pos_ == Bytes_.size(); }
-    std::size_t Size() const { return Bytes_.size(); }
-    std::span<const std::uint8_t> Rest() const { return Bytes_.subspan(Pos_); }
-    void Skip(std::size_t size) { Pos_ += std::min(size, Remaining()); }
-
-private:
-    std::span<const std::uint8_t> Bytes_;
-    std::size_t Pos_ = 0;
-};
-
 // A 6-bit file intensity to the 8-bit value kept in the palette: 0 -> 3, 63 -> 255
 // (docs/format.md, section 2).
 std::uint8_t WidenIntensity(std::uint8_t value) {
     return static_cast<std::uint8_t>(value * 4 + 3);
 }
 
-void SetHeader(TBmfFont& font, const std::array<std::uint8_t, kHeaderSize>& header) {
-    font.HeaderByte5 = header[1];
-    font.HeaderByte6 = header[2];
-    font.HeaderByte7 = header[3];
-    font.ExtraAdvance = static_cast<std::int8_t>(header[4]);
-    font.HeaderByte9 = header[5];
-    font.ColorCount = header[6];
-    font.HeaderByte11 = header[7];
+void SetHeader(TBmfFont& font, const TBmfRecords& records) {
+    font.HeaderByte5 = records.Header(THeaderField::HeaderByte5);
+    font.HeaderByte6 = records.Header(THeaderField::HeaderByte6);
+    font.HeaderByte7 = records.Header(THeaderField::HeaderByte7);
+    font.ExtraAdvance = static_cast<std::int8_t>(records.Header(THeaderField::ExtraAdvance));
+    font.HeaderByte9 = records.Header(THeaderField::HeaderByte9);
+    font.ColorCount = records.Header(THeaderField::ColorCount);
+    font.HeaderByte11 = records.Header(THeaderField::HeaderByte11);
 }
 
-// The decode after the signature matched, item by item as docs/format.md, section 1, lays
-// them out. Each step returns false when the file ended; what an item cut short becomes is
-// section 5.2.
-class TFontDecoder {
-public:
-    TFontDecoder(TBmfFont& font, TByteReader& reader, TDecodeReport& report)
-        : Font_(font), Reader_(reader), Report_(report) {}
-
-    void Run() {
-        if (Header() && PaletteBlock() && InfoText() && GlyphCount() && GlyphRecords()) {
-            Report_.TrailingBytes = Reader_.Remaining();
-        }
-        FindIndicesBeyondPalette();
+// Indices above the triples the file supplied draw whatever those entries held before
+// (section 5.3).
+void FindIndicesBeyondPalette(const TBmfFont& font, unsigned supplied, TDecodeReport& report) {
+    // With all 255 triples present no index can be beyond them; skip the pixel scan.
+    if (supplied + 1 >= kPaletteSize) return;
+    std::array<bool, kPaletteSize> used{};
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (HighestPaletteIndex(glyph) <= supplied) continue;
+        for (std::uint8_t index : glyph.Pixels) used[index] = true;
     }
-
-private:
-    bool EndedEarly(TFontItem item, unsigned index = 0, unsigned count = 0) {
-        Report_.EndedEarly = TTruncation{Reader_.Size(), item, index, count};
-        return false;
+    for (unsigned index = supplied + 1; index < kPaletteSize; ++index) {
+        if (used[index]) report.IndicesBeyondPalette.push_back(static_cast<std::uint8_t>(index));
     }
+}
 
-    bool Header() {
-        std::array<std::uint8_t, kHeaderSize> header{};
-        const std::size_t present = Reader_.Read(header.data(), header.size());
-        SetHeader(Font_, header);
-        Report_.Version = header[layout::kVersionAt];
-        Report_.PaletteCount = header[layout::kPaletteCountAt];
-        return present == header.size() || EndedEarly(TFontItem::Header);
+// The font as the records leave it: header bytes, the triples widened into palette entries
+// 1..n, and the glyphs, where the last record for a code wins whole, its buffer included
+// (section 4). The pixel buffers move from the records into the font.
+void FillFont(TBmfFont& font, TRecordsDecode& decoded, TDecodeReport& report) {
+    TBmfRecords& records = decoded.Records;
+    SetHeader(font, records);
+    report.Version = records.Version;
+    report.PaletteCount = decoded.PaletteCount;
+    report.GlyphCount = decoded.GlyphCount;
+    report.EndedEarly = decoded.EndedEarly;
+    report.TrailingBytes = decoded.TrailingBytes;
+    report.Text = std::move(records.Info);
+    const auto supplied = static_cast<unsigned>(records.Triples.size());
+    for (unsigned n = 1; n <= supplied; ++n) {
+        const TPaletteEntry& triple = records.Triples[n - 1];
+        font.Palette[n] = {WidenIntensity(triple.Red), WidenIntensity(triple.Green), WidenIntensity(triple.Blue)};
     }
-
-    bool PaletteBlock() {
-        const unsigned count = Report_.PaletteCount;
-        for (unsigned n = 1; n <= count; ++n) {
-            if (Reader_.AtEnd()) return EndedEarly(TFontItem::PaletteTriple, n, count);
-            std::array<std::uint8_t, layout::kTripleSize> triple{};
-            const std::size_t present = Reader_.Read(triple.data(), triple.size());
-            Font_.Palette[n] = {WidenIntensity(triple[0]), WidenIntensity(triple[1]), WidenIntensity(triple[2])};
-            Supplied_ = n;
-            if (present < triple.size()) return EndedEarly(TFontItem::PaletteTriple, n, count);
-        }
-        return true;
+    std::array<bool, kCodeCount> seen{};
+    std::array<bool, kCodeCount> repeated{};
+    for (TBmfRecord& record : records.Records) {
+        repeated[record.Code] = repeated[record.Code] || seen[record.Code];
+        seen[record.Code] = true;
+        font.Glyphs[record.Code] = std::move(record.Glyph);
     }
-
-    bool InfoText() {
-        std::uint8_t length = 0;
-        if (Reader_.Read(&length, 1) == 0) return EndedEarly(TFontItem::InfoText);
-        const std::span<const std::uint8_t> rest = Reader_.Rest();
-        const std::size_t present = std::min<std::size_t>(length, rest.size());
-        Report_.Text.assign(reinterpret_cast<const char*>(rest.data()), present);
-        Reader_.Skip(present);
-        return present == length || EndedEarly(TFontItem::InfoText);
+    for (int code = 0; code < kCodeCount; ++code) {
+        if (repeated[code]) report.RepeatedCodes.push_back(static_cast<std::uint8_t>(code));
     }
-
-    bool GlyphCount() {
-        std::array<std::uint8_t, layout::kGlyphCountSize> count{};
-        const std::size_t present = Reader_.Read(count.data(), count.size());
-        Report_.GlyphCount = count[0] | (count[1] << 8);
-        return present == count.size() || EndedEarly(TFontItem::GlyphCount);
-    }
-
-    // Section 4: records in any order, the last one for a code winning whole.
-    bool GlyphRecords() {
-        const unsigned count = Report_.GlyphCount;
-        std::array<bool, kCodeCount> seen{};
-        std::array<bool, kCodeCount> repeated{};
-        for (unsigned n = 1; n <= count; ++n) {
-            if (Reader_.AtEnd()) return Finish(repeated, EndedEarly(TFontItem::GlyphRecord, n, count));
-            std::array<std::uint8_t, kRecordHeadSize> head{};
-            std::size_t present = Reader_.Read(head.data(), head.size());
-            const std::uint8_t code = head[0];
-            repeated[code] = repeated[code] || seen[code];
-            seen[code] = true;
-            // The new record replaces the old one whole, buffer included.
-            TBmfGlyph& glyph = Font_.Glyphs[code];
-            glyph = TBmfGlyph{head[1], head[2], static_cast<std::int8_t>(head[3]),
-                              static_cast<std::int8_t>(head[4]), static_cast<std::int8_t>(head[5]), {}};
-            const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
-            if (present == head.size() && pixelCount > 0) {
-                present += Reader_.Append(glyph.Pixels, pixelCount);
-            } else {
-                glyph.Pixels.assign(pixelCount, 0);
-            }
-            if (present < head.size() + pixelCount) {
-                return Finish(repeated, EndedEarly(TFontItem::GlyphRecord, n, count));
-            }
-        }
-        return Finish(repeated, true);
-    }
-
-    bool Finish(const std::array<bool, kCodeCount>& repeated, bool result) {
-        for (int code = 0; code < kCodeCount; ++code) {
-            if (repeated[code]) Report_.RepeatedCodes.push_back(static_cast<std::uint8_t>(code));
-        }
-        return result;
-    }
-
-    // Indices above the triples the file supplied draw whatever those entries held before
-    // (section 5.3).
-    void FindIndicesBeyondPalette() {
-        // With all 255 triples present no index can be beyond them; skip the pixel scan.
-        if (Supplied_ + 1 >= kPaletteSize) return;
-        std::array<bool, kPaletteSize> used{};
-        for (const TBmfGlyph& glyph : Font_.Glyphs) {
-            if (HighestPaletteIndex(glyph) <= Supplied_) continue;
-            for (std::uint8_t index : glyph.Pixels) used[index] = true;
-        }
-        for (unsigned index = Supplied_ + 1; index < kPaletteSize; ++index) {
-            if (used[index]) Report_.IndicesBeyondPalette.push_back(static_cast<std::uint8_t>(index));
-        }
-    }
-
-    TBmfFont& Font_;
-    TByteReader& Reader_;
-    TDecodeReport& Report_;
-    unsigned Supplied_ = 0;  // palette triples actually present
-};
+    FindIndicesBeyondPalette(font, supplied, report);
+}
 
 }  // namespace
 
@@ -251,16 +140,15 @@ TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
     TDecodeReport report;
     report.FileSize = bytes.size();
     font.ClearGlyphs();
-    TByteReader reader(bytes);
-    // Section 5.1: missing signature bytes read as spaces, which is what the text box then shows.
-    std::array<std::uint8_t, layout::kSignatureSize> signature = {' ', ' ', ' ', ' '};
-    reader.Read(signature.data(), std::min(bytes.size(), signature.size()));
-    if (signature != layout::kSignature) {
-        report.Text.assign(signature.begin(), signature.end());
+    TRecordsDecode decoded = DecodeRecords(bytes);
+    if (!decoded.IsFont) {
+        // Section 5.1: missing signature bytes read as spaces, which is what the text box then shows.
+        report.Text.assign(layout::kSignatureSize, ' ');
+        std::copy_n(bytes.begin(), std::min(bytes.size(), layout::kSignatureSize), report.Text.begin());
         return report;
     }
     report.IsFont = true;
-    TFontDecoder(font, reader, report).Run();
+    FillFont(font, decoded, report);
     return report;
 }
 

@@ -1,0 +1,223 @@
+#include "bmf/bmf_records.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bmf_layout.h"
+
+namespace bmf {
+namespace {
+
+using layout::kHeaderSize;
+using layout::kRecordHeadSize;
+
+// Sequential reads over the file's bytes. A read past the end copies what is there and
+// completes the rest with zeros, so an item cut short is still whole; it never reads
+// outside the buffer.
+class TByteReader {
+public:
+    explicit TByteReader(std::span<const std::uint8_t> bytes) : Bytes_(bytes) {}
+
+    // Returns how many of the `size` bytes were present.
+    std::size_t Read(std::uint8_t* out, std::size_t size) {
+        const std::size_t present = std::min(size, Remaining());
+        // An empty span may have no data pointer at all, and memcpy must never see a null one.
+        if (present > 0) std::memcpy(out, Bytes_.data() + Pos_, present);
+        std::memset(out + present, 0, size - present);
+        Pos_ += present;
+        return present;
+    }
+
+    // Sets `out` to up to `size` bytes, zeros for the missing ones; returns the bytes present.
+    std::size_t Assign(std::vector<std::uint8_t>& out, std::size_t size) {
+        const std::size_t present = std::min(size, Remaining());
+        out.assign(Bytes_.data() + Pos_, Bytes_.data() + Pos_ + present);
+        out.resize(size, 0);
+        Pos_ += present;
+        return present;
+    }
+
+    std::size_t Remaining() const { return Bytes_.size() - Pos_; }
+    bool AtEnd() const { return Pos_ == Bytes_.size(); }
+    std::size_t Size() const { return Bytes_.size(); }
+    std::span<const std::uint8_t> Rest() const { return Bytes_.subspan(Pos_); }
+    void Skip(std::size_t size) { Pos_ += std::min(size, Remaining()); }
+
+private:
+    std::span<const std::uint8_t> Bytes_;
+    std::size_t Pos_ = 0;
+};
+
+// The decode after the signature matched, item by item as docs/format.md, section 1, lays
+// them out. Each step returns false when the file ended; what an item cut short becomes is
+// section 5.2.
+class TRecordsDecoder {
+public:
+    TRecordsDecoder(TByteReader& reader, TRecordsDecode& decoded) : Reader_(reader), Decoded_(decoded) {}
+
+    void Run() {
+        if (Header() && PaletteBlock() && InfoText() && GlyphCount() && GlyphRecords()) {
+            Decoded_.TrailingBytes = Reader_.Remaining();
+        }
+    }
+
+private:
+    bool EndedEarly(TFontItem item, unsigned index = 0, unsigned count = 0) {
+        Decoded_.EndedEarly = TTruncation{Reader_.Size(), item, index, count};
+        return false;
+    }
+
+    bool Header() {
+        std::array<std::uint8_t, kHeaderSize> header{};
+        const std::size_t present = Reader_.Read(header.data(), header.size());
+        TBmfRecords& records = Decoded_.Records;
+        records.Version = header[layout::kVersionAt];
+        std::copy_n(header.begin() + 1, kHeaderFieldCount, records.HeaderBytes.begin());
+        std::copy_n(header.begin() + 1 + kHeaderFieldCount, layout::kReservedSize, records.Reserved.begin());
+        Decoded_.PaletteCount = header[layout::kPaletteCountAt];
+        return present == header.size() || EndedEarly(TFontItem::Header);
+    }
+
+    bool PaletteBlock() {
+        const unsigned count = Decoded_.PaletteCount;
+        std::vector<TPaletteEntry>& triples = Decoded_.Records.Triples;
+        triples.reserve(count);
+        for (unsigned n = 1; n <= count; ++n) {
+            if (Reader_.AtEnd()) return EndedEarly(TFontItem::PaletteTriple, n, count);
+            std::array<std::uint8_t, layout::kTripleSize> triple{};
+            const std::size_t present = Reader_.Read(triple.data(), triple.size());
+            triples.push_back({triple[0], triple[1], triple[2]});
+            if (present < triple.size()) return EndedEarly(TFontItem::PaletteTriple, n, count);
+        }
+        return true;
+    }
+
+    // A text cut short keeps only the bytes that were there.
+    bool InfoText() {
+        std::uint8_t length = 0;
+        if (Reader_.Read(&length, 1) == 0) return EndedEarly(TFontItem::InfoText);
+        const std::span<const std::uint8_t> rest = Reader_.Rest();
+        const std::size_t present = std::min<std::size_t>(length, rest.size());
+        Decoded_.Records.Info.assign(reinterpret_cast<const char*>(rest.data()), present);
+        Reader_.Skip(present);
+        return present == length || EndedEarly(TFontItem::InfoText);
+    }
+
+    bool GlyphCount() {
+        std::array<std::uint8_t, layout::kGlyphCountSize> count{};
+        const std::size_t present = Reader_.Read(count.data(), count.size());
+        Decoded_.GlyphCount = count[0] | (count[1] << 8);
+        return present == count.size() || EndedEarly(TFontItem::GlyphCount);
+    }
+
+    bool GlyphRecords() {
+        const unsigned count = Decoded_.GlyphCount;
+        std::vector<TBmfRecord>& records = Decoded_.Records.Records;
+        // A count may promise far more records than the bytes can hold.
+        records.reserve(std::min<std::size_t>(count, Reader_.Remaining() / kRecordHeadSize + 1));
+        for (unsigned n = 1; n <= count; ++n) {
+            if (Reader_.AtEnd()) return EndedEarly(TFontItem::GlyphRecord, n, count);
+            std::array<std::uint8_t, kRecordHeadSize> head{};
+            std::size_t present = Reader_.Read(head.data(), head.size());
+            TBmfRecord& record = records.emplace_back();
+            record.Code = head[0];
+            TBmfGlyph& glyph = record.Glyph;
+            glyph.Width = head[1];
+            glyph.Height = head[2];
+            glyph.OffsetX = static_cast<std::int8_t>(head[3]);
+            glyph.OffsetY = static_cast<std::int8_t>(head[4]);
+            glyph.Advance = static_cast<std::int8_t>(head[5]);
+            const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
+            if (present == head.size() && pixelCount > 0) {
+                present += Reader_.Assign(glyph.Pixels, pixelCount);
+            } else {
+                glyph.Pixels.assign(pixelCount, 0);
+            }
+            if (present < head.size() + pixelCount) return EndedEarly(TFontItem::GlyphRecord, n, count);
+        }
+        return true;
+    }
+
+    TByteReader& Reader_;
+    TRecordsDecode& Decoded_;
+};
+
+// Appends to a buffer reserved beforehand: one pass over the bytes, no reallocation.
+void Put(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Byte by byte for the few bytes of a header: a range insert of them draws a false
+// -Wstringop-overflow from GCC 12 at -O3.
+template <std::size_t N>
+void PutSmall(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, N>& bytes) {
+    for (std::uint8_t byte : bytes) out.push_back(byte);
+}
+
+}  // namespace
+
+TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes) {
+    TRecordsDecode decoded;
+    decoded.FileSize = bytes.size();
+    if (bytes.size() < layout::kSignatureSize || !std::equal(layout::kSignature.begin(), layout::kSignature.end(), bytes.begin())) {
+        return decoded;
+    }
+    decoded.IsFont = true;
+    TByteReader reader(bytes);
+    reader.Skip(layout::kSignatureSize);
+    TRecordsDecoder(reader, decoded).Run();
+    return decoded;
+}
+
+std::string TRecordsEncode::Message() const {
+    switch (Problem) {
+        case TRecordsProblem::None: return "encoded";
+        case TRecordsProblem::TooManyTriples: return "more than 255 palette triples";
+        case TRecordsProblem::InfoTooLong: return "an info text of more than 255 bytes";
+        case TRecordsProblem::TooManyRecords: return "more than 65535 glyph records";
+    }
+    return "?";
+}
+
+TRecordsEncode EncodeRecords(const TBmfRecords& records) {
+    TRecordsEncode result;
+    if (records.Triples.size() > kPaletteSize - 1) result.Problem = TRecordsProblem::TooManyTriples;
+    else if (records.Info.size() > kMaxInfoLength) result.Problem = TRecordsProblem::InfoTooLong;
+    else if (records.Records.size() > 0xFFFF) result.Problem = TRecordsProblem::TooManyRecords;
+    if (!result.Ok()) return result;
+
+    std::size_t size = layout::SizeBeforeRecords(records.Triples.size(), records.Info.size());
+    for (const TBmfRecord& record : records.Records) size += layout::RecordSize(record.Glyph.Width, record.Glyph.Height);
+    std::vector<std::uint8_t>& out = result.Bytes;
+    out.reserve(size);
+
+    PutSmall(out, layout::kSignature);
+    out.push_back(records.Version);
+    PutSmall(out, records.HeaderBytes);
+    PutSmall(out, records.Reserved);
+    out.push_back(static_cast<std::uint8_t>(records.Triples.size()));
+    for (const TPaletteEntry& triple : records.Triples) {
+        out.push_back(triple.Red);
+        out.push_back(triple.Green);
+        out.push_back(triple.Blue);
+    }
+    out.push_back(static_cast<std::uint8_t>(records.Info.size()));
+    Put(out, std::span(reinterpret_cast<const std::uint8_t*>(records.Info.data()), records.Info.size()));
+    const std::size_t count = records.Records.size();
+    out.push_back(static_cast<std::uint8_t>(count & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(count >> 8));
+    for (const TBmfRecord& record : records.Records) {
+        const TBmfGlyph& glyph = record.Glyph;
+        const std::array<std::uint8_t, kRecordHeadSize> head = {
+            record.Code, glyph.Width, glyph.Height, static_cast<std::uint8_t>(glyph.OffsetX),
+            static_cast<std::uint8_t>(glyph.OffsetY), static_cast<std::uint8_t>(glyph.Advance)};
+        PutSmall(out, head);
+        const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
+        const std::size_t present = std::min(pixelCount, glyph.Pixels.size());
+        Put(out, std::span(glyph.Pixels.data(), present));
+        out.resize(out.size() + pixelCount - present, 0);
+    }
+    return result;
+}
+
+}  // namespace bmf
