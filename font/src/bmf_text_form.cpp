@@ -8,24 +8,27 @@
 
 #include "bmf/code_page.h"
 #include "bmf/pixel_art.h"
+#include "text_scan.h"
 #include "utf8.h"
 
 namespace bmf {
 namespace {
+
+using text::AppendHexByte;
+using text::HexByte;
+using text::IsPrintableAscii;
+using text::Quoted;
 
 // The statement names of the header bytes, in file order (docs/text-format.md).
 constexpr std::array<std::string_view, kHeaderFieldCount> kHeaderNames = {
     "header_byte5", "header_byte6", "header_byte7", "extra_advance", "header_byte9", "color_count", "header_byte11"};
 constexpr std::size_t kExtraAdvanceField = static_cast<std::size_t>(THeaderField::ExtraAdvance);
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-void AppendHexByte(std::string& out, std::uint8_t byte) {
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 0xF];
+std::string Hex(char c) {
+    std::string out;
+    AppendHexByte(out, static_cast<std::uint8_t>(c));
+    return out;
 }
-
-bool IsPrintableAscii(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
 // ---- Writing
 
@@ -109,7 +112,7 @@ public:
     explicit TLineCursor(std::string_view line) : Line_(line) {}
 
     void SkipSpaces() {
-        while (Pos_ < Line_.size() && (Line_[Pos_] == ' ' || Line_[Pos_] == '\t')) ++Pos_;
+        while (Pos_ < Line_.size() && text::IsSpace(Line_[Pos_])) ++Pos_;
     }
     bool AtEnd() {
         SkipSpaces();
@@ -124,7 +127,7 @@ public:
     std::string_view Word() {
         SkipSpaces();
         const std::size_t start = Pos_;
-        while (Pos_ < Line_.size() && Line_[Pos_] != ' ' && Line_[Pos_] != '\t') ++Pos_;
+        while (Pos_ < Line_.size() && !text::IsSpace(Line_[Pos_])) ++Pos_;
         return Line_.substr(start, Pos_ - start);
     }
 
@@ -132,50 +135,6 @@ private:
     std::string_view Line_;
     std::size_t Pos_ = 0;
 };
-
-// A decimal number with an optional minus sign, or 0x and hex digits.
-std::optional<long> ParseNumber(std::string_view word) {
-    const bool negative = !word.empty() && word[0] == '-';
-    std::string_view digits = negative ? word.substr(1) : word;
-    int base = 10;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        base = 16;
-        digits.remove_prefix(2);
-    }
-    // Nine digits at most, which any field's range allows and no long overflows with.
-    if (digits.empty() || digits.size() > 9) return std::nullopt;
-    long value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return negative ? -value : value;
-}
-
-std::optional<std::uint8_t> HexByte(char high, char low) {
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    const int h = digit(high);
-    const int l = digit(low);
-    if (h < 0 || l < 0) return std::nullopt;
-    return static_cast<std::uint8_t>(h * 16 + l);
-}
-
-std::string Quoted(std::string_view word) {
-    std::string out = "'";
-    for (char c : word.substr(0, 40)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsPrintableAscii(byte)) {
-            out += c;
-        } else {
-            out += "\\x";
-            AppendHexByte(out, byte);
-        }
-    }
-    return out + (word.size() > 40 ? "...'" : "'");
-}
 
 // The statements that may be given once each, before or between the glyphs.
 enum TOnceStatement : std::size_t {
@@ -188,18 +147,7 @@ enum TOnceStatement : std::size_t {
 
 class TTextFormParser {
 public:
-    explicit TTextFormParser(std::string_view text) {
-        // Lines end with LF, or CR LF; a last line without its end counts too.
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t end = text.find('\n', start);
-            const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            Lines_.push_back(line);
-            start = next;
-        }
-    }
+    explicit TTextFormParser(std::string_view text) : Lines_(text::SplitLines(text)) {}
 
     TTextFormRead Run() {
         TTextFormRead result;
@@ -267,7 +215,7 @@ private:
         const std::size_t column = cursor.Column();
         const std::string_view word = cursor.Word();
         if (word.empty()) return Fail(column, "expected " + what);
-        const std::optional<long> number = ParseNumber(word);
+        const std::optional<long> number = text::ParseInteger(word, true);
         if (!number || *number < min || *number > max) {
             return Fail(column, what + " must be a number from " + std::to_string(min) + " to " + std::to_string(max) +
                                     ", not " + Quoted(word));
@@ -393,7 +341,7 @@ private:
                 length = utf8::Next(rest, 0, ch);
                 const auto byte = length > 0 && ch >= 0x80 ? EncodeCodePageChar(ch) : std::nullopt;
                 if (!byte) {
-                    return Fail(column, "write this byte of the info text as \\x" + std::string{kHexDigits[(c >> 4) & 0xF], kHexDigits[c & 0xF]});
+                    return Fail(column, "write this byte of the info text as \\x" + Hex(c));
                 }
                 info += static_cast<char>(*byte);
             }
@@ -408,7 +356,7 @@ private:
         const std::string_view rest = cursor.Rest();
         if (!rest.empty() && rest[0] == '\'') {
             const bool closed = rest.size() >= 3 && rest[2] == '\'' && IsPrintableAscii(static_cast<unsigned char>(rest[1]));
-            const bool ends = rest.size() == 3 || (rest.size() > 3 && (rest[3] == ' ' || rest[3] == '\t'));
+            const bool ends = rest.size() == 3 || (rest.size() > 3 && text::IsSpace(rest[3]));
             if (!closed || !ends) return Fail(cursor.Column(), "a code in quotes is one printable ASCII character, as 'A'");
             code = static_cast<std::uint8_t>(rest[1]);
             cursor.Advance(3);
@@ -457,7 +405,7 @@ private:
 
     // One character per pixel from the alphabet; spaces at the end of the line are ignored.
     bool ArtRow(std::string_view line, TBmfGlyph& glyph) {
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && text::IsSpace(line.back())) line.remove_suffix(1);
         for (std::size_t at = 0; at < line.size(); ++at) {
             const std::optional<std::uint8_t> index = PixelIndex(line[at]);
             if (!index) {

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bmf/bdf_codec.h"
+#include "bmf/bmf_reader.h"
+#include "bmf/bmf_writer.h"
+#include "font_test_util.h"
+#include "support/case_name.h"
+#include "support/font_builder.h"
+#include "support/glyph_art.h"
+
+namespace bmf {
+namespace {
+
+using test::FontBuilder;
+using test::TGlyphRecord;
+
+TBmfFont Decoded(const std::vector<std::uint8_t>& bytes, std::string* info = nullptr) {
+    TBmfFont font;
+    const TDecodeReport report = DecodeFont(font, bytes);
+    if (info != nullptr) *info = report.Text;
+    return font;
+}
+
+// The pixels of a glyph drawn as text art.
+std::vector<std::uint8_t> Art(const std::vector<std::string>& rows) { return test::ParseGlyphArt(rows).Pixels; }
+
+// A whole BDF file around the given glyph blocks, as a tool would write it.
+std::string Bdf(const std::string& properties, const std::string& glyphs) {
+    return "STARTFONT 2.1\nFONT -Misc-Test-Medium-R-Normal--8-80-75-75-C-60-ISO10646-1\nSIZE 8 75 75\n"
+           "FONTBOUNDINGBOX 6 8 0 -2\nSTARTPROPERTIES 1\n" +
+           properties + "ENDPROPERTIES\nCHARS 1\n" + glyphs + "ENDFONT\n";
+}
+
+std::string Glyph(const std::string& name, long encoding, const std::string& box, const std::string& rows,
+                  const std::string& dwidth = "6 0") {
+    return "STARTCHAR " + name + "\nENCODING " + std::to_string(encoding) + "\nSWIDTH 750 0\nDWIDTH " + dwidth +
+           "\nBBX " + box + "\nBITMAP\n" + rows + "ENDCHAR\n";
+}
+
+// Every rule of the mapping once: glyphs a save writes (the all-zero 0x81 is not), the
+// code page's Unicode values (0x80 the euro sign, 0x90 a C1 control), BBX and DWIDTH from
+// BMF's offsets and advances, rows of whole bytes, the font-wide figures from the boxes.
+TEST(WriteBdf, MapsEveryGlyphAndTheFontWideFigures) {
+    std::string info;
+    const TBmfFont font = Decoded(FontBuilder()
+                                      .Header(5, 6, 7, 1, 9, 3, 11)
+                                      .Color(63, 0, 0)
+                                      .Color(0, 63, 0)
+                                      .Info("Tiny \"font\"")
+                                      .Glyph(TGlyphRecord{' ', 0, 0, 0, 0, 2, {}})
+                                      .Glyph('A', 0, -3, 3, {"12", "21", "1."})
+                                      .Glyph(0x80, -1, 0, 8, {"1.......1"})
+                                      .Glyph(TGlyphRecord{0x81, 0, 0, 5, 5, 0, {}})
+                                      .Glyph(TGlyphRecord{0x90, 0, 2, 0, -2, 1, {}})
+                                      .Bytes(),
+                                  &info);
+    const TBdfWrite bdf = WriteBdf(font, info);
+    const std::string expected =
+        "STARTFONT 2.1\n"
+        "COMMENT Tiny \"font\"\n"
+        "FONT -BMF-Tiny font-Medium-R-Normal--4-40-72-72-P-45-ISO10646-1\n"
+        "SIZE 4 72 72\n"
+        "FONTBOUNDINGBOX 9 4 -1 -1\n"
+        "STARTPROPERTIES 26\n"
+        "FOUNDRY \"BMF\"\n"
+        "FAMILY_NAME \"Tiny font\"\n"
+        "WEIGHT_NAME \"Medium\"\n"
+        "SLANT \"R\"\n"
+        "SETWIDTH_NAME \"Normal\"\n"
+        "ADD_STYLE_NAME \"\"\n"
+        "PIXEL_SIZE 4\n"
+        "POINT_SIZE 40\n"
+        "RESOLUTION_X 72\n"
+        "RESOLUTION_Y 72\n"
+        "SPACING \"P\"\n"
+        "AVERAGE_WIDTH 45\n"
+        "CHARSET_REGISTRY \"ISO10646\"\n"
+        "CHARSET_ENCODING \"1\"\n"
+        "FONT_ASCENT 3\n"
+        "FONT_DESCENT 1\n"
+        "COPYRIGHT \"Tiny \"\"font\"\"\"\n"
+        "BMF_HEADER_BYTE5 5\n"
+        "BMF_HEADER_BYTE6 6\n"
+        "BMF_HEADER_BYTE7 7\n"
+        "BMF_EXTRA_ADVANCE 1\n"
+        "BMF_HEADER_BYTE9 9\n"
+        "BMF_COLOR_COUNT 3\n"
+        "BMF_HEADER_BYTE11 11\n"
+        "BMF_PALETTE_1 \"FF0303\"\n"
+        "BMF_PALETTE_2 \"03FF03\"\n"
+        "ENDPROPERTIES\n"
+        "CHARS 4\n"
+        "STARTCHAR uni0020\nENCODING 32\nSWIDTH 750 0\nDWIDTH 3 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
+        "STARTCHAR uni0041\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 4 0\nBBX 2 3 0 0\nBITMAP\nC0\nC0\n80\nENDCHAR\n"
+        "STARTCHAR uni20AC\nENCODING 8364\nSWIDTH 2250 0\nDWIDTH 9 0\nBBX 9 1 -1 -1\nBITMAP\n8080\nENDCHAR\n"
+        "STARTCHAR uni0090\nENCODING 144\nSWIDTH 500 0\nDWIDTH 2 0\nBBX 0 2 0 0\nBITMAP\n00\n00\nENDCHAR\n"
+        "ENDFONT\n";
+    EXPECT_EQ(bdf.Text, expected);
+    EXPECT_EQ(bdf.Warnings, std::vector<std::string>{"BDF has no colours: the glyphs' 2 ink colours all become ink "
+                                                     "(the palette is kept in BMF_PALETTE_ properties)"});
+}
+
+struct TInkCase {
+    const char* Name;
+    std::vector<std::uint8_t> Font;
+    bool Warns;
+};
+
+const TInkCase kInkCases[] = {
+    {"OneIndex", FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"1.1"}).Bytes(), false},
+    {"TwoIndicesOneColour", FontBuilder().Color(63, 0, 0).Color(63, 0, 0).Glyph('A', 0, 0, 1, {"12"}).Bytes(), false},
+    {"TwoColours", FontBuilder().Color(63, 0, 0).Color(0, 0, 63).Glyph('A', 0, 0, 1, {"1"}).Glyph('B', 0, 0, 1, {"2"}).Bytes(),
+     true},
+};
+
+class WriteBdfInk : public testing::TestWithParam<TInkCase> {};
+
+TEST_P(WriteBdfInk, WarnsOnlyWhenColoursAreLost) {
+    EXPECT_EQ(WriteBdf(Decoded(GetParam().Font), "").Warnings.size(), GetParam().Warns ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WriteBdfInk, testing::ValuesIn(kInkCases), test::TCaseName());
+
+// Geometry and shape of every glyph, the palette and header bytes, and the info text.
+TEST(BdfRoundTrip, KeepsGeometryShapePaletteAndHeader) {
+    FontBuilder builder;
+    builder.Header(0xA5, 0, 0xFF, 3, 1, 4, 0x80).Color(10, 20, 30).Color(63, 62, 61).Color(0, 0, 1);
+    builder.Info("\x80 info\tand \"quotes\"\x01");
+    builder.Glyph(TGlyphRecord{' ', 0, 0, 0, 0, 4, {}})
+        .Glyph(TGlyphRecord{'e', 0, 0, 7, -9, 2, {}})                 // an empty box with offsets
+        .Glyph(TGlyphRecord{'w', 5, 0, 1, 1, 6, {}})                  // columns without rows
+        .Glyph(TGlyphRecord{'h', 0, 3, 0, -3, 1, {}})                 // rows without columns
+        .Glyph('A', -128, -128, 127, {"1.2", "3.3", "123"})           // extremes, and advance + extra beyond 127
+        .Glyph('W', 2, 5, -128, {"1........1.", ".1......1.3", "..111111..."})
+        .Glyph(0x81, 0, 0, 1, {"1"})
+        .Glyph(0x80, 0, -1, 1, {"1"})
+        .Glyph(255, 0, 0, 1, {"1.", ".1"});
+    std::string info;
+    const TBmfFont font = Decoded(builder.Bytes(), &info);
+
+    const TBdfRead read = ReadBdf(WriteBdf(font, info).Text);
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_TRUE(read.Warnings.empty());
+    EXPECT_EQ(read.Info, info);
+    TBmfFont expected = font;
+    for (TBmfGlyph& glyph : expected.Glyphs) {
+        for (std::uint8_t& pixel : glyph.Pixels) pixel = pixel != 0 ? 1 : 0;
+    }
+    EXPECT_TRUE(test::SameFont(read.Font, expected));
+}
+
+TEST(BdfRoundTrip, InfoWithoutControlsNeedsNoBytesProperty) {
+    const TBdfWrite bdf = WriteBdf(TBmfFont{}, "caf\xE9 \x80");
+    EXPECT_EQ(bdf.Text.find(kBdfInfoProperty), std::string::npos);
+    EXPECT_NE(bdf.Text.find("COPYRIGHT \"caf\xC3\xA9 \xE2\x82\xAC\"\n"), std::string::npos);
+    EXPECT_EQ(ReadBdf(bdf.Text).Info, "caf\xE9 \x80");
+}
+
+// What other tools write: comments anywhere, SWIDTH, properties they add, rows with more
+// bytes than the box needs, lower-case hex, CR LF, glyphs in any order, glyphs BMF has no
+// code for (unencoded, or with no byte in the code page).
+TEST(ReadBdf, ReadsBdfAsToolsWriteIt) {
+    std::string text =
+        "STARTFONT 2.1\n"
+        "COMMENT Exported by some editor\n"
+        "FONT -Misc-Fixed-Medium-R-Normal--8-80-75-75-C-60-ISO10646-1\n"
+        "SIZE 8 75 75\n"
+        "FONTBOUNDINGBOX 6 8 0 -2\n"
+        "STARTPROPERTIES 6\n"
+        "COMMENT properties follow\n"
+        "FONT_ASCENT 6\n"
+        "FONT_DESCENT 2\n"
+        "COPYRIGHT \"Public domain, \"\"Fixed\"\" \xC2\xA9\"\n"
+        "CHARSET_REGISTRY \"ISO10646\"\n"
+        "CHARSET_ENCODING \"1\"\n"
+        "DEFAULT_CHAR 0\n"
+        "ENDPROPERTIES\n"
+        "CHARS 5\n"
+        "STARTCHAR B\nENCODING 66\nSWIDTH 750 0\nDWIDTH 6 0\nBBX 3 2 1 -1\nBITMAP\nc0ff\na000\nENDCHAR\n"
+        "COMMENT between glyphs\n"
+        "STARTCHAR A\nENCODING 65\nSWIDTH 750 0\nDWIDTH 6 0\nBBX 10 1 0 4\nBITMAP\nFFC0\nENDCHAR\n"
+        "STARTCHAR uni4E2D\nENCODING 20013\nSWIDTH 750 0\nDWIDTH 8 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+        "STARTCHAR unencoded\nENCODING -1\nSWIDTH 750 0\nDWIDTH 8 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+        "STARTCHAR Euro\nENCODING 8364\nDWIDTH 5 0\nBBX 2 1 0 0\nBITMAP\n4\nENDCHAR\n"
+        "ENDFONT\n";
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    for (const std::string& input : {text, crlf}) {
+        const TBdfRead read = ReadBdf(input);
+        ASSERT_TRUE(read.Ok()) << read.Message();
+        EXPECT_EQ(read.Info, "Public domain, \"Fixed\" \xA9");
+        EXPECT_EQ(read.Warnings, std::vector<std::string>{"left out 2 glyphs that have no byte in the code page"});
+        const TBmfGlyph& b = read.Font.Glyphs['B'];
+        EXPECT_EQ((std::vector<int>{b.Width, b.Height, b.OffsetX, b.OffsetY, b.Advance}), (std::vector<int>{3, 2, 1, -1, 6}));
+        EXPECT_EQ(b.Pixels, Art({"11.", "1.1"}));
+        EXPECT_EQ(read.Font.Glyphs['A'].Pixels, Art({"1111111111"}));
+        EXPECT_EQ(read.Font.Glyphs['A'].OffsetY, -5);
+        EXPECT_EQ(read.Font.Glyphs[0x80].Pixels, Art({".1"}));
+        EXPECT_EQ(read.Font.ColorCount, 2);
+        EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{255, 255, 255}));
+        EXPECT_EQ(PaletteCountToWrite(read.Font), 1);
+    }
+}
+
+struct TPlacementCase {
+    const char* Name;
+    std::string Properties;  // may be empty: no CHARSET_REGISTRY, the XLFD name decides
+    long Encoding;
+    int Code;  // -1: left out
+};
+
+const TPlacementCase kPlacementCases[] = {
+    {"UnicodeEuro", "CHARSET_REGISTRY \"ISO10646\"\n", 0x20AC, 0x80},
+    {"UnicodeC1", "CHARSET_REGISTRY \"iso10646\"\n", 0x8D, 0x8D},
+    {"UnicodeWithoutByte", "CHARSET_REGISTRY \"ISO10646\"\n", 0x80, -1},
+    {"XlfdRegistry", "", 0x20AC, 0x80},
+    {"Latin1ByEncoding", "CHARSET_REGISTRY \"ISO8859\"\n", 0x80, 0x80},
+    {"OtherRegistryTooHigh", "CHARSET_REGISTRY \"KOI8\"\n", 256, -1},
+    {"Unencoded", "", -1, -1},
+};
+
+class ReadBdfPlacement : public testing::TestWithParam<TPlacementCase> {};
+
+TEST_P(ReadBdfPlacement, PlacesByRegistry) {
+    const TPlacementCase& c = GetParam();
+    const TBdfRead read = ReadBdf(Bdf(c.Properties, Glyph("g", c.Encoding, "1 1 0 0", "80\n")));
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    int placed = -1;
+    for (int code = 0; code < kCodeCount; ++code) {
+        if (!read.Font.Glyphs[code].IsEmpty()) placed = code;
+    }
+    EXPECT_EQ(placed, c.Code);
+    EXPECT_EQ(read.Warnings.size(), c.Code < 0 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registries, ReadBdfPlacement, testing::ValuesIn(kPlacementCases), test::TCaseName());
+
+TEST(ReadBdf, PropertiesWithoutStartPropertiesAndAFontWideDwidth) {
+    const std::string text =
+        "STARTFONT 2.1\nFONT hand-made\nFONT_ASCENT 1\nFONT_DESCENT 0\nCOPYRIGHT \"mine\"\nDWIDTH 3 0\nCHARS 1\n"
+        "STARTCHAR one\nENCODING 49\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    const TBdfRead read = ReadBdf(text);
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_EQ(read.Info, "mine");
+    EXPECT_EQ(read.Font.Glyphs['1'].Advance, 3);
+}
+
+TEST(ReadBdf, InkColourFromTheOptionEvenOverTheProperties) {
+    const TBdfReadOptions red{TPaletteEntry{255, 0, 0}, false};
+    const std::string plain = Bdf("", Glyph("A", 65, "1 1 0 0", "80\n"));
+    EXPECT_EQ(ReadBdf(plain, red).Font.Palette[1], (TPaletteEntry{255, 0, 0}));
+    const std::string ours = Bdf("BMF_PALETTE_1 \"0000FF\"\nBMF_PALETTE_2 \"00FF00\"\nBMF_COLOR_COUNT 3\n",
+                                 Glyph("A", 65, "1 1 0 0", "80\n"));
+    EXPECT_EQ(ReadBdf(ours).Font.Palette[1], (TPaletteEntry{0, 0, 255}));
+    const TBdfRead colored = ReadBdf(ours, red);
+    EXPECT_EQ(colored.Font.Palette[1], (TPaletteEntry{255, 0, 0}));
+    EXPECT_EQ(colored.Font.Palette[2], (TPaletteEntry{0, 255, 0}));
+    EXPECT_EQ(colored.Font.ColorCount, 3);
+}
+
+// DWIDTH holds Advance + ExtraAdvance; with BMF_EXTRA_ADVANCE the advance is the rest.
+TEST(ReadBdf, SplitsDwidthByTheExtraAdvanceProperty) {
+    const std::string glyph = Glyph("A", 65, "1 1 0 0", "80\n", "130 0");
+    EXPECT_EQ(ReadBdf(Bdf("BMF_EXTRA_ADVANCE 5\n", glyph)).Font.Glyphs['A'].Advance, 125);
+    EXPECT_EQ(ReadBdf(Bdf("BMF_EXTRA_ADVANCE 5\n", glyph)).Font.ExtraAdvance, 5);
+    EXPECT_FALSE(ReadBdf(Bdf("", glyph)).Ok());  // 130 does not fit without it
+}
+
+struct TFitCase {
+    const char* Name;
+    std::string Box;
+    std::string Dwidth;
+    const char* Problem;
+};
+
+const TFitCase kFitCases[] = {
+    {"Wide", "256 1 0 0", "6 0", "width 256 is outside 0..255"},
+    {"High", "1 300 0 0", "6 0", "height 300 is outside 0..255"},
+    {"Left", "1 1 -129 0", "6 0", "x offset -129 is outside -128..127"},
+    {"Low", "1 1 0 -129", "6 0", "the top's offset 128 below the base line is outside -128..127"},
+    {"FarAdvance", "1 1 0 0", "-129 0", "advance -129 is outside -128..127"},
+};
+
+class ReadBdfFit : public testing::TestWithParam<TFitCase> {};
+
+TEST_P(ReadBdfFit, NamesTheGlyphOrDropsItWhenForced) {
+    const TFitCase& c = GetParam();
+    const std::size_t rows = std::min<std::size_t>(300, std::stoul(c.Box.substr(c.Box.find(' ') + 1)));
+    std::string bitmap;
+    for (std::size_t row = 0; row < rows; ++row) bitmap += "80\n";
+    // The glyph that does not fit comes after one that does, on line 16.
+    const std::string text = Bdf("", Glyph("ok", 'a', "1 1 0 0", "80\n") + Glyph("big", 'b', c.Box, bitmap, c.Dwidth));
+
+    const TBdfRead failed = ReadBdf(text);
+    ASSERT_FALSE(failed.Ok());
+    EXPECT_EQ(failed.Message(), std::string("16: glyph 'big' does not fit BMF: ") + c.Problem);
+    EXPECT_TRUE(failed.Error->GlyphDoesNotFit);
+
+    const TBdfRead forced = ReadBdf(text, {std::nullopt, true});
+    ASSERT_TRUE(forced.Ok()) << forced.Message();
+    EXPECT_EQ(forced.Warnings, std::vector<std::string>{std::string("dropped glyph 'big' does not fit BMF: ") + c.Problem +
+                                                        " (line 16)"});
+    EXPECT_FALSE(forced.Font.Glyphs['a'].IsEmpty());
+    EXPECT_TRUE(forced.Font.Glyphs['b'].IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Glyphs, ReadBdfFit, testing::ValuesIn(kFitCases), test::TCaseName());
+
+TEST(ReadBdf, AGlyphLeftOutNeedsNotFit) {
+    std::string bitmap;
+    for (int row = 0; row < 300; ++row) bitmap += "80\n";
+    const TBdfRead read = ReadBdf(Bdf("", Glyph("huge", 0x4E2D, "1 300 0 0", bitmap)));
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_EQ(read.Warnings, std::vector<std::string>{"left out 1 glyph that has no byte in the code page"});
+}
+
+struct TBadBdfCase {
+    const char* Name;
+    std::string Text;
+    const char* Message;
+};
+
+const TBadBdfCase kBadBdfCases[] = {
+    {"NotBdf", "bmf-text 1\n", "1: not a BDF font: it does not start with STARTFONT"},
+    {"Empty", "", "1: not a BDF font: it does not start with STARTFONT"},
+    {"NoEnd", "STARTFONT 2.1\nCHARS 0\n", "2: the file ends before ENDFONT"},
+    {"EndsInGlyph", "STARTFONT 2.1\nSTARTCHAR x\nBBX 1 1 0 0\nBITMAP\n80\n",
+     "5: the file ends inside glyph 'x' (line 2)"},
+    {"NestedGlyph", "STARTFONT 2.1\nSTARTCHAR x\nSTARTCHAR y\n",
+     "3: STARTCHAR inside glyph 'x' (line 2), before its ENDCHAR"},
+    {"BadBox", "STARTFONT 2.1\nSTARTCHAR x\nBBX 1 1 zero 0\n", "3: BBX needs 4 whole numbers, not 'zero'"},
+    {"ShortBox", "STARTFONT 2.1\nSTARTCHAR x\nBBX 1 1\n", "3: BBX needs 4 whole numbers, not nothing"},
+    {"BadRow", "STARTFONT 2.1\nSTARTCHAR x\nBBX 1 1 0 0\nBITMAP\n8G\n",
+     "5: glyph 'x': a BITMAP row is hex digits, not '8G'"},
+    {"RowCount", "STARTFONT 2.1\nSTARTCHAR x\nDWIDTH 1 0\nBBX 1 2 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n",
+     "2: glyph 'x' is 2 high in its BBX, but has 1 BITMAP row"},
+    {"NoBox", "STARTFONT 2.1\nSTARTCHAR x\nDWIDTH 1 0\nENDCHAR\nENDFONT\n", "2: glyph 'x' has no BBX"},
+    {"NoDwidth", "STARTFONT 2.1\nSTARTCHAR x\nBBX 0 0 0 0\nENDCHAR\nENDFONT\n", "2: glyph 'x' has no DWIDTH"},
+    {"BadPalette", "STARTFONT 2.1\nBMF_PALETTE_1 \"12345\"\nENDFONT\n",
+     "2: BMF_PALETTE_1 must be BMF_PALETTE_1 to BMF_PALETTE_255 with a colour \"RRGGBB\", not '12345'"},
+    {"BadHeaderProperty", "STARTFONT 2.1\nSTARTPROPERTIES 1\nBMF_EXTRA_ADVANCE 200\nENDPROPERTIES\nENDFONT\n",
+     "3: BMF_EXTRA_ADVANCE must be a number from -128 to 127, not '200'"},
+};
+
+class ReadBdfError : public testing::TestWithParam<TBadBdfCase> {};
+
+TEST_P(ReadBdfError, SaysWhereAndWhy) {
+    const TBdfRead read = ReadBdf(GetParam().Text);
+    ASSERT_FALSE(read.Ok());
+    EXPECT_EQ(read.Message(), GetParam().Message);
+    EXPECT_FALSE(read.Error->GlyphDoesNotFit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadBdfError, testing::ValuesIn(kBadBdfCases), test::TCaseName());
+
+}  // namespace
+}  // namespace bmf
