@@ -4,6 +4,7 @@
 #include <new>
 
 #include "bmf/cli/commands.h"
+#include "bmf/cli/convert_command.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/file_name.h"
 
@@ -129,6 +130,10 @@ const TCommand kCommands[] = {
      RunSetInfoCommand},
     {"check", "FONT...", "Checks font files: one line each, 'ok' or the problems found.", DeclareCheck,
      RunCheckCommand},
+    {"convert", kConvertSynopsis, kConvertSummary, DeclareConvert,
+     [](const TCommand&, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+         return RunConvertArguments(parser, out, err);
+     }},
 };
 
 // Qt's help starts with the program's path; ours names the tool and the command instead.
@@ -180,13 +185,14 @@ int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
     QStringList arguments;
     for (const std::string& argument : argv) arguments << QString::fromStdU16String(FileNameToUtf16(argument));
     QCommandLineParser parser;
-    parser.setApplicationDescription("Looks at BMF bitmap fonts, draws them into PNG files and edits their info text.");
+    parser.setApplicationDescription(
+        "Looks at BMF bitmap fonts, draws them into PNG files, edits their info text and converts them.");
     // Everything after the command belongs to the command's own parser.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help = AddHelpOption(parser);
     const QCommandLineOption version({"v", "version"}, "Shows the version.");
     parser.addOption(version);
-    parser.addPositionalArgument("COMMAND", "info, render, set-info or check.");
+    parser.addPositionalArgument("COMMAND", "info, render, set-info, check or convert.");
     if (!parser.parse(arguments)) return ReportUsageError(err, parser.errorText().toStdString());
     if (parser.isSet(help)) {
         out << ToolHelp(parser);

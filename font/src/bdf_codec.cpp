@@ -215,6 +215,7 @@ public:
             Result_.Font = TBmfFont{};
             Result_.Info.clear();
             Result_.Warnings.clear();
+            Result_.PaletteCount = 0;
         }
         return std::move(Result_);
     }
@@ -440,6 +441,7 @@ private:
                                                Quoted(value));
             }
             font.Palette[*index] = {*red, *green, *blue};
+            Result_.PaletteCount = std::max(Result_.PaletteCount, static_cast<unsigned>(*index));
         }
         if (ours) {
             font.HeaderByte5 = static_cast<std::uint8_t>(header[0]);

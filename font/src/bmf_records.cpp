@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bmf/bmf_writer.h"
 #include "bmf_layout.h"
 
 namespace bmf {
@@ -218,6 +219,18 @@ TRecordsEncode EncodeRecords(const TBmfRecords& records) {
         out.resize(out.size() + pixelCount - present, 0);
     }
     return result;
+}
+
+TBmfRecords RecordsFromFont(const TBmfFont& font, std::string_view infoText, unsigned paletteCount) {
+    TBmfRecords records = DecodeRecords(EncodeFont(font, infoText)).Records;
+    const unsigned count = std::min<unsigned>(paletteCount, kPaletteSize - 1);
+    for (auto n = static_cast<unsigned>(records.Triples.size()) + 1; n <= count; ++n) {
+        const TPaletteEntry& entry = font.Palette[n];
+        // The 6-bit value a save writes (docs/format.md, section 2).
+        records.Triples.push_back({static_cast<std::uint8_t>(entry.Red >> 2), static_cast<std::uint8_t>(entry.Green >> 2),
+                                   static_cast<std::uint8_t>(entry.Blue >> 2)});
+    }
+    return records;
 }
 
 }  // namespace bmf

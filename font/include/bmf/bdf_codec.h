@@ -45,6 +45,9 @@ struct TBdfRead {
     std::string Info;
     std::vector<std::string> Warnings;  // glyphs left out or dropped, text that did not fit
     std::optional<TBdfError> Error;
+    // The highest index of a BMF_PALETTE_ property, 0 without them: the palette count a BMF
+    // file of the font needs to keep every entry they set (RecordsFromFont).
+    unsigned PaletteCount = 0;
 
     bool Ok() const { return !Error.has_value(); }
     // "LINE: reason", to be prefixed by the file's name.

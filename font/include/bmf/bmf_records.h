@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmf/bmf_reader.h"
@@ -85,5 +86,10 @@ struct TRecordsEncode {
 // record's pixel block is exactly Width * Height bytes, missing pixels index 0, as a save
 // writes it.
 TRecordsEncode EncodeRecords(const TBmfRecords& records);
+
+// The records of the file a save of `font` writes (EncodeFont), with at least
+// `paletteCount` triples, narrowed from the palette as a save narrows them: a font whose
+// glyphs no longer use every colour (one read from BDF) keeps its whole palette so.
+TBmfRecords RecordsFromFont(const TBmfFont& font, std::string_view infoText, unsigned paletteCount = 0);
 
 }  // namespace bmf

@@ -1,0 +1,300 @@
+#include "bmf/cli/convert_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QImage>
+#include <QImageWriter>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <span>
+#include <vector>
+
+#include "bmf/angelcode_writer.h"
+#include "bmf/bdf_codec.h"
+#include "bmf/bmf_reader.h"
+#include "bmf/bmf_records.h"
+#include "bmf/bmf_text_form.h"
+#include "bmf/cli/commands.h"
+#include "bmf/cli/tool_output.h"
+#include "bmf/file_name.h"
+#include "bmf/safe_replace.h"
+
+namespace bmf {
+namespace {
+
+enum class TFormat { Bmf, Text, Bdf, Fnt, Unknown };
+
+TFormat FormatOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return TFormat::Unknown;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "bmf") return TFormat::Bmf;
+    if (extension == "txt") return TFormat::Text;
+    if (extension == "bdf") return TFormat::Bdf;
+    if (extension == "fnt") return TFormat::Fnt;
+    return TFormat::Unknown;
+}
+
+// Text inputs may be larger than any BMF file: the text form of the largest font, written
+// in hex, is about 50 MB. This still refuses an endless input.
+constexpr std::size_t kMaxTextFileSize = 256 * 1024 * 1024;
+
+// The whole file, at most `limit` bytes; otherwise the reason, worded as a load words it.
+std::optional<std::string> ReadInput(const std::string& path, std::size_t limit, std::string& error) {
+    const bool font = limit == kMaxFontFileSize;
+    TLoadResult failure;
+    const auto fail = [&](TLoadStep step, int reason) {
+        failure.Step = step;
+        failure.Errno = reason;
+        error = failure.Message();
+        return std::nullopt;
+    };
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fail(TLoadStep::Open, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int reason = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return fail(TLoadStep::Read, reason);
+    }
+    std::string bytes;
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int reason = errno;
+            ::close(fd);
+            return fail(TLoadStep::Read, reason);
+        }
+        if (got == 0) break;
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        if (bytes.size() > limit) {
+            ::close(fd);
+            if (font) return fail(TLoadStep::TooLarge, 0);
+            error = "too large for a font in text (more than " + std::to_string(limit) + " bytes)";
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// "bmf-tool: FILE:LINE:COLUMN: reason", as compilers point at a place in a file.
+int ReportPlace(std::ostream& err, const std::string& path, const std::string& place) {
+    err << kToolName << ": " << PrintableFileName(path) << ":" << place << '\n';
+    return kExitFailure;
+}
+
+// The font read from IN as the records of a BMF file, whatever the format it came in.
+struct TInput {
+    TBmfRecords Records;
+    std::vector<std::string> Notes;  // for a text form written from it
+};
+
+std::optional<TInput> ReadBmf(const std::string& path, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> bytes = ReadInput(path, kMaxFontFileSize, error);
+    if (!bytes) {
+        ReportFileError(err, path, error);
+        return std::nullopt;
+    }
+    TBmfFont font;
+    const TDecodeReport report = DecodeFont(font, AsBytes(*bytes));
+    if (!report.IsFont) {
+        ReportFileError(err, path, "not a BMF font");
+        return std::nullopt;
+    }
+    TInput input{DecodeRecords(AsBytes(*bytes)).Records, {}};
+    for (const std::string& problem : DescribeProblems(report)) {
+        ReportWarning(err, PrintableFileName(path) + ": " + problem);
+        input.Notes.push_back("in the BMF file this was read from: " + problem);
+    }
+    return input;
+}
+
+std::optional<TInput> ReadText(const std::string& path, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> text = ReadInput(path, kMaxTextFileSize, error);
+    if (!text) {
+        ReportFileError(err, path, error);
+        return std::nullopt;
+    }
+    TTextFormRead read = ReadTextForm(*text);
+    if (!read.Ok()) {
+        ReportPlace(err, path, read.Message());
+        return std::nullopt;
+    }
+    return TInput{std::move(read.Records), {}};
+}
+
+std::optional<TInput> ReadBdfInput(const TConvertOptions& options, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> text = ReadInput(options.InputPath, kMaxTextFileSize, error);
+    if (!text) {
+        ReportFileError(err, options.InputPath, error);
+        return std::nullopt;
+    }
+    const TBdfRead read = ReadBdf(*text, {options.Color, options.Force});
+    if (!read.Ok()) {
+        const bool hint = read.Error->GlyphDoesNotFit;
+        ReportPlace(err, options.InputPath, read.Message() + (hint ? " (--force drops such glyphs)" : ""));
+        return std::nullopt;
+    }
+    for (const std::string& warning : read.Warnings) ReportWarning(err, PrintableFileName(options.InputPath) + ": " + warning);
+    return TInput{RecordsFromFont(read.Font, read.Info, read.PaletteCount), {}};
+}
+
+bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, std::ostream& err) {
+    const TReplaceResult result = ReplaceFile(path, bytes);
+    if (!result.Ok()) ReportFileError(err, path, result.Message());
+    return result.Ok();
+}
+
+std::optional<QByteArray> EncodePng(const TAngelCodeExport& page, std::string& error) {
+    const QImage image(page.PageRgba.data(), page.PageWidth, page.PageHeight,
+                       static_cast<qsizetype>(page.PageWidth) * 4, QImage::Format_RGBA8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        error = "cannot encode the PNG: " + writer.errorString().toStdString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left
+// naming a page that is not there.
+int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvertOptions& options, std::ostream& err) {
+    const std::string& path = options.OutputPath;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string stem = path.substr(nameStart, path.rfind('.') - nameStart);
+    const std::string pageName = AngelCodePageName(stem);
+    const std::string pagePath = path.substr(0, nameStart) + pageName;
+    const TAngelCodeExport exported = ExportAngelCode(font, info, pageName, options.Opaque);
+    std::string error;
+    const std::optional<QByteArray> png = EncodePng(exported, error);
+    if (!png) return ReportFileError(err, pagePath, error);
+    if (!WriteOutput(pagePath, AsBytes(std::string_view(png->constData(), static_cast<std::size_t>(png->size()))), err) ||
+        !WriteOutput(path, AsBytes(exported.Fnt), err)) {
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TConvertOptions& options,
+              std::ostream& err) {
+    const TRecordsEncode encoded = EncodeRecords(input.Records);
+    if (!encoded.Ok()) return ReportFileError(err, options.InputPath, encoded.Message());
+    if (format == TFormat::Bmf) return WriteOutput(options.OutputPath, encoded.Bytes, err) ? kExitOk : kExitFailure;
+    if (format == TFormat::Text) {
+        const std::string text = WriteTextForm(input.Records, input.Notes);
+        return WriteOutput(options.OutputPath, AsBytes(text), err) ? kExitOk : kExitFailure;
+    }
+    // BDF and AngelCode see the font a load of those records gives.
+    TBmfFont font;
+    const TDecodeReport report = DecodeFont(font, encoded.Bytes);
+    if (inputFormat == TFormat::Text) {
+        for (const std::string& problem : DescribeProblems(report)) {
+            ReportWarning(err, PrintableFileName(options.InputPath) + ": " + problem);
+        }
+    }
+    if (format == TFormat::Fnt) return WriteAngelCode(font, report.Text, options, err);
+    const TBdfWrite bdf = WriteBdf(font, report.Text);
+    for (const std::string& warning : bdf.Warnings) ReportWarning(err, PrintableFileName(options.OutputPath) + ": " + warning);
+    return WriteOutput(options.OutputPath, AsBytes(bdf.Text), err) ? kExitOk : kExitFailure;
+}
+
+std::optional<TPaletteEntry> ParseColor(std::string_view text) {
+    if (!text.empty() && text[0] == '#') text.remove_prefix(1);
+    if (text.size() != 6) return std::nullopt;
+    std::array<std::uint8_t, 3> values{};
+    for (std::size_t n = 0; n < 3; ++n) {
+        const std::string part(text.substr(2 * n, 2));
+        if (!std::isxdigit(static_cast<unsigned char>(part[0])) || !std::isxdigit(static_cast<unsigned char>(part[1]))) {
+            return std::nullopt;
+        }
+        values[n] = static_cast<std::uint8_t>(std::stoi(part, nullptr, 16));
+    }
+    return TPaletteEntry{values[0], values[1], values[2]};
+}
+
+std::string Path(const QString& argument) { return FileNameFromUtf16(argument.toStdU16String()); }
+
+}  // namespace
+
+int RunConvert(const TConvertOptions& options, std::ostream&, std::ostream& err) {
+    const TFormat from = FormatOf(options.InputPath);
+    const TFormat to = FormatOf(options.OutputPath);
+    const std::string usage = std::string("; usage: bmf-tool convert ") + kConvertSynopsis;
+    if (from == TFormat::Fnt) return ReportUsageError(err, "convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + usage);
+    if (from == TFormat::Unknown || to == TFormat::Unknown) {
+        const std::string& path = from == TFormat::Unknown ? options.InputPath : options.OutputPath;
+        return ReportUsageError(err, "convert: cannot tell the format of '" + PrintableFileName(path) +
+                                         "' from its extension: .bmf, .txt, .bdf or .fnt" + usage);
+    }
+    if (from != TFormat::Bdf && (options.Force || options.Color)) {
+        ReportWarning(err, "--force and --color apply to BDF input only; ignored");
+    }
+    if (to != TFormat::Fnt && options.Opaque) ReportWarning(err, "--opaque applies to .fnt output only; ignored");
+
+    std::optional<TInput> input;
+    switch (from) {
+        case TFormat::Bmf: input = ReadBmf(options.InputPath, err); break;
+        case TFormat::Text: input = ReadText(options.InputPath, err); break;
+        default: input = ReadBdfInput(options, err); break;
+    }
+    if (!input) return kExitFailure;
+    return WriteFont(*input, to, from, options, err);
+}
+
+void DeclareConvert(QCommandLineParser& parser) {
+    parser.addPositionalArgument("IN", "The font to read: .bmf, .txt (the text form) or .bdf.");
+    parser.addPositionalArgument("OUT", "The file to write: .bmf, .txt, .bdf, or .fnt with NAME_0.png beside it.");
+    parser.addOption({"force", "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."});
+    parser.addOption({"color",
+                      "BDF in: the ink's colour (default: white, or the palette the file's BMF_ properties keep).",
+                      "RRGGBB"});
+    parser.addOption({"opaque", ".fnt out: index 0 is opaque black in the atlas (default: transparent)."});
+}
+
+int RunConvertArguments(const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2) {
+        return ReportUsageError(err, std::string("convert: ") +
+                                         (positional.size() < 2 ? "missing argument" : "too many arguments") +
+                                         "; usage: bmf-tool convert " + kConvertSynopsis);
+    }
+    TConvertOptions options;
+    options.InputPath = Path(positional[0]);
+    options.OutputPath = Path(positional[1]);
+    options.Force = parser.isSet("force");
+    options.Opaque = parser.isSet("opaque");
+    if (parser.isSet("color")) {
+        options.Color = ParseColor(parser.value("color").toStdString());
+        if (!options.Color) {
+            return ReportUsageError(err, "--color takes RRGGBB, six hex digits, not '" +
+                                             parser.value("color").toStdString() + "'");
+        }
+    }
+    return RunConvert(options, out, err);
+}
+
+}  // namespace bmf

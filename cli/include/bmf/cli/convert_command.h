@@ -1,0 +1,33 @@
+// bmf-tool convert: a font from one format into another, each chosen by the file's extension
+// (.bmf, .txt the text form, .bdf, .fnt the AngelCode export, written only).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "bmf/font.h"
+
+class QCommandLineParser;
+
+namespace bmf {
+
+inline constexpr const char* kConvertSynopsis = "IN OUT [--force] [--color RRGGBB] [--opaque]";
+inline constexpr const char* kConvertSummary =
+    "Converts a font between .bmf, .txt (the text form) and .bdf, or exports it as .fnt with a PNG atlas.";
+
+struct TConvertOptions {
+    std::string InputPath;
+    std::string OutputPath;
+    bool Force = false;                  // BDF in: drop glyphs that do not fit BMF
+    std::optional<TPaletteEntry> Color;  // BDF in: the ink's colour
+    bool Opaque = false;                 // .fnt out: index 0 opaque black in the atlas
+};
+
+int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& err);
+
+// The command line's side: the options convert declares and the parsed arguments run.
+void DeclareConvert(QCommandLineParser& parser);
+int RunConvertArguments(const QCommandLineParser& parser, std::ostream& out, std::ostream& err);
+
+}  // namespace bmf
