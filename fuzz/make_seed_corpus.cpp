@@ -1,5 +1,6 @@
 // Writes the seed corpus into a folder: FOLDER/fonts for the decode and round-trip fuzzers,
-// FOLDER/render for the render fuzzer.
+// FOLDER/render for the render fuzzer, FOLDER/text and FOLDER/bdf for the text-form and
+// BDF fuzzers.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    return WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) ? 0 : 1;
+    const bool written = WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) &&
+                         WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds());
+    return written ? 0 : 1;
 }

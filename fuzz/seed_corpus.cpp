@@ -4,7 +4,12 @@
 #include <array>
 #include <utility>
 
+#include "bmf/bdf_codec.h"
+#include "bmf/bmf_reader.h"
+#include "bmf/bmf_records.h"
+#include "bmf/bmf_text_form.h"
 #include "support/font_builder.h"
+#include "support/interchange_samples.h"
 
 namespace bmf {
 namespace {
@@ -154,6 +159,43 @@ std::vector<TSeed> FontSeeds() {
             }
         }
     }
+    return seeds;
+}
+
+namespace {
+
+// The text whole and cut at a third and two thirds of its length, where parsing stops
+// inside a statement or a glyph.
+void AddTextSeeds(std::vector<TSeed>& seeds, const std::string& name, const std::string& extension,
+                  const std::string& text) {
+    seeds.push_back({name + extension, {text.begin(), text.end()}});
+    for (std::size_t part = 1; part < 3; ++part) {
+        const std::size_t length = text.size() * part / 3;
+        seeds.push_back({name + "-cut-" + std::to_string(length) + extension,
+                         {text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length)}});
+    }
+}
+
+}  // namespace
+
+std::vector<TSeed> TextFormSeeds() {
+    std::vector<TSeed> seeds;
+    for (const TFixture& fixture : Fixtures()) {
+        const TRecordsDecode decoded = DecodeRecords(fixture.Bytes);
+        if (decoded.IsFont) AddTextSeeds(seeds, fixture.Name, ".txt", WriteTextForm(decoded.Records));
+    }
+    AddTextSeeds(seeds, "hand-written", ".txt", test::HandWrittenTextForm());
+    return seeds;
+}
+
+std::vector<TSeed> BdfSeeds() {
+    std::vector<TSeed> seeds;
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        const TDecodeReport report = DecodeFont(font, fixture.Bytes);
+        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font, report.Text).Text);
+    }
+    AddTextSeeds(seeds, "tool-written", ".bdf", test::ToolWrittenBdf());
     return seeds;
 }
 

@@ -18,6 +18,13 @@ struct TSeed {
 // Font files, whole and damaged, in a fixed order.
 std::vector<TSeed> FontSeeds();
 
+// Text forms: those of the whole fixtures, one written by hand, and cuts of them.
+std::vector<TSeed> TextFormSeeds();
+
+// BDF files: those the writer makes of the whole fixtures, one as other tools write it,
+// and cuts of them.
+std::vector<TSeed> BdfSeeds();
+
 // Inputs for the render fuzzer: one byte of scale, one byte of text length, the text,
 // then a font file (see RenderInput). One per font seed, with the scale and text varied.
 std::vector<TSeed> RenderSeeds();

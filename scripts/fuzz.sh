@@ -18,7 +18,7 @@ done
 
 cmake -S "$BMF_ROOT" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DBMF_BUILD_FUZZ=ON -DBMF_BUILD_GUI=OFF -DBMF_BUILD_TESTS=OFF -DBMF_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target make_seed_corpus fuzz_decode fuzz_roundtrip fuzz_render
+cmake --build "$BUILD" -j"$(nproc)" --target make_seed_corpus fuzz_decode fuzz_roundtrip fuzz_render fuzz_text_form fuzz_bdf
 
 rm -rf "$BUILD/seeds"
 "$BUILD/fuzz/make_seed_corpus" "$BUILD/seeds"
@@ -52,3 +52,6 @@ run_target() {
 run_target fuzz_decode 70000 "$BUILD/seeds/fonts" "$BMF_ROOT/tests/corrupt"
 run_target fuzz_roundtrip 70000 "$BUILD/seeds/fonts" "$BMF_ROOT/tests/corrupt"
 run_target fuzz_render 4096 "$BUILD/seeds/render"
+# Texts: enough for a few dozen glyphs, or one large one in hex.
+run_target fuzz_text_form 65536 "$BUILD/seeds/text"
+run_target fuzz_bdf 65536 "$BUILD/seeds/bdf"

@@ -10,6 +10,7 @@
 #include "support/case_name.h"
 #include "support/font_builder.h"
 #include "support/glyph_art.h"
+#include "support/interchange_samples.h"
 
 namespace bmf {
 namespace {
@@ -159,33 +160,9 @@ TEST(BdfRoundTrip, InfoWithoutControlsNeedsNoBytesProperty) {
     EXPECT_EQ(ReadBdf(bdf.Text).Info, "caf\xE9 \x80");
 }
 
-// What other tools write: comments anywhere, SWIDTH, properties they add, rows with more
-// bytes than the box needs, lower-case hex, CR LF, glyphs in any order, glyphs BMF has no
-// code for (unencoded, or with no byte in the code page).
+// What other tools write (see ToolWrittenBdf), with LF and with CR LF line ends.
 TEST(ReadBdf, ReadsBdfAsToolsWriteIt) {
-    std::string text =
-        "STARTFONT 2.1\n"
-        "COMMENT Exported by some editor\n"
-        "FONT -Misc-Fixed-Medium-R-Normal--8-80-75-75-C-60-ISO10646-1\n"
-        "SIZE 8 75 75\n"
-        "FONTBOUNDINGBOX 6 8 0 -2\n"
-        "STARTPROPERTIES 6\n"
-        "COMMENT properties follow\n"
-        "FONT_ASCENT 6\n"
-        "FONT_DESCENT 2\n"
-        "COPYRIGHT \"Public domain, \"\"Fixed\"\" \xC2\xA9\"\n"
-        "CHARSET_REGISTRY \"ISO10646\"\n"
-        "CHARSET_ENCODING \"1\"\n"
-        "DEFAULT_CHAR 0\n"
-        "ENDPROPERTIES\n"
-        "CHARS 5\n"
-        "STARTCHAR B\nENCODING 66\nSWIDTH 750 0\nDWIDTH 6 0\nBBX 3 2 1 -1\nBITMAP\nc0ff\na000\nENDCHAR\n"
-        "COMMENT between glyphs\n"
-        "STARTCHAR A\nENCODING 65\nSWIDTH 750 0\nDWIDTH 6 0\nBBX 10 1 0 4\nBITMAP\nFFC0\nENDCHAR\n"
-        "STARTCHAR uni4E2D\nENCODING 20013\nSWIDTH 750 0\nDWIDTH 8 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
-        "STARTCHAR unencoded\nENCODING -1\nSWIDTH 750 0\nDWIDTH 8 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
-        "STARTCHAR Euro\nENCODING 8364\nDWIDTH 5 0\nBBX 2 1 0 0\nBITMAP\n4\nENDCHAR\n"
-        "ENDFONT\n";
+    const std::string text = test::ToolWrittenBdf();
     std::string crlf;
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
 

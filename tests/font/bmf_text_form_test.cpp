@@ -9,6 +9,7 @@
 #include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/interchange_samples.h"
 
 namespace bmf {
 namespace {
@@ -128,22 +129,8 @@ TEST_P(TextFormRoundTrip, BmfToTextToBmfIsByteIdentical) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextFormRoundTrip, testing::ValuesIn(RoundTripCases()), test::TCaseName());
 
-// What hands and other tools write: CR LF, comments, indentation, any order, defaults for
-// what is left out, upper-case hex, UTF-8 for characters of the code page.
+// What a hand may write (see HandWrittenTextForm): defaults for what is left out.
 TEST(ReadTextForm, ReadsWhatAnEditorMayWrite) {
-    const std::string text =
-        "# made by hand\r\n"
-        "\r\n"
-        "bmf-text 1\r\n"
-        "  info \"caf\xC3\xA9 \xE2\x82\xAC\"   \r\n"
-        "color 1 63 0 0\t\r\n"
-        "   # a comment between statements\r\n"
-        "glyph 65 width 2 height 1 offset 0 0x7F advance -1  \r\n"
-        "1.  \r\n"
-        "extra_advance 0x7f\r\n"
-        "glyph 0XFF width 1 height 2 offset 0 0 advance 1 hex\r\n"
-        "  FF\r\n"
-        "0a";
     const std::vector<std::uint8_t> expected = FontBuilder()
                                                    .ExtraAdvance(127)
                                                    .Color(63, 0, 0)
@@ -151,7 +138,7 @@ TEST(ReadTextForm, ReadsWhatAnEditorMayWrite) {
                                                    .Glyph('A', 0, 127, -1, {"1."})
                                                    .Glyph(TGlyphRecord{255, 1, 2, 0, 0, 1, {255, 10}})
                                                    .Bytes();
-    EXPECT_EQ(TextToBmf(text), expected);
+    EXPECT_EQ(TextToBmf(test::HandWrittenTextForm()), expected);
 }
 
 struct TErrorCase {

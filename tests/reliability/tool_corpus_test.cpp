@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "bmf/cli/commands.h"
+#include "bmf/cli/convert_command.h"
 #include "seed_corpus.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +83,22 @@ TEST_F(ToolCorpus, RenderAtScales1And32) {
         TRenderOptions large{file, Output("large.png").string(), std::nullopt, 32, TImageSize{64, 48}};
         const int status = RunRender(small, out, err);
         return status != kExitOk ? status : RunRender(large, out, err);
+    });
+}
+
+// Into every format and back: damaged fonts are converted with warnings, or refused in one line.
+TEST_F(ToolCorpus, ConvertToEveryFormatAndBack) {
+    OnEveryFile([](const std::string& file, std::ostream& out, std::ostream& err) {
+        for (const char* name : {"out.txt", "out.bdf", "out.fnt"}) {
+            const int status = RunConvert({file, Output(name).string()}, out, err);
+            if (status != kExitOk) return status;
+        }
+        std::ostringstream warnings;
+        for (const char* name : {"out.txt", "out.bdf"}) {
+            EXPECT_EQ(RunConvert({Output(name).string(), Output("back.bmf").string()}, out, warnings), kExitOk)
+                << name << ": " << warnings.str();
+        }
+        return kExitOk;
     });
 }
 
