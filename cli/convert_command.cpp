@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QImage>
-#include <QImageWriter>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -21,6 +19,7 @@
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
 #include "bmf/cli/commands.h"
+#include "bmf/cli/png_bytes.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/file_name.h"
 #include "bmf/safe_replace.h"
@@ -106,13 +105,17 @@ struct TInput {
     std::vector<std::string> Notes;  // for a text form written from it
 };
 
-std::optional<TInput> ReadBmf(const std::string& path, std::ostream& err) {
+// The file's bytes, or nothing when it cannot be read, which is reported.
+std::optional<std::string> ReadOrReport(const std::string& path, std::size_t limit, std::ostream& err) {
     std::string error;
-    const std::optional<std::string> bytes = ReadInput(path, kMaxFontFileSize, error);
-    if (!bytes) {
-        ReportFileError(err, path, error);
-        return std::nullopt;
-    }
+    std::optional<std::string> bytes = ReadInput(path, limit, error);
+    if (!bytes) ReportFileError(err, path, error);
+    return bytes;
+}
+
+std::optional<TInput> ReadBmf(const std::string& path, std::ostream& err) {
+    const std::optional<std::string> bytes = ReadOrReport(path, kMaxFontFileSize, err);
+    if (!bytes) return std::nullopt;
     TBmfFont font;
     const TDecodeReport report = DecodeFont(font, AsBytes(*bytes));
     if (!report.IsFont) {
@@ -128,12 +131,8 @@ std::optional<TInput> ReadBmf(const std::string& path, std::ostream& err) {
 }
 
 std::optional<TInput> ReadText(const std::string& path, std::ostream& err) {
-    std::string error;
-    const std::optional<std::string> text = ReadInput(path, kMaxTextFileSize, error);
-    if (!text) {
-        ReportFileError(err, path, error);
-        return std::nullopt;
-    }
+    const std::optional<std::string> text = ReadOrReport(path, kMaxTextFileSize, err);
+    if (!text) return std::nullopt;
     TTextFormRead read = ReadTextForm(*text);
     if (!read.Ok()) {
         ReportPlace(err, path, read.Message());
@@ -143,12 +142,8 @@ std::optional<TInput> ReadText(const std::string& path, std::ostream& err) {
 }
 
 std::optional<TInput> ReadBdfInput(const TConvertOptions& options, std::ostream& err) {
-    std::string error;
-    const std::optional<std::string> text = ReadInput(options.InputPath, kMaxTextFileSize, error);
-    if (!text) {
-        ReportFileError(err, options.InputPath, error);
-        return std::nullopt;
-    }
+    const std::optional<std::string> text = ReadOrReport(options.InputPath, kMaxTextFileSize, err);
+    if (!text) return std::nullopt;
     const TBdfRead read = ReadBdf(*text, {options.Color, options.Force});
     if (!read.Ok()) {
         const bool hint = read.Error->GlyphDoesNotFit;
@@ -165,20 +160,6 @@ bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, s
     return result.Ok();
 }
 
-std::optional<QByteArray> EncodePng(const TAngelCodeExport& page, std::string& error) {
-    const QImage image(page.PageRgba.data(), page.PageWidth, page.PageHeight,
-                       static_cast<qsizetype>(page.PageWidth) * 4, QImage::Format_RGBA8888);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) {
-        error = "cannot encode the PNG: " + writer.errorString().toStdString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 // NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left
 // naming a page that is not there.
 int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvertOptions& options, std::ostream& err) {
@@ -189,8 +170,10 @@ int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvert
     const std::string pageName = AngelCodePageName(stem);
     const std::string pagePath = path.substr(0, nameStart) + pageName;
     const TAngelCodeExport exported = ExportAngelCode(font, info, pageName, options.Opaque);
+    const QImage page(exported.PageRgba.data(), exported.PageWidth, exported.PageHeight,
+                      static_cast<qsizetype>(exported.PageWidth) * 4, QImage::Format_RGBA8888);
     std::string error;
-    const std::optional<QByteArray> png = EncodePng(exported, error);
+    const std::optional<QByteArray> png = EncodePng(page, error);
     if (!png) return ReportFileError(err, pagePath, error);
     if (!WriteOutput(pagePath, AsBytes(std::string_view(png->constData(), static_cast<std::size_t>(png->size()))), err) ||
         !WriteOutput(path, AsBytes(exported.Fnt), err)) {

@@ -1,10 +1,9 @@
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
 #include "bmf/cli/measure_canvas.h"
+#include "bmf/cli/png_bytes.h"
 #include "bmf/cli/text_argument.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/raster_canvas.h"
@@ -24,15 +23,7 @@ std::optional<QByteArray> EncodePng(const TRasterCanvas& canvas, std::string& er
     // The canvas's 0x00RRGGBB rows are Format_RGB32's layout: wrapped, not copied.
     const QImage image(reinterpret_cast<const uchar*>(canvas.Pixels()), canvas.Width(), canvas.Height(),
                        static_cast<qsizetype>(canvas.Width()) * 4, QImage::Format_RGB32);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) {
-        error = "cannot encode the PNG: " + writer.errorString().toStdString();
-        return std::nullopt;
-    }
-    return bytes;
+    return bmf::EncodePng(image, error);
 }
 
 std::string SizeText(std::int64_t width, std::int64_t height) {

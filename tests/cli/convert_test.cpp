@@ -96,19 +96,6 @@ TEST_P(ConvertRoundTrip, BdfKeepsGeometryShapePaletteAndHeader) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ConvertRoundTrip, testing::ValuesIn(kFontCases), TCaseName());
 
-TEST(Convert, BadTextSaysFileLineAndColumnAndWritesNothing) {
-    TToolDir dir;
-    const std::string text = "bmf-text 1\ncolor 1 0 0 0\nglyph 'A' width 2 height 1 offset 0 0 advance 2\n1%\n";
-    dir.Write("bad.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
-    const auto before = dir.Snapshot();
-    const TToolRun run = dir.Run({"convert", "bad.txt", "out.bmf"});
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err,
-              "bmf-tool: bad.txt:4:2: '%' is not a pixel: use . for 0, 1-9, a-z for 10-35, A-Z for 36-61, or write "
-              "the glyph with 'hex'\n");
-    EXPECT_EQ(dir.Snapshot(), before);
-}
-
 // A file cut inside its last record: the problem as a warning and as a note in the text,
 // which holds what was read.
 TEST(Convert, DamagedFontWarnsAndTheTextSaysSo) {
@@ -135,17 +122,9 @@ const std::string kBigGlyphBdf =
     "STARTCHAR wide\nENCODING 66\nDWIDTH 2 0\nBBX 300 0 0 0\nBITMAP\nENDCHAR\n"
     "STARTCHAR han\nENCODING 20013\nDWIDTH 2 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
 
-TEST(Convert, BdfGlyphThatDoesNotFitFailsOrIsDroppedWithForce) {
+TEST(Convert, BdfGlyphThatDoesNotFitIsDroppedWithForce) {
     TToolDir dir;
     dir.Write("big.bdf", std::vector<std::uint8_t>(kBigGlyphBdf.begin(), kBigGlyphBdf.end()));
-    const auto before = dir.Snapshot();
-    const TToolRun failed = dir.Run({"convert", "big.bdf", "out.bmf"});
-    EXPECT_EQ(failed.ExitCode, 1);
-    EXPECT_EQ(failed.Err,
-              "bmf-tool: big.bdf:11: glyph 'wide' does not fit BMF: width 300 is outside 0..255 "
-              "(--force drops such glyphs)\n");
-    EXPECT_EQ(dir.Snapshot(), before);
-
     const TToolRun forced = dir.Run({"convert", "big.bdf", "out.bmf", "--force", "--color", "FF8000"});
     ASSERT_EQ(forced.ExitCode, 0) << forced.Err;
     EXPECT_EQ(forced.Err,
@@ -158,58 +137,54 @@ TEST(Convert, BdfGlyphThatDoesNotFitFailsOrIsDroppedWithForce) {
     EXPECT_EQ(font.Palette[1], (TPaletteEntry{0xFF, 0x83, 0x03}));  // 8000 narrowed to 6 bits and widened
 }
 
-struct TUsageCase {
+struct TFailureCase {
     const char* Name;
-    std::vector<std::string> Arguments;
+    std::vector<std::string> Arguments;  // after "convert"
     std::string Err;
 };
 
-const std::string kUsage = "; usage: bmf-tool convert IN OUT [--force] [--color RRGGBB] [--opaque]";
-
-const TUsageCase kUsageCases[] = {
-    {"MissingOut", {"convert", "font.bmf"}, "bmf-tool: convert: missing argument" + kUsage},
-    {"UnknownExtension", {"convert", "font.bmf", "font.png"},
-     "bmf-tool: convert: cannot tell the format of 'font.png' from its extension: .bmf, .txt, .bdf or .fnt" + kUsage},
-    {"NoExtension", {"convert", "dir.bmf/font", "a.txt"},
-     "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, .bdf or .fnt" +
-         kUsage},
-    {"FntIn", {"convert", "font.fnt", "a.bmf"}, "bmf-tool: convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + kUsage},
-    {"BadColor", {"convert", "a.bdf", "a.bmf", "--color", "red"}, "bmf-tool: --color takes RRGGBB, six hex digits, not 'red'"},
+// Exit 1, the file and the reason (with the place in a text), and every file as it was.
+// Each file is replaced whole or not at all; the atlas page goes first, so that a .fnt
+// never names a page that is not there.
+const TFailureCase kFailureCases[] = {
+    {"BadText", {"bad.txt", "out.bmf"},
+     "bmf-tool: bad.txt:4:2: '%' is not a pixel: use . for 0, 1-9, a-z for 10-35, A-Z for 36-61, or write the glyph "
+     "with 'hex'"},
+    {"BdfGlyphTooLarge", {"big.bdf", "out.bmf"},
+     "bmf-tool: big.bdf:11: glyph 'wide' does not fit BMF: width 300 is outside 0..255 (--force drops such glyphs)"},
+    {"BdfCutShort", {"cut.bdf", "out.bmf"}, "bmf-tool: cut.bdf:2: the file ends before ENDFONT"},
+    {"NotAFont", {"text.bmf", "out.txt"}, "bmf-tool: text.bmf: not a BMF font"},
+    {"MissingInput", {"none.txt", "out.bmf"}, "bmf-tool: none.txt: cannot open: No such file or directory"},
+    {"IntoMissingFolder", {"font.bmf", "none/out.txt"},
+     "bmf-tool: none/out.txt: cannot create the temporary file: No such file or directory"},
+    {"PageIntoMissingFolder", {"font.bmf", "none/out.fnt"},
+     "bmf-tool: none/out_0.png: cannot create the temporary file: No such file or directory"},
+    {"PageOverFolder", {"font.bmf", "taken.fnt"}, "bmf-tool: taken_0.png: cannot replace the file: Is a directory"},
 };
 
-class ConvertUsage : public testing::TestWithParam<TUsageCase> {};
+class ConvertFailure : public testing::TestWithParam<TFailureCase> {};
 
-TEST_P(ConvertUsage, ExitsTwoAndWritesNothing) {
+TEST_P(ConvertFailure, SaysWhatAndWhereAndWritesNothing) {
     TToolDir dir;
+    const auto write = [&dir](const char* name, const std::string& text) {
+        dir.Write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    write("bad.txt", "bmf-text 1\ncolor 1 0 0 0\nglyph 'A' width 2 height 1 offset 0 0 advance 2\n1%\n");
+    write("big.bdf", kBigGlyphBdf);
+    write("cut.bdf", "STARTFONT 2.1\nCHARS 0\n");
+    dir.Write("text.bmf", NotAFont());
     dir.Write("font.bmf", SmallFont());
+    std::filesystem::create_directory(dir / "taken_0.png");
     const auto before = dir.Snapshot();
-    const TToolRun run = dir.Run(GetParam().Arguments);
-    EXPECT_EQ(run.ExitCode, 2);
+    std::vector<std::string> arguments = {"convert"};
+    arguments.insert(arguments.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
+    const TToolRun run = dir.Run(arguments);
+    EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, GetParam().Err + "\n");
     EXPECT_EQ(dir.Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, ConvertUsage, testing::ValuesIn(kUsageCases), TCaseName());
-
-// Each file is replaced whole or not at all; the atlas page goes first, so that a .fnt
-// never names a page that is not there.
-TEST(Convert, FailedWriteLeavesNothingBehind) {
-    TToolDir dir;
-    dir.Write("font.bmf", SmallFont());
-    std::filesystem::create_directory(dir / "taken_0.png");
-    const auto before = dir.Snapshot();
-    const std::pair<const char*, const char*> cases[] = {
-        {"none/out.txt", "none/out.txt: cannot create the temporary file: No such file or directory"},
-        {"none/out.fnt", "none/out_0.png: cannot create the temporary file: No such file or directory"},
-        {"taken.fnt", "taken_0.png: cannot replace the file: Is a directory"},
-    };
-    for (const auto& [out, message] : cases) {
-        const TToolRun run = dir.Run({"convert", "font.bmf", out});
-        EXPECT_EQ(run.ExitCode, 1) << out;
-        EXPECT_EQ(run.Err, std::string("bmf-tool: ") + message + "\n");
-        EXPECT_EQ(dir.Snapshot(), before) << out;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Cli, ConvertFailure, testing::ValuesIn(kFailureCases), TCaseName());
 
 // ---- The AngelCode export, read back as an engine reads it
 

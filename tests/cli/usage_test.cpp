@@ -30,6 +30,7 @@ TEST_P(UsageError, ExitsTwoWithOneLineAndWritesNothing) {
 }
 
 const std::string kRenderUsage = "usage: bmf-tool render FONT -o OUT.png [--text TEXT] [--scale N] [--size WxH]";
+const std::string kConvertUsage = "; usage: bmf-tool convert IN OUT [--force] [--color RRGGBB] [--opaque]";
 const std::string kSizeRule = "--size takes WxH, each side from 1 to 32767 and at most 134217728 pixels in all, not ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "bmf-tool: set-info: missing argument; usage: bmf-tool set-info FONT TEXT [-o OUT] [--force]"},
         TUsageCase{"SetInfoTextWithoutByte", {"set-info", "font.bmf", "\u0141\u00f3d\u017a"},
                    "bmf-tool: the text's character U+0141 at byte 0 has no byte in the font's code page (Windows-1252)"},
-        TUsageCase{"CheckWithoutFiles", {"check"}, "bmf-tool: check: missing argument; usage: bmf-tool check FONT..."}),
+        TUsageCase{"CheckWithoutFiles", {"check"}, "bmf-tool: check: missing argument; usage: bmf-tool check FONT..."},
+        TUsageCase{"ConvertWithoutOut", {"convert", "font.bmf"}, "bmf-tool: convert: missing argument" + kConvertUsage},
+        TUsageCase{"ConvertUnknownExtension", {"convert", "font.bmf", "font.png"},
+                   "bmf-tool: convert: cannot tell the format of 'font.png' from its extension: .bmf, .txt, .bdf or "
+                   ".fnt" + kConvertUsage},
+        TUsageCase{"ConvertNoExtension", {"convert", "dir.bmf/font", "a.txt"},
+                   "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, .bdf "
+                   "or .fnt" + kConvertUsage},
+        TUsageCase{"ConvertFntIn", {"convert", "font.fnt", "a.bmf"},
+                   "bmf-tool: convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + kConvertUsage},
+        TUsageCase{"ConvertBadColor", {"convert", "a.bdf", "a.bmf", "--color", "red"},
+                   "bmf-tool: --color takes RRGGBB, six hex digits, not 'red'"}),
     TCaseName());
 
 struct THelpCase {
