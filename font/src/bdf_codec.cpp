@@ -552,14 +552,15 @@ private:
         }
         std::vector<std::string>& warnings = Result_.Warnings;
         warnings.insert(warnings.begin(), dropped.begin(), dropped.end());
-        if (unplaced > 0) {
-            warnings.push_back("left out " + Number(static_cast<long>(unplaced)) +
-                               (unplaced == 1 ? " glyph that has" : " glyphs that have") +
-                               (unicode ? " no byte in the code page" : " no code from 0 to 255"));
-        }
-        if (repeated > 0) {
-            warnings.push_back("left out " + Number(static_cast<long>(repeated)) +
-                               (repeated == 1 ? " glyph" : " glyphs") + " whose code an earlier glyph already has");
+        // One warning for every glyph that found no code, whatever the reason.
+        const std::string noCode = unicode ? "no byte in the code page" : "no code from 0 to 255";
+        const auto glyphs = [](std::size_t count) { return Number(static_cast<long>(count)) + (count == 1 ? " glyph" : " glyphs"); };
+        if (repeated == 0 && unplaced > 0) {
+            warnings.push_back("left out " + glyphs(unplaced) + (unplaced == 1 ? " that has " : " that have ") + noCode);
+        } else if (repeated > 0) {
+            warnings.push_back("left out " + glyphs(unplaced + repeated) + ": " + Number(static_cast<long>(unplaced)) +
+                               " with " + noCode + ", " + Number(static_cast<long>(repeated)) +
+                               " with the code of an earlier glyph");
         }
         return true;
     }

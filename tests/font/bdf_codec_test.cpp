@@ -287,6 +287,15 @@ TEST_P(ReadBdfFit, NamesTheGlyphOrDropsItWhenForced) {
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, ReadBdfFit, testing::ValuesIn(kFitCases), test::TCaseName());
 
+TEST(ReadBdf, OneWarningForAllGlyphsLeftOut) {
+    const std::string text = Bdf("", Glyph("A", 65, "1 1 0 0", "80\n") + Glyph("A.alt", 65, "1 1 0 0", "80\n") +
+                                         Glyph("han", 0x4E2D, "1 1 0 0", "80\n") + Glyph("none", -1, "1 1 0 0", "80\n"));
+    const TBdfRead read = ReadBdf(text);
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_EQ(read.Warnings, std::vector<std::string>{"left out 3 glyphs: 2 with no byte in the code page, 1 with the "
+                                                      "code of an earlier glyph"});
+}
+
 TEST(ReadBdf, AGlyphLeftOutNeedsNotFit) {
     std::string bitmap;
     for (int row = 0; row < 300; ++row) bitmap += "80\n";
