@@ -13,6 +13,7 @@
 #include "bmf/text_renderer.h"
 #include "fixtures.h"
 #include "support/case_name.h"
+#include "support/decoded_font.h"
 #include "support/file_bytes.h"
 #include "support/pixel_difference.h"
 #include "tool_runner.h"
@@ -36,12 +37,6 @@ std::vector<std::uint8_t> OddFont() {
         .Glyph('a', 0, 0, 2, {"1"})
         .Glyph('a', 1, -1, 2, {"1.", ".9"})
         .Bytes();
-}
-
-TBmfFont Decoded(const std::vector<std::uint8_t>& bytes) {
-    TBmfFont font;
-    DecodeFont(font, bytes);
-    return font;
 }
 
 struct TFontCase {

@@ -8,18 +8,14 @@
 #include "bmf/angelcode_writer.h"
 #include "bmf/bmf_reader.h"
 #include "support/font_builder.h"
+#include "support/decoded_font.h"
 
 namespace bmf {
 namespace {
 
+using test::Decoded;
 using test::FontBuilder;
 using test::TGlyphRecord;
-
-TBmfFont Decoded(const std::vector<std::uint8_t>& bytes) {
-    TBmfFont font;
-    DecodeFont(font, bytes);
-    return font;
-}
 
 std::array<int, 4> Pixel(const TAngelCodeExport& page, int x, int y) {
     const std::uint8_t* p = &page.PageRgba[(static_cast<std::size_t>(y) * page.PageWidth + x) * 4];

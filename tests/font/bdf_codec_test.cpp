@@ -9,21 +9,16 @@
 #include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/decoded_font.h"
 #include "support/glyph_art.h"
 #include "support/interchange_samples.h"
 
 namespace bmf {
 namespace {
 
+using test::Decoded;
 using test::FontBuilder;
 using test::TGlyphRecord;
-
-TBmfFont Decoded(const std::vector<std::uint8_t>& bytes, std::string* info = nullptr) {
-    TBmfFont font;
-    const TDecodeReport report = DecodeFont(font, bytes);
-    if (info != nullptr) *info = report.Text;
-    return font;
-}
 
 // The pixels of a glyph drawn as text art.
 std::vector<std::uint8_t> Art(const std::vector<std::string>& rows) { return test::ParseGlyphArt(rows).Pixels; }

@@ -9,18 +9,14 @@
 #include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/decoded_font.h"
 
 namespace bmf {
 namespace {
 
+using test::Decoded;
 using test::FontBuilder;
 using test::TGlyphRecord;
-
-TBmfFont Decoded(const std::vector<std::uint8_t>& bytes) {
-    TBmfFont font;
-    DecodeFont(font, bytes);
-    return font;
-}
 
 // A file as the writer itself would make it: version 0x11, zero reserved bytes, P equal
 // to ColorCount - 1, records in ascending order. It must survive decode and encode unchanged.
