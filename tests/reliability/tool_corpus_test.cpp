@@ -90,12 +90,13 @@ TEST_F(ToolCorpus, RenderAtScales1And32) {
 TEST_F(ToolCorpus, ConvertToEveryFormatAndBack) {
     OnEveryFile([](const std::string& file, std::ostream& out, std::ostream& err) {
         for (const char* name : {"out.txt", "out.bdf", "out.fnt"}) {
-            const int status = RunConvert({file, Output(name).string()}, out, err);
+            const int status = RunConvert({.InputPath = file, .OutputPath = Output(name).string()}, out, err);
             if (status != kExitOk) return status;
         }
         std::ostringstream warnings;
         for (const char* name : {"out.txt", "out.bdf"}) {
-            EXPECT_EQ(RunConvert({Output(name).string(), Output("back.bmf").string()}, out, warnings), kExitOk)
+            const TConvertOptions back{.InputPath = Output(name).string(), .OutputPath = Output("back.bmf").string()};
+            EXPECT_EQ(RunConvert(back, out, warnings), kExitOk)
                 << name << ": " << warnings.str();
         }
         return kExitOk;
