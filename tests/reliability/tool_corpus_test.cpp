@@ -90,12 +90,17 @@ TEST_F(ToolCorpus, RenderAtScales1And32) {
 TEST_F(ToolCorpus, ConvertToEveryFormatAndBack) {
     OnEveryFile([](const std::string& file, std::ostream& out, std::ostream& err) {
         for (const char* name : {"out.txt", "out.bdf", "out.fnt"}) {
-            const int status = RunConvert({.InputPath = file, .OutputPath = Output(name).string()}, out, err);
+            TConvertOptions options;
+            options.InputPath = file;
+            options.OutputPath = Output(name).string();
+            const int status = RunConvert(options, out, err);
             if (status != kExitOk) return status;
         }
         std::ostringstream warnings;
         for (const char* name : {"out.txt", "out.bdf"}) {
-            const TConvertOptions back{.InputPath = Output(name).string(), .OutputPath = Output("back.bmf").string()};
+            TConvertOptions back;
+            back.InputPath = Output(name).string();
+            back.OutputPath = Output("back.bmf").string();
             EXPECT_EQ(RunConvert(back, out, warnings), kExitOk)
                 << name << ": " << warnings.str();
         }
