@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "bmf/bmf_records.h"
@@ -136,11 +137,13 @@ std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
     return problems;
 }
 
-TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
+namespace {
+
+TDecodeReport DecodeInto(TBmfFont& font, std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner) {
     TDecodeReport report;
     report.FileSize = bytes.size();
     font.ClearGlyphs();
-    TRecordsDecode decoded = DecodeRecords(bytes);
+    TRecordsDecode decoded = DecodeRecords(bytes, std::move(owner));
     if (!decoded.IsFont) {
         // Section 5.1: missing signature bytes read as spaces, which is what the text box then shows.
         report.Text.assign(layout::kSignatureSize, ' ');
@@ -152,6 +155,24 @@ TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
     return report;
 }
 
+// The glyphs of a load view the file's bytes. When they use less than half of them (the
+// rest trailing bytes or replaced records), they take copies instead, so that the font
+// does not keep the whole file alive for a small part of it.
+void KeepOnlyWhatIsUsed(TBmfFont& font, std::size_t fileSize) {
+    std::size_t viewed = 0;
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (glyph.Pixels.IsView()) viewed += glyph.Pixels.size();
+    }
+    if (viewed >= fileSize / 2) return;
+    for (TBmfGlyph& glyph : font.Glyphs) glyph.Pixels.OwnBytes();
+}
+
+}  // namespace
+
+TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
+    return DecodeInto(font, bytes, nullptr);
+}
+
 namespace {
 
 // Decodes what was read. Should a glyph buffer not fit in memory, the glyph table is left
@@ -160,7 +181,10 @@ TLoadResult Decode(TBmfFont& font, TFileRead read) {
     if (!read.Ok()) return read.Failure;
     TLoadResult result;
     try {
-        result.Report = DecodeFont(font, read.Bytes.Span());
+        // One copy of the file: the glyphs view the bytes the read put in memory.
+        const auto bytes = std::make_shared<const TFileBytes>(std::move(read.Bytes));
+        result.Report = DecodeInto(font, bytes->Span(), bytes);
+        KeepOnlyWhatIsUsed(font, bytes->size());
     } catch (const std::bad_alloc&) {
         font.ClearGlyphs();
         result.Step = TLoadStep::Memory;

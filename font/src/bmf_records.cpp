@@ -30,10 +30,15 @@ public:
     }
 
     // Sets `out` to up to `size` bytes, zeros for the missing ones; returns the bytes present.
-    std::size_t Assign(std::vector<std::uint8_t>& out, std::size_t size) {
+    // With an owner of the bytes, whole pixel blocks are views of them instead of copies.
+    std::size_t Assign(TGlyphPixels& out, std::size_t size, const std::shared_ptr<const void>& owner) {
         const std::size_t present = std::min(size, Remaining());
-        out.assign(Bytes_.data() + Pos_, Bytes_.data() + Pos_ + present);
-        out.resize(size, 0);
+        if (owner && present == size) {
+            out = TGlyphPixels::View(owner, Bytes_.data() + Pos_, size);
+        } else {
+            out.assign(Bytes_.data() + Pos_, Bytes_.data() + Pos_ + present);
+            out.resize(size, 0);
+        }
         Pos_ += present;
         return present;
     }
@@ -54,7 +59,8 @@ private:
 // section 5.2.
 class TRecordsDecoder {
 public:
-    TRecordsDecoder(TByteReader& reader, TRecordsDecode& decoded) : Reader_(reader), Decoded_(decoded) {}
+    TRecordsDecoder(TByteReader& reader, TRecordsDecode& decoded, std::shared_ptr<const void> owner)
+        : Reader_(reader), Decoded_(decoded), Owner_(std::move(owner)) {}
 
     void Run() {
         if (Header() && PaletteBlock() && InfoText() && GlyphCount() && GlyphRecords()) {
@@ -130,7 +136,7 @@ private:
             glyph.Advance = static_cast<std::int8_t>(head[5]);
             const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
             if (present == head.size() && pixelCount > 0) {
-                present += Reader_.Assign(glyph.Pixels, pixelCount);
+                present += Reader_.Assign(glyph.Pixels, pixelCount, Owner_);
             } else {
                 glyph.Pixels.assign(pixelCount, 0);
             }
@@ -141,6 +147,7 @@ private:
 
     TByteReader& Reader_;
     TRecordsDecode& Decoded_;
+    std::shared_ptr<const void> Owner_;  // of the bytes, when pixels may view them
 };
 
 // Appends to a buffer reserved beforehand: one pass over the bytes, no reallocation.
@@ -157,7 +164,9 @@ void PutSmall(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, N>&
 
 }  // namespace
 
-TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes) {
+TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes) { return DecodeRecords(bytes, nullptr); }
+
+TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner) {
     TRecordsDecode decoded;
     decoded.FileSize = bytes.size();
     if (bytes.size() < layout::kSignatureSize || !std::equal(layout::kSignature.begin(), layout::kSignature.end(), bytes.begin())) {
@@ -166,7 +175,7 @@ TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes) {
     decoded.IsFont = true;
     TByteReader reader(bytes);
     reader.Skip(layout::kSignatureSize);
-    TRecordsDecoder(reader, decoded).Run();
+    TRecordsDecoder(reader, decoded, std::move(owner)).Run();
     return decoded;
 }
 

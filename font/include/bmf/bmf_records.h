@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,6 +66,10 @@ struct TRecordsDecode {
 
 // Reads the records of a BMF file. Never reads outside `bytes`.
 TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes);
+
+// As above, without copying pixels: each record whose pixels are all there views them in
+// `bytes`, which `owner` keeps alive for as long as any glyph views them.
+TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner);
 
 // Why the records cannot be written as a BMF file: the counts the layout has room for.
 enum class TRecordsProblem {

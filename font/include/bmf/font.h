@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bmf/glyph_pixels.h"
+
 namespace bmf {
 
 // Red in bits 0-7, green in bits 8-15, blue in bits 16-23, bits 24-31 zero.
@@ -19,7 +21,7 @@ struct TBmfGlyph {
     std::int8_t OffsetY = 0;
     std::int8_t Advance = 0;
     // Palette indices, row by row from the top; Width * Height bytes.
-    std::vector<std::uint8_t> Pixels;
+    TGlyphPixels Pixels;
 
     bool IsEmpty() const { return Width == 0 && Height == 0; }
 };
