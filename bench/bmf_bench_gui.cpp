@@ -1,4 +1,5 @@
-// The window: its first frame against an empty window's, and a full-HD redraw at scale 32
+// The window: its first frame against the same three controls without our work (and an
+// empty window's, for reference), and a full-HD redraw at scale 32
 // against the 16.7 ms of a 60 Hz frame. Runs on Qt's offscreen platform unless another
 // is chosen.
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
 #include <chrono>
@@ -90,6 +92,31 @@ void BM_EmptyWindowBaseline(benchmark::State& state) {
     });
 }
 
+// The same window without our work: a plain widget with the window's three Qt controls at
+// the same places, with the same control font and black background, but no font loaded,
+// nothing rendered, no menu, no message line.
+void BM_ControlsWindowBaseline(benchmark::State& state) {
+    TimeFirstPaint(state, [] {
+        auto widget = std::make_unique<QWidget>();
+        QFont controlFont = widget->font();
+        controlFont.setPixelSize(11);
+        widget->setFont(controlFont);
+        auto* edit = new QLineEdit(QStringLiteral("SAMPLE TEXT"), widget.get());
+        edit->setGeometry(24, 4, 265, 21);
+        auto* button = new QPushButton(QStringLiteral("^"), widget.get());
+        button->setGeometry(4, 4, 17, 22);
+        auto* scrollBar = new QScrollBar(Qt::Vertical, widget.get());
+        scrollBar->setGeometry(4, 32, 12, 81);
+        scrollBar->setRange(1, 32);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+        widget->resize(kWindowWidth, kWindowHeight);
+        return widget;
+    });
+}
+
 // A redraw request (what Enter in the text box or a scroll bar change asks for) and the
 // repaint that shows it, at 1920x1080 and scale 32.
 void BM_RedrawFullHd(benchmark::State& state) {
@@ -162,6 +189,7 @@ void BM_ValidateLongText(benchmark::State& state) {
 
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyWindowBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControlsWindowBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFullHd)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeIntoLongText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeIntoPlainLineEditBaseline)->Unit(benchmark::kMicrosecond);
@@ -174,7 +202,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     return bmf::bench::RunWithPairs(argc, argv,
-                                    {{"BM_FirstFrame", "BM_EmptyWindowBaseline", 1.3},
+                                    {{"BM_FirstFrame", "BM_ControlsWindowBaseline", 1.3},
+                                     {"BM_FirstFrame", "BM_EmptyWindowBaseline", 0},
                                      {"BM_RedrawFullHd", "", 1.0, 1000.0 / 60.0},
                                      {"BM_TypeIntoLongText", "BM_TypeIntoPlainLineEditBaseline", 1.2}});
 }
