@@ -7,6 +7,7 @@
 #include <new>
 
 #include "bmf/bmf_records.h"
+#include "bmf/error_text.h"
 #include "bmf_layout.h"
 #include "file_bytes.h"
 #include "file_type.h"
@@ -199,7 +200,7 @@ TLoadResult Decode(TBmfFont& font, TFileRead read) {
 
 std::string TLoadResult::Message() const {
     const auto reason = [this](const char* what) {
-        return Errno != 0 ? std::string(what) + ": " + std::strerror(Errno) : std::string(what);
+        return Errno != 0 ? std::string(what) + ": " + ErrnoText(Errno) : std::string(what);
     };
     switch (Step) {
         case TLoadStep::None: return "loaded";

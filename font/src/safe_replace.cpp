@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bmf/error_text.h"
 #include "file_type.h"
 
 namespace bmf {
@@ -79,27 +80,50 @@ TFileOps& DefaultFileOps() {
     return ops;
 }
 
+// What failed, in the user's terms: the new file a replace makes is the file they asked
+// for, so no step names the temporary file, a flush or a copy.
 const char* ReplaceStepName(TReplaceStep step) {
     switch (step) {
         case TReplaceStep::None: return "saved";
         case TReplaceStep::Name: return "no file name";
-        case TReplaceStep::ResolveTarget: return "cannot resolve the file's location";
+        case TReplaceStep::ResolveTarget: return "cannot follow the path";
         case TReplaceStep::NotRegular: return "not a regular file";
         case TReplaceStep::TargetReadOnly: return "the file may not be written";
-        case TReplaceStep::CreateTemporary: return "cannot create the temporary file";
-        case TReplaceStep::Write: return "cannot write the temporary file";
-        case TReplaceStep::Flush: return "cannot flush the temporary file to disk";
-        case TReplaceStep::CopyPermissions: return "cannot copy the file's permissions";
-        case TReplaceStep::CopyAttributes: return "cannot copy the file's extended attributes";
+        case TReplaceStep::CreateTemporary: return "cannot create a file in the folder";
+        case TReplaceStep::Write: return "cannot write the file";
+        case TReplaceStep::Flush: return "cannot write the file to disk";
+        case TReplaceStep::CopyPermissions: return "cannot give the new file the old one's permissions";
+        case TReplaceStep::CopyAttributes: return "cannot give the new file the old one's extended attributes";
         case TReplaceStep::Rename: return "cannot replace the file";
     }
     return "?";
 }
 
+namespace {
+
+// The reasons a user can act on without knowing the steps: a missing folder, permissions,
+// a full disk. Empty when the step's name and the system's reason say it better.
+std::string PlainReason(TReplaceStep step, int error) {
+    const bool makesTheFile =
+        step == TReplaceStep::CreateTemporary || step == TReplaceStep::Write || step == TReplaceStep::Flush;
+    if (error == EROFS && (makesTheFile || step == TReplaceStep::TargetReadOnly)) return "the file system is read-only";
+    if (makesTheFile && error == ENOSPC) return "the disk is full";
+    if (makesTheFile && error == EDQUOT) return "the disk quota is used up";
+    if (step == TReplaceStep::CreateTemporary && (error == ENOENT || error == ENOTDIR)) return "the folder does not exist";
+    if (step == TReplaceStep::CreateTemporary && (error == EACCES || error == EPERM)) {
+        return "the folder may not be written";
+    }
+    if (step == TReplaceStep::TargetReadOnly && (error == EACCES || error == EPERM)) return "the file may not be written";
+    return {};
+}
+
+}  // namespace
+
 std::string TReplaceResult::Message() const {
+    if (std::string plain = PlainReason(Step, Errno); !plain.empty()) return plain;
     std::string message = ReplaceStepName(Step);
     if (Step == TReplaceStep::NotRegular) message += std::string(" (") + FileTypeName(FileType) + ")";
-    if (Errno != 0) message += std::string(": ") + std::strerror(Errno);
+    if (Errno != 0) message += ": " + ErrnoText(Errno);
     return message;
 }
 
@@ -198,10 +222,14 @@ std::string ReadLink(int dirFd, const std::string& name, std::size_t sizeHint) {
 TReplaceResult ResolveTarget(const std::string& fileName, TTarget& target) {
     std::string folder;
     SplitPath(fileName, folder, target.Name);
-    // The folder is where the new file is made: a folder that cannot be opened is a file
-    // that cannot be created.
+    // The folder is where the new file is made: a folder that does not exist is a file
+    // that cannot be created; one that cannot be reached is a path that cannot be followed.
     target.DirFd = OpenFolder(AT_FDCWD, folder);
-    if (target.DirFd < 0) return {TReplaceStep::CreateTemporary, errno};
+    if (target.DirFd < 0) {
+        const int reason = errno;
+        return {reason == ENOENT || reason == ENOTDIR ? TReplaceStep::CreateTemporary : TReplaceStep::ResolveTarget,
+                reason};
+    }
     for (int hop = 0; hop <= kMaxSymlinkHops; ++hop) {
         if (target.Name.empty() || target.Name == "." || target.Name == "..") {
             return {TReplaceStep::Rename, EISDIR};

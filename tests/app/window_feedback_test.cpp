@@ -84,8 +84,8 @@ private slots:
         QTest::newRow("damaged") << "damaged.bmf" << "damaged"
                                  << "damaged.bmf: 2 bytes after the last record; codes repeated: 72" << true;
         QTest::newRow("missing") << "missing.bmf" << "missing"
-                                 << "missing.bmf: cannot open: No such file or directory" << false;
-        QTest::newRow("folder") << "folder.bmf" << "folder" << "folder.bmf: cannot read: Is a directory" << false;
+                                 << "missing.bmf: cannot open: no such file or directory" << false;
+        QTest::newRow("folder") << "folder.bmf" << "folder" << "folder.bmf: cannot read: is a directory" << false;
         QTest::newRow("too large") << "big.bmf" << "large" << tooLarge << false;
         // Neither blocks: no writer will ever open the FIFO.
         QTest::newRow("FIFO") << "pipe.bmf" << "fifo" << "pipe.bmf: not a regular file (a FIFO)" << false;

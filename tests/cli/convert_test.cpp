@@ -149,12 +149,12 @@ const TFailureCase kFailureCases[] = {
      "bmf-tool: big.bdf:11: glyph 'wide' does not fit BMF: width 300 is outside 0..255 (--force drops such glyphs)"},
     {"BdfCutShort", {"cut.bdf", "out.bmf"}, "bmf-tool: cut.bdf:2: the file ends before ENDFONT"},
     {"NotAFont", {"text.bmf", "out.txt"}, "bmf-tool: text.bmf: not a BMF font"},
-    {"MissingInput", {"none.txt", "out.bmf"}, "bmf-tool: none.txt: cannot open: No such file or directory"},
+    {"MissingInput", {"none.txt", "out.bmf"}, "bmf-tool: none.txt: cannot open: no such file or directory"},
     {"IntoMissingFolder", {"font.bmf", "none/out.txt"},
-     "bmf-tool: none/out.txt: cannot create the temporary file: No such file or directory"},
+     "bmf-tool: none/out.txt: the folder does not exist"},
     {"PageIntoMissingFolder", {"font.bmf", "none/out.fnt"},
-     "bmf-tool: none/out_0.png: cannot create the temporary file: No such file or directory"},
-    {"PageOverFolder", {"font.bmf", "taken.fnt"}, "bmf-tool: taken_0.png: cannot replace the file: Is a directory"},
+     "bmf-tool: none/out_0.png: the folder does not exist"},
+    {"PageOverFolder", {"font.bmf", "taken.fnt"}, "bmf-tool: taken_0.png: cannot replace the file: is a directory"},
 };
 
 class ConvertFailure : public testing::TestWithParam<TFailureCase> {};

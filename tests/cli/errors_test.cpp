@@ -36,21 +36,21 @@ TEST_P(FileFailure, ExitsOneWithTheFileAndTheReasonAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, FileFailure,
     testing::Values(
-        TFailureCase{"InfoMissingFile", {"info", "none.bmf"}, "bmf-tool: none.bmf: cannot open: No such file or directory"},
-        TFailureCase{"InfoFolder", {"info", "--json", "folder"}, "bmf-tool: folder: cannot read: Is a directory"},
+        TFailureCase{"InfoMissingFile", {"info", "none.bmf"}, "bmf-tool: none.bmf: cannot open: no such file or directory"},
+        TFailureCase{"InfoFolder", {"info", "--json", "folder"}, "bmf-tool: folder: cannot read: is a directory"},
         TFailureCase{"InfoNotAFont", {"info", "text.bmf"}, "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"RenderMissingFile", {"render", "none.bmf", "-o", "a.png"},
-                     "bmf-tool: none.bmf: cannot open: No such file or directory"},
+                     "bmf-tool: none.bmf: cannot open: no such file or directory"},
         TFailureCase{"RenderNotAFont", {"render", "text.bmf", "-o", "a.png"}, "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"RenderIntoMissingFolder", {"render", "font.bmf", "-o", "none/a.png"},
-                     "bmf-tool: none/a.png: cannot create the temporary file: No such file or directory"},
+                     "bmf-tool: none/a.png: the folder does not exist"},
         TFailureCase{"SetInfoMissingFile", {"set-info", "none.bmf", "x"},
-                     "bmf-tool: none.bmf: cannot open: No such file or directory"},
+                     "bmf-tool: none.bmf: cannot open: no such file or directory"},
         TFailureCase{"SetInfoNotAFont", {"set-info", "text.bmf", "x"}, "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"SetInfoNotAFontWithOutput", {"set-info", "text.bmf", "x", "-o", "new.bmf"},
                      "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"SetInfoIntoMissingFolder", {"set-info", "font.bmf", "x", "-o", "none/new.bmf"},
-                     "bmf-tool: none/new.bmf: cannot create the temporary file: No such file or directory"}),
+                     "bmf-tool: none/new.bmf: the folder does not exist"}),
     TCaseName());
 
 }  // namespace

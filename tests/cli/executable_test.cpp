@@ -47,7 +47,7 @@ TEST(ExecutableArguments, FileNamesAreTheBytesGiven) {
     EXPECT_EQ(dir.RunExecutable({"set-info", "bad\xff.bmf", "x", "-o", "out\xff.bmf"}), (TToolRun{0, "", ""}));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bad\xff.bmf", "out\xff.bmf"}));
     EXPECT_EQ(dir.RunExecutable({"info", "none\xff.bmf"}),
-              (TToolRun{1, "", "bmf-tool: none\\xff.bmf: cannot open: No such file or directory\n"}));
+              (TToolRun{1, "", "bmf-tool: none\\xff.bmf: cannot open: no such file or directory\n"}));
 }
 
 struct TStdoutCase {

@@ -183,7 +183,7 @@ TEST(CliLimits, AFileSizeLimitIsAMessageAndLeavesNothing) {
         const TScopedLimit size(RLIMIT_FSIZE, 1024);
         run = dir.RunExecutable({"render", "font.bmf", "-o", "big.png", "--size", "2000x2000", "--scale", "50"});
     }
-    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: big.png: cannot write the temporary file: File too large\n"}));
+    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: big.png: cannot write the file: file too large\n"}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
 }
 

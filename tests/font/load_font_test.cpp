@@ -82,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TNotOpenedCase{"EmptyName", [](const test::TTempDir&) { return std::string(); }, "no file name"},
         TNotOpenedCase{"MissingFile", [](const test::TTempDir& d) { return d.File("missing.bmf"); },
-                       "cannot open: No such file or directory"},
+                       "cannot open: no such file or directory"},
         TNotOpenedCase{"MissingFolder", [](const test::TTempDir& d) { return d.File("missing/a.bmf"); },
-                       "cannot open: No such file or directory"},
+                       "cannot open: no such file or directory"},
         TNotOpenedCase{"Folder", [](const test::TTempDir& d) { return d.File("folder"); },
-                       "cannot read: Is a directory"}),
+                       "cannot read: is a directory"}),
     test::TCaseName());
 
 }  // namespace

@@ -109,15 +109,15 @@ struct TFaultCase {
 };
 
 const TFaultCase kFaultCases[] = {
-    {"CreateTemporary", TFault::CreateTemporary, ENOSPC, "cannot create the temporary file: No space left on device"},
-    {"ShortWriteThenFail", TFault::ShortWriteThenFail, EIO, "cannot write the temporary file: Input/output error"},
-    {"WriteMakesNoProgress", TFault::WriteMakesNoProgress, 0, "cannot write the temporary file: No space left on device"},
-    {"Flush", TFault::Flush, EIO, "cannot flush the temporary file to disk: Input/output error"},
-    {"CopyPermissions", TFault::SetMode, EPERM, "cannot copy the file's permissions: Operation not permitted"},
-    {"CopyAttributes", TFault::SetAttribute, ENOSPC, "cannot copy the file's extended attributes: No space left on device",
+    {"CreateTemporary", TFault::CreateTemporary, ENOSPC, "the disk is full"},
+    {"ShortWriteThenFail", TFault::ShortWriteThenFail, EIO, "cannot write the file: input/output error"},
+    {"WriteMakesNoProgress", TFault::WriteMakesNoProgress, 0, "the disk is full"},
+    {"Flush", TFault::Flush, EIO, "cannot write the file to disk: input/output error"},
+    {"CopyPermissions", TFault::SetMode, EPERM, "cannot give the new file the old one's permissions: operation not permitted"},
+    {"CopyAttributes", TFault::SetAttribute, ENOSPC, "cannot give the new file the old one's extended attributes: no space left on device",
      true},
-    {"Close", TFault::Close, EDQUOT, "cannot write the temporary file: Disk quota exceeded"},
-    {"Rename", TFault::Rename, EXDEV, "cannot replace the file: Invalid cross-device link"},
+    {"Close", TFault::Close, EDQUOT, "the disk quota is used up"},
+    {"Rename", TFault::Rename, EXDEV, "cannot replace the file: invalid cross-device link"},
 };
 
 class ReplaceFault : public ReplaceOnDisk, public ::testing::WithParamInterface<TFaultCase> {};
@@ -187,7 +187,7 @@ TEST_F(ReplaceOnDisk, FileThatMayNotBeWritten) {
 
     const std::string failure = test::AsUnprivilegedUser(Folder, [&]() -> std::string {
         const TReplaceResult result = ReplaceFile(target.string(), kNew);
-        if (result.Message() != "the file may not be written: Permission denied") return result.Message();
+        if (result.Message() != "the file may not be written") return result.Message();
         return "";
     });
 
@@ -203,7 +203,10 @@ TEST_F(ReplaceOnDisk, FolderThatMayNotBeWritten) {
     const std::string failure = test::AsUnprivilegedUser(Folder, [&]() -> std::string {
         ::chmod(Folder.c_str(), 0555);
         const TReplaceResult result = ReplaceFile(target.string(), kNew);
-        if (result.Step != TReplaceStep::CreateTemporary || result.Errno != EACCES) return result.Message();
+        if (result.Step != TReplaceStep::CreateTemporary || result.Errno != EACCES ||
+            result.Message() != "the folder may not be written") {
+            return result.Message();
+        }
         return "";
     });
 

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "no file name"},
         TFailedSaveCase{"MissingFolder", [](const test::TTempDir& d) { return d.File("missing/font.bmf"); },
                         TReplaceStep::CreateTemporary, ENOENT,
-                        "cannot create the temporary file: No such file or directory"}),
+                        "the folder does not exist"}),
     test::TCaseName());
 
 }  // namespace

@@ -37,7 +37,8 @@ struct TReplaceResult {
     unsigned FileType = 0;  // NotRegular: the target's st_mode type bits
 
     bool Ok() const { return Step == TReplaceStep::None; }
-    // "cannot create the temporary file: Permission denied"
+    // What the user can act on, in lower case: "the folder does not exist", "the disk is
+    // full", or the step and the system's reason ("cannot replace the file: is a directory").
     std::string Message() const;
 };
 
