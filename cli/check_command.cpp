@@ -1,20 +1,17 @@
-#include <cstring>
-
+#include "bmf/cli/batch.h"
+#include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
-#include "bmf/file_name.h"
 
 namespace bmf {
 namespace {
 
-// The file's findings as one line's tail: "ok", or the problems joined by "; ".
+// The file's findings as one line's tail: "ok", or the problems joined by "; ", or why it
+// cannot be read, in the words every command uses.
 std::string Findings(const std::string& path) {
     TLoadResult failure;
     const auto input = ReadFontInput(path, failure);
-    if (!input) {
-        const std::string reason = failure.Errno != 0 ? std::strerror(failure.Errno) : failure.Message();
-        return "cannot be read (" + reason + ")";
-    }
+    if (!input) return failure.Message();
     const std::vector<std::string> problems = DescribeProblems(input->Report);
     if (problems.empty()) return "ok";
     std::string line;
@@ -27,15 +24,29 @@ std::string Findings(const std::string& path) {
 
 }  // namespace
 
-int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream&) {
-    bool allOk = true;
-    for (const std::string& path : options.FontPaths) {
-        const std::string findings = Findings(path);
-        allOk = allOk && findings == "ok";
-        // Each line as soon as it is known: a later file may block (a FIFO with no writer).
-        out << PrintableFileName(path) << ": " << findings << std::endl;
-    }
-    return allOk ? kExitOk : kExitFailure;
+int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream& err) {
+    return RunEachFont(
+        options.FontPaths, options.Jobs,
+        [](std::size_t, const std::string& path, std::ostream& fontOut, const TMessages&) {
+            const std::string findings = Findings(path);
+            fontOut << ShownInputName(path) << ": " << findings << '\n';
+            return findings == "ok" ? kExitOk : kExitFailure;
+        },
+        out, TMessages(err, "check"));
+}
+
+void DeclareCheck(QCommandLineParser& parser) {
+    parser.addPositionalArgument("FONT", "The font files; - reads standard input.", "FONT...");
+    DeclareJobsOption(parser);
+}
+
+int RunCheckCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+    const TMessages messages(err, command.Name);
+    const auto fonts = Positional(parser, {"FONT"}, true, messages);
+    if (!fonts || !StandardInputOnce(*fonts, messages)) return kExitUsage;
+    const auto jobs = JobsOption(parser, messages);
+    if (!jobs) return kExitUsage;
+    return RunCheck({*fonts, *jobs}, out, err);
 }
 
 }  // namespace bmf

@@ -1,8 +1,10 @@
 #include "bmf/cli/command_line.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <new>
 
+#include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/convert_command.h"
 #include "bmf/cli/tool_output.h"
@@ -11,130 +13,58 @@
 namespace bmf {
 namespace {
 
-// An argument as the exact bytes it had in argv (see ArgumentsToText).
-std::string Bytes(const QString& argument) { return FileNameFromUtf16(argument.toStdU16String()); }
-std::string Path(const QString& argument) { return Bytes(argument); }
-
-struct TCommand {
-    const char* Name;
-    const char* Synopsis;  // the arguments after the command's name
-    const char* Summary;
-    void (*Declare)(QCommandLineParser& parser);
-    // Turns the parsed command line into options and runs the command; usage errors return kExitUsage.
-    int (*Run)(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err);
-};
-
-int WrongArguments(std::ostream& err, const TCommand& command, const std::string& reason) {
-    return ReportUsageError(err, std::string(command.Name) + ": " + reason + "; usage: bmf-tool " + command.Name +
-                                     " " + command.Synopsis);
-}
-
-// How many positional arguments a command got, against the number it takes.
-std::string CountProblem(const QStringList& positional, qsizetype wanted) {
-    return positional.size() < wanted ? "missing argument" : "too many arguments";
-}
-
-// Qt's own help option would add --help-all, which lists options bmf-tool does not have.
-QCommandLineOption AddHelpOption(QCommandLineParser& parser) {
-    const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    parser.addOption(help);
-    return help;
-}
-
-int RunInfoCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
-                   std::ostream& err) {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1) return WrongArguments(err, command, CountProblem(positional, 1));
-    return RunInfo({Path(positional[0]), parser.isSet("json")}, out, err);
-}
-
-int RunRenderCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
-                     std::ostream& err) {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1) return WrongArguments(err, command, CountProblem(positional, 1));
-    if (!parser.isSet("output")) return WrongArguments(err, command, "missing -o OUT.png");
-    TRenderOptions options;
-    options.FontPath = Path(positional[0]);
-    options.OutputPath = Path(parser.value("output"));
-    if (parser.isSet("text")) options.TextUtf8 = Bytes(parser.value("text"));
-    if (parser.isSet("scale")) {
-        bool ok = false;
-        const unsigned scale = parser.value("scale").toUInt(&ok, 10);
-        if (!ok || scale > 255) {
-            return ReportUsageError(err, "--scale takes a whole number from 0 to 255, not '" +
-                                             parser.value("scale").toStdString() + "'");
-        }
-        options.Scale = static_cast<std::uint8_t>(scale);
-    }
-    if (parser.isSet("size")) {
-        options.Size = ParseImageSize(parser.value("size").toStdString());
-        if (!options.Size) {
-            return ReportUsageError(err, "--size takes WxH, each side from 1 to " + std::to_string(kMaxImageSide) +
-                                             " and at most " + std::to_string(kMaxImagePixels) +
-                                             " pixels in all, not '" + parser.value("size").toStdString() + "'");
-        }
-    }
-    return RunRender(options, out, err);
-}
-
-int RunSetInfoCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
-                      std::ostream& err) {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) return WrongArguments(err, command, CountProblem(positional, 2));
-    TSetInfoOptions options{Path(positional[0]), Bytes(positional[1]), std::nullopt};
-    if (parser.isSet("output")) options.OutputPath = Path(parser.value("output"));
-    options.Force = parser.isSet("force");
-    return RunSetInfo(options, out, err);
-}
-
-int RunCheckCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
-                    std::ostream& err) {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) return WrongArguments(err, command, CountProblem(positional, 1));
-    TCheckOptions options;
-    for (const QString& argument : positional) options.FontPaths.push_back(Path(argument));
-    return RunCheck(options, out, err);
-}
-
-void DeclareInfo(QCommandLineParser& parser) {
-    parser.addPositionalArgument("FONT", "The font file.");
-    parser.addOption({"json", "Writes one JSON object instead of text."});
-}
-
-void DeclareRender(QCommandLineParser& parser) {
-    parser.addPositionalArgument("FONT", "The font file.");
-    parser.addOption({{"o", "output"}, "The PNG file to write.", "OUT.png"});
-    parser.addOption({"text", "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
-    parser.addOption({"scale", "Picture pixels per font pixel, 0 to 255 (default 1).", "N"});
-    parser.addOption({"size", "The picture's size (default: what the drawing needs plus 32 pixels right and below).",
-                      "WxH"});
-}
-
-void DeclareSetInfo(QCommandLineParser& parser) {
-    parser.addPositionalArgument("FONT", "The font file.");
-    parser.addPositionalArgument("TEXT", "The new info text (its first 255 bytes are kept).");
-    parser.addOption({{"o", "output"}, "Writes OUT and leaves FONT as it is.", "OUT"});
-    parser.addOption({"force",
-                      "Rewrites a damaged FONT in place as it could be read (without it, a font that ends early, "
-                      "has trailing bytes, repeated codes or pixels beyond its palette is left as it is)."});
-}
-
-void DeclareCheck(QCommandLineParser& parser) { parser.addPositionalArgument("FONT", "The font files.", "FONT..."); }
-
 const TCommand kCommands[] = {
-    {"info", "FONT [--json]", "Shows what a font file holds: header, palette, info text, glyphs and oddities.",
-     DeclareInfo, RunInfoCommand},
-    {"render", "FONT -o OUT.png [--text TEXT] [--scale N] [--size WxH]",
-     "Draws a line of text with the font, as the window does, into a PNG file.", DeclareRender, RunRenderCommand},
+    {"info", "FONT... [--json] [--glyphs] [-j N]",
+     "Shows what font files hold: header, palette, info text, glyphs and oddities.", DeclareInfo, RunInfoCommand},
+    {"render", "FONT... -o OUT.png [--text TEXT] [--scale N] [--margin N] [--size WxH] [--window] [-j N]",
+     "Draws a line of text with each font, as the window does, into a PNG file.", DeclareRender, RunRenderCommand},
+    {"chart", "FONT... -o OUT.png [--scale N] [--columns C] [--all] [-j N]",
+     "Draws every glyph of each font in a grid, with its code beneath, into a PNG file.", DeclareChart,
+     RunChartCommand},
     {"set-info", "FONT TEXT [-o OUT] [--force]", "Writes the font back with TEXT as its info text.", DeclareSetInfo,
      RunSetInfoCommand},
-    {"check", "FONT...", "Checks font files: one line each, 'ok' or the problems found.", DeclareCheck,
+    {"check", "FONT... [-j N]", "Checks font files: one line each, 'ok' or the problems found.", DeclareCheck,
      RunCheckCommand},
     {"convert", kConvertSynopsis, kConvertSummary, DeclareConvert,
      [](const TCommand&, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
          return RunConvertArguments(parser, out, err);
      }},
 };
+
+// Qt's help option would add --help-all, which lists options bmf-tool does not have.
+QCommandLineOption AddHelpOption(QCommandLineParser& parser) {
+    const QCommandLineOption help({"h", "help"}, "Shows this help.");
+    parser.addOption(help);
+    return help;
+}
+
+QCommandLineOption AddVersionOption(QCommandLineParser& parser) {
+    const QCommandLineOption version({"v", "version"}, "Shows the version.");
+    parser.addOption(version);
+    return version;
+}
+
+// QCommandLineParser's own error texts ("Unknown option 'jsn'.") in bmf-tool's words.
+std::string ParserProblem(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString& name = unknown.first();
+        return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + ArgumentBytes(name) + "'";
+    }
+    const QString text = parser.errorText();
+    static const QRegularExpression missing("^Missing value after '(.*)'\\.$");
+    static const QRegularExpression unexpected("^Unexpected value after '(.*)'\\.$");
+    if (const QRegularExpressionMatch match = missing.match(text); match.hasMatch()) {
+        return "missing value after '" + ArgumentBytes(match.captured(1)) + "'";
+    }
+    if (const QRegularExpressionMatch match = unexpected.match(text); match.hasMatch()) {
+        return "'" + ArgumentBytes(match.captured(1)) + "' takes no value";
+    }
+    std::string reason = ArgumentBytes(text);
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
 
 // Qt's help starts with the program's path; ours names the tool and the command instead.
 std::string HelpText(const QCommandLineParser& parser, const std::string& usage) {
@@ -143,27 +73,39 @@ std::string HelpText(const QCommandLineParser& parser, const std::string& usage)
     return "Usage: " + usage + text.mid(lineEnd).toStdString();
 }
 
-int ParseAndRun(const TCommand& command, QStringList arguments, std::ostream& out, std::ostream& err) {
+void PrintVersion(std::ostream& out) { out << kToolName << ' ' << BMF_VERSION << '\n'; }
+
+int ParseAndRun(const TCommand& command, const QStringList& arguments, std::ostream& out, std::ostream& err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(command.Summary);
     const QCommandLineOption help = AddHelpOption(parser);
+    const QCommandLineOption version = AddVersionOption(parser);
     command.Declare(parser);
-    if (!parser.parse(arguments)) return ReportUsageError(err, parser.errorText().toStdString());
+    if (!parser.parse(arguments)) return TMessages(err, command.Name).UsageError(ParserProblem(parser));
     if (parser.isSet(help)) {
         out << HelpText(parser, std::string("bmf-tool ") + command.Name + " " + command.Synopsis);
+        return kExitOk;
+    }
+    if (parser.isSet(version)) {
+        PrintVersion(out);
         return kExitOk;
     }
     return command.Run(command, parser, out, err);
 }
 
-int RunCommand(const TCommand& command, QStringList arguments, std::ostream& out, std::ostream& err) {
+int RunCommand(const TCommand& command, const QStringList& arguments, std::ostream& out, std::ostream& err) {
     try {
-        return ParseAndRun(command, std::move(arguments), out, err);
+        return ParseAndRun(command, arguments, out, err);
     } catch (const std::bad_alloc&) {
         // A picture or a font that does not fit in memory ends the command, not the program.
-        err << kToolName << ": " << command.Name << ": not enough memory\n";
-        return kExitFailure;
+        return TMessages(err, command.Name).Error("not enough memory");
     }
+}
+
+std::string CommandNames() {
+    std::string names;
+    for (const TCommand& command : kCommands) names += std::string(names.empty() ? "" : ", ") + command.Name;
+    return names;
 }
 
 std::string ToolHelp(const QCommandLineParser& parser) {
@@ -172,6 +114,8 @@ std::string ToolHelp(const QCommandLineParser& parser) {
         text += std::string("  ") + command.Name + " " + command.Synopsis + "\n      " + command.Summary + "\n";
     }
     text += "\nRun 'bmf-tool COMMAND --help' for a command's options.\n"
+            "A FONT of - reads standard input; -o - writes standard output. Commands that take\n"
+            "several fonts work on them on all cores (-j N), their output in the order given.\n"
             "Exit status: 0 success, 1 a file cannot be read, is not a font or cannot be written, "
             "2 a usage error.\n";
     return text;
@@ -179,38 +123,51 @@ std::string ToolHelp(const QCommandLineParser& parser) {
 
 }  // namespace
 
+std::string ArgumentBytes(const QString& argument) { return FileNameFromUtf16(argument.toStdU16String()); }
+
 int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     // QCommandLineParser works on text; each argument goes through it in a form that gives
     // back its exact bytes, so that a file name that is not valid UTF-8 still names its file.
     QStringList arguments;
     for (const std::string& argument : argv) arguments << QString::fromStdU16String(FileNameToUtf16(argument));
+    const TMessages messages(err, {});
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Looks at BMF bitmap fonts, draws them into PNG files, edits their info text and converts them.");
     // Everything after the command belongs to the command's own parser.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help = AddHelpOption(parser);
-    const QCommandLineOption version({"v", "version"}, "Shows the version.");
-    parser.addOption(version);
-    parser.addPositionalArgument("COMMAND", "info, render, set-info, check or convert.");
-    if (!parser.parse(arguments)) return ReportUsageError(err, parser.errorText().toStdString());
+    const QCommandLineOption version = AddVersionOption(parser);
+    parser.addPositionalArgument("COMMAND", QString::fromStdString(CommandNames() + "."));
+    if (!parser.parse(arguments)) return messages.UsageError(ParserProblem(parser));
     if (parser.isSet(help)) {
         out << ToolHelp(parser);
         return kExitOk;
     }
     if (parser.isSet(version)) {
-        out << kToolName << ' ' << BMF_VERSION << '\n';
+        PrintVersion(out);
         return kExitOk;
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) return ReportUsageError(err, "no command given; see 'bmf-tool --help'");
+    if (positional.isEmpty()) return messages.UsageError("no command given");
     for (const TCommand& command : kCommands) {
         if (positional[0] != QLatin1String(command.Name)) continue;
         QStringList rest = positional;
         rest[0] = arguments.value(0, QString::fromLatin1(kToolName.data(), kToolName.size()));
         return RunCommand(command, rest, out, err);
     }
-    return ReportUsageError(err, "unknown command '" + positional[0].toStdString() + "'; see 'bmf-tool --help'");
+    return messages.UsageError("unknown command '" + PrintableFileName(ArgumentBytes(positional[0])) + "'");
+}
+
+std::string CommandOf(const std::vector<std::string>& argv) {
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        if (argv[i].size() > 1 && argv[i][0] == '-') continue;  // the tool's own options take no value
+        for (const TCommand& command : kCommands) {
+            if (argv[i] == command.Name) return command.Name;
+        }
+        return {};
+    }
+    return {};
 }
 
 }  // namespace bmf

@@ -18,6 +18,7 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
+#include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/png_bytes.h"
 #include "bmf/cli/tool_output.h"
@@ -93,9 +94,10 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// "bmf-tool: FILE:LINE:COLUMN: reason", as compilers point at a place in a file.
-int ReportPlace(std::ostream& err, const std::string& path, const std::string& place) {
-    err << kToolName << ": " << PrintableFileName(path) << ":" << place << '\n';
+// "bmf-tool: convert: FILE:LINE:COLUMN: reason", as compilers point at a place in a file.
+int ReportPlace(const TMessages& messages, const std::string& path, const std::string& place) {
+    messages.Err() << kToolName << ": " << messages.Command() << ": " << PrintableFileName(path) << ":" << place
+                   << '\n';
     return kExitFailure;
 }
 
@@ -106,63 +108,64 @@ struct TInput {
 };
 
 // The file's bytes, or nothing when it cannot be read, which is reported.
-std::optional<std::string> ReadOrReport(const std::string& path, std::size_t limit, std::ostream& err) {
+std::optional<std::string> ReadOrReport(const std::string& path, std::size_t limit, const TMessages& messages) {
     std::string error;
     std::optional<std::string> bytes = ReadInput(path, limit, error);
-    if (!bytes) ReportFileError(err, path, error);
+    if (!bytes) messages.FileError(ShownInputName(path), error);
     return bytes;
 }
 
-std::optional<TInput> ReadBmf(const std::string& path, std::ostream& err) {
-    const std::optional<std::string> bytes = ReadOrReport(path, kMaxFontFileSize, err);
+std::optional<TInput> ReadBmf(const std::string& path, const TMessages& messages) {
+    const std::optional<std::string> bytes = ReadOrReport(path, kMaxFontFileSize, messages);
     if (!bytes) return std::nullopt;
     TBmfFont font;
     const TDecodeReport report = DecodeFont(font, AsBytes(*bytes));
     if (!report.IsFont) {
-        ReportFileError(err, path, "not a BMF font");
+        messages.FileError(ShownInputName(path), "not a BMF font");
         return std::nullopt;
     }
     TInput input{DecodeRecords(AsBytes(*bytes)).Records, {}};
     for (const std::string& problem : DescribeProblems(report)) {
-        ReportWarning(err, PrintableFileName(path) + ": " + problem);
+        messages.Warning(ShownInputName(path), problem);
         input.Notes.push_back("in the BMF file this was read from: " + problem);
     }
     return input;
 }
 
-std::optional<TInput> ReadText(const std::string& path, std::ostream& err) {
-    const std::optional<std::string> text = ReadOrReport(path, kMaxTextFileSize, err);
+std::optional<TInput> ReadText(const std::string& path, const TMessages& messages) {
+    const std::optional<std::string> text = ReadOrReport(path, kMaxTextFileSize, messages);
     if (!text) return std::nullopt;
     TTextFormRead read = ReadTextForm(*text);
     if (!read.Ok()) {
-        ReportPlace(err, path, read.Message());
+        ReportPlace(messages, path, read.Message());
         return std::nullopt;
     }
     return TInput{std::move(read.Records), {}};
 }
 
-std::optional<TInput> ReadBdfInput(const TConvertOptions& options, std::ostream& err) {
-    const std::optional<std::string> text = ReadOrReport(options.InputPath, kMaxTextFileSize, err);
+std::optional<TInput> ReadBdfInput(const TConvertOptions& options, const TMessages& messages) {
+    const std::optional<std::string> text = ReadOrReport(options.InputPath, kMaxTextFileSize, messages);
     if (!text) return std::nullopt;
     const TBdfRead read = ReadBdf(*text, {options.Color, options.Force});
     if (!read.Ok()) {
         const bool hint = read.Error->GlyphDoesNotFit;
-        ReportPlace(err, options.InputPath, read.Message() + (hint ? " (--force drops such glyphs)" : ""));
+        ReportPlace(messages, options.InputPath, read.Message() + (hint ? " (--force drops such glyphs)" : ""));
         return std::nullopt;
     }
-    for (const std::string& warning : read.Warnings) ReportWarning(err, PrintableFileName(options.InputPath) + ": " + warning);
+    for (const std::string& warning : read.Warnings) messages.Warning(ShownInputName(options.InputPath), warning);
     return TInput{RecordsFromFont(read.Font, read.Info, read.PaletteCount), {}};
 }
 
-bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, std::ostream& err) {
+bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, const TMessages& messages) {
     const TReplaceResult result = ReplaceFile(path, bytes);
-    if (!result.Ok()) ReportFileError(err, path, result.Message());
+    if (!result.Ok()) messages.FileError(ShownOutputName(path), result.Message());
     return result.Ok();
 }
 
 // NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left
 // naming a page that is not there.
-int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvertOptions& options, std::ostream& err) {
+int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvertOptions& options,
+                   const TMessages& messages) {
     const std::string& path = options.OutputPath;
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -174,35 +177,36 @@ int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvert
                       static_cast<qsizetype>(exported.PageWidth) * 4, QImage::Format_RGBA8888);
     std::string error;
     const std::optional<QByteArray> png = EncodePng(page, error);
-    if (!png) return ReportFileError(err, pagePath, error);
-    if (!WriteOutput(pagePath, AsBytes(std::string_view(png->constData(), static_cast<std::size_t>(png->size()))), err) ||
-        !WriteOutput(path, AsBytes(exported.Fnt), err)) {
+    if (!png) return messages.FileError(ShownOutputName(pagePath), error);
+    if (!WriteOutput(pagePath, AsBytes(std::string_view(png->constData(), static_cast<std::size_t>(png->size()))),
+                     messages) ||
+        !WriteOutput(path, AsBytes(exported.Fnt), messages)) {
         return kExitFailure;
     }
     return kExitOk;
 }
 
 int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TConvertOptions& options,
-              std::ostream& err) {
+              const TMessages& messages) {
     const TRecordsEncode encoded = EncodeRecords(input.Records);
-    if (!encoded.Ok()) return ReportFileError(err, options.InputPath, encoded.Message());
-    if (format == TFormat::Bmf) return WriteOutput(options.OutputPath, encoded.Bytes, err) ? kExitOk : kExitFailure;
+    if (!encoded.Ok()) return messages.FileError(ShownInputName(options.InputPath), encoded.Message());
+    if (format == TFormat::Bmf) return WriteOutput(options.OutputPath, encoded.Bytes, messages) ? kExitOk : kExitFailure;
     if (format == TFormat::Text) {
         const std::string text = WriteTextForm(input.Records, input.Notes);
-        return WriteOutput(options.OutputPath, AsBytes(text), err) ? kExitOk : kExitFailure;
+        return WriteOutput(options.OutputPath, AsBytes(text), messages) ? kExitOk : kExitFailure;
     }
     // BDF and AngelCode see the font a load of those records gives.
     TBmfFont font;
     const TDecodeReport report = DecodeFont(font, encoded.Bytes);
     if (inputFormat == TFormat::Text) {
         for (const std::string& problem : DescribeProblems(report)) {
-            ReportWarning(err, PrintableFileName(options.InputPath) + ": " + problem);
+            messages.Warning(ShownInputName(options.InputPath), problem);
         }
     }
-    if (format == TFormat::Fnt) return WriteAngelCode(font, report.Text, options, err);
+    if (format == TFormat::Fnt) return WriteAngelCode(font, report.Text, options, messages);
     const TBdfWrite bdf = WriteBdf(font, report.Text);
-    for (const std::string& warning : bdf.Warnings) ReportWarning(err, PrintableFileName(options.OutputPath) + ": " + warning);
-    return WriteOutput(options.OutputPath, AsBytes(bdf.Text), err) ? kExitOk : kExitFailure;
+    for (const std::string& warning : bdf.Warnings) messages.Warning(ShownOutputName(options.OutputPath), warning);
+    return WriteOutput(options.OutputPath, AsBytes(bdf.Text), messages) ? kExitOk : kExitFailure;
 }
 
 std::optional<TPaletteEntry> ParseColor(std::string_view text) {
@@ -219,33 +223,31 @@ std::optional<TPaletteEntry> ParseColor(std::string_view text) {
     return TPaletteEntry{values[0], values[1], values[2]};
 }
 
-std::string Path(const QString& argument) { return FileNameFromUtf16(argument.toStdU16String()); }
-
 }  // namespace
 
 int RunConvert(const TConvertOptions& options, std::ostream&, std::ostream& err) {
+    const TMessages messages(err, "convert");
     const TFormat from = FormatOf(options.InputPath);
     const TFormat to = FormatOf(options.OutputPath);
-    const std::string usage = std::string("; usage: bmf-tool convert ") + kConvertSynopsis;
-    if (from == TFormat::Fnt) return ReportUsageError(err, "convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + usage);
+    if (from == TFormat::Fnt) return messages.UsageError(".fnt is written only; IN must be .bmf, .txt or .bdf");
     if (from == TFormat::Unknown || to == TFormat::Unknown) {
         const std::string& path = from == TFormat::Unknown ? options.InputPath : options.OutputPath;
-        return ReportUsageError(err, "convert: cannot tell the format of '" + PrintableFileName(path) +
-                                         "' from its extension: .bmf, .txt, .bdf or .fnt" + usage);
+        return messages.UsageError("cannot tell the format of '" + PrintableFileName(path) +
+                                   "' from its extension: .bmf, .txt, .bdf or .fnt");
     }
     if (from != TFormat::Bdf && (options.Force || options.Color)) {
-        ReportWarning(err, "--force and --color apply to BDF input only; ignored");
+        messages.Warning("--force and --color apply to BDF input only; ignored");
     }
-    if (to != TFormat::Fnt && options.Opaque) ReportWarning(err, "--opaque applies to .fnt output only; ignored");
+    if (to != TFormat::Fnt && options.Opaque) messages.Warning("--opaque applies to .fnt output only; ignored");
 
     std::optional<TInput> input;
     switch (from) {
-        case TFormat::Bmf: input = ReadBmf(options.InputPath, err); break;
-        case TFormat::Text: input = ReadText(options.InputPath, err); break;
-        default: input = ReadBdfInput(options, err); break;
+        case TFormat::Bmf: input = ReadBmf(options.InputPath, messages); break;
+        case TFormat::Text: input = ReadText(options.InputPath, messages); break;
+        default: input = ReadBdfInput(options, messages); break;
     }
     if (!input) return kExitFailure;
-    return WriteFont(*input, to, from, options, err);
+    return WriteFont(*input, to, from, options, messages);
 }
 
 void DeclareConvert(QCommandLineParser& parser) {
@@ -259,22 +261,19 @@ void DeclareConvert(QCommandLineParser& parser) {
 }
 
 int RunConvertArguments(const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) {
-        return ReportUsageError(err, std::string("convert: ") +
-                                         (positional.size() < 2 ? "missing argument" : "too many arguments") +
-                                         "; usage: bmf-tool convert " + kConvertSynopsis);
-    }
+    const TMessages messages(err, "convert");
+    const auto arguments = Positional(parser, {"IN", "OUT"}, false, messages);
+    if (!arguments) return kExitUsage;
     TConvertOptions options;
-    options.InputPath = Path(positional[0]);
-    options.OutputPath = Path(positional[1]);
+    options.InputPath = (*arguments)[0];
+    options.OutputPath = (*arguments)[1];
     options.Force = parser.isSet("force");
     options.Opaque = parser.isSet("opaque");
     if (parser.isSet("color")) {
         options.Color = ParseColor(parser.value("color").toStdString());
         if (!options.Color) {
-            return ReportUsageError(err, "--color takes RRGGBB, six hex digits, not '" +
-                                             parser.value("color").toStdString() + "'");
+            return messages.UsageError("--color takes RRGGBB, six hex digits, not '" +
+                                       PrintableFileName(ArgumentBytes(parser.value("color"))) + "'");
         }
     }
     return RunConvert(options, out, err);

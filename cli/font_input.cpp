@@ -1,12 +1,13 @@
 #include "bmf/cli/font_input.h"
 
-#include "bmf/cli/tool_output.h"
+#include <unistd.h>
 
 namespace bmf {
 
 std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure) {
     auto input = std::make_unique<TFontInput>();
-    TLoadResult result = LoadFont(input->Font, path);
+    TLoadResult result =
+        path == kStandardStream ? LoadFontFromDescriptor(input->Font, STDIN_FILENO) : LoadFont(input->Font, path);
     if (!result.Opened) {
         failure = std::move(result);
         return nullptr;
@@ -15,15 +16,15 @@ std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& 
     return input;
 }
 
-std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, std::ostream& err) {
+std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, const TMessages& messages) {
     TLoadResult failure;
     auto input = ReadFontInput(path, failure);
     if (!input) {
-        ReportFileError(err, path, failure.Message());
+        messages.FileError(ShownInputName(path), failure.Message());
         return nullptr;
     }
     if (!input->Report.IsFont) {
-        ReportFileError(err, path, "not a BMF font");
+        messages.FileError(ShownInputName(path), "not a BMF font");
         return nullptr;
     }
     return input;

@@ -3,11 +3,14 @@
 #include <span>
 
 #include "bmf/bmf_writer.h"
-#include "bmf/code_page.h"
+#include "bmf/cli/batch.h"
+#include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
 #include "bmf/cli/json_writer.h"
 #include "bmf/cli/tool_output.h"
+#include "bmf/code_page.h"
+#include "bmf/pixel_art.h"
 
 namespace bmf {
 namespace {
@@ -62,10 +65,16 @@ void WriteNotFontJson(const std::string& path, const TFontInput& input, std::ost
     json.EndObject();
 }
 
+// The character a code stands for in the font's code page, as UTF-8.
+std::string CodeCharacter(int code) { return DecodeTextToUtf8(std::string(1, static_cast<char>(code))); }
+
 void WriteGlyphJson(TJsonWriter& json, int code, const TBmfGlyph& glyph) {
     json.BeginObject();
-    const std::pair<const char*, int> fields[] = {{"code", code},
-                                                  {"width", glyph.Width},
+    json.Key("code");
+    json.Number(code);
+    json.Key("char");
+    json.String(CodeCharacter(code));
+    const std::pair<const char*, int> fields[] = {{"width", glyph.Width},
                                                   {"height", glyph.Height},
                                                   {"offset_x", glyph.OffsetX},
                                                   {"offset_y", glyph.OffsetY},
@@ -92,7 +101,7 @@ void WriteHeaderJson(TJsonWriter& json, const TBmfFont& font) {
 void WritePaletteJson(TJsonWriter& json, const TBmfFont& font) {
     json.BeginArray();
     for (const TPaletteEntry& entry : font.Palette) {
-        json.BeginArray(true);
+        json.BeginArray();
         json.Number(entry.Red);
         json.Number(entry.Green);
         json.Number(entry.Blue);
@@ -149,25 +158,55 @@ std::string PrintableText(std::string_view bytes) {
     return text;
 }
 
+// The character of a code in one column: blank for controls and the space.
+std::string ShownCharacter(int code) {
+    const char32_t ch = DecodeCodePageByte(static_cast<std::uint8_t>(code));
+    return IsControl(ch) || ch == ' ' ? " " : CodeCharacter(code);
+}
+
 void WriteGlyphTable(const TBmfFont& font, std::ostream& out) {
     out << "  code  char  width  height  offset_x  offset_y  advance\n";
     for (int code = 0; code < kCodeCount; ++code) {
         const TBmfGlyph& glyph = font.Glyphs[code];
         if (!IsWrittenGlyph(glyph)) continue;
-        const auto byte = static_cast<std::uint8_t>(code);
-        // One column for the character, blank for controls, whatever its UTF-8 length.
-        const char32_t ch = DecodeCodePageByte(byte);
-        const std::string shown = IsControl(ch) || ch == ' ' ? " " : DecodeTextToUtf8(std::string(1, char(byte)));
-        out << std::setw(6) << code << "  " << shown << "   " << std::setw(6) << int{glyph.Width} << std::setw(8)
-            << int{glyph.Height} << std::setw(10) << int{glyph.OffsetX} << std::setw(10) << int{glyph.OffsetY}
-            << std::setw(9) << int{glyph.Advance} << '\n';
+        out << std::setw(6) << code << "  " << ShownCharacter(code) << "   " << std::setw(6) << int{glyph.Width}
+            << std::setw(8) << int{glyph.Height} << std::setw(10) << int{glyph.OffsetX} << std::setw(10)
+            << int{glyph.OffsetY} << std::setw(9) << int{glyph.Advance} << '\n';
     }
 }
 
-void WriteFontText(const std::string& path, const TFontInput& input, std::ostream& out) {
+// Each glyph's pixels as text art under a line with its code, character and size: one
+// character per palette index ('.' for 0), as the text form draws glyphs; a glyph with an
+// index beyond that alphabet in hex, two digits a pixel, as the text form writes it too.
+void WriteGlyphPixels(const TBmfFont& font, std::ostream& out) {
+    out << "glyph pixels:\n";
+    for (int code = 0; code < kCodeCount; ++code) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        if (!IsWrittenGlyph(glyph)) continue;
+        const bool hex = HighestPaletteIndex(glyph) >= kPixelAlphabetSize;
+        out << std::setw(6) << code << "  " << ShownCharacter(code) << "  " << int{glyph.Width} << 'x'
+            << int{glyph.Height} << (hex ? " hex" : "") << '\n';
+        if (glyph.Pixels.size() < std::size_t{glyph.Width} * glyph.Height) continue;
+        for (std::size_t row = 0; row < glyph.Height; ++row) {
+            out << "        ";
+            for (std::size_t column = 0; column < glyph.Width; ++column) {
+                const std::uint8_t index = glyph.Pixels[row * glyph.Width + column];
+                if (hex) {
+                    if (column > 0) out << ' ';
+                    out << Hex(std::span(&index, 1));
+                } else {
+                    out << *PixelChar(index);
+                }
+            }
+            out << '\n';
+        }
+    }
+}
+
+void WriteFontText(const std::string& path, const TFontInput& input, bool glyphPixels, std::ostream& out) {
     const TBmfFont& font = input.Font;
     const TDecodeReport& report = input.Report;
-    out << "file: " << path << '\n';
+    out << "file: " << ShownInputName(path) << '\n';
     out << "version: 0x" << Hex(std::span(&report.Version, 1)) << '\n';
     out << "header:\n";
     for (const THeaderField& field : HeaderFields(font)) {
@@ -183,31 +222,72 @@ void WriteFontText(const std::string& path, const TFontInput& input, std::ostrea
     const auto written = std::count_if(font.Glyphs.begin(), font.Glyphs.end(), IsWrittenGlyph);
     out << "glyphs: " << written << '\n';
     if (written > 0) WriteGlyphTable(font, out);
+    if (written > 0 && glyphPixels) WriteGlyphPixels(font, out);
     const std::vector<std::string> problems = DescribeProblems(report);
     out << "problems:" << (problems.empty() ? " none" : "") << '\n';
     for (const std::string& problem : problems) out << "  " << problem << '\n';
 }
 
+int InfoOfOne(const TInfoOptions& options, std::size_t index, const std::string& path, std::ostream& out,
+              const TMessages& messages) {
+    TLoadResult failure;
+    const auto input = ReadFontInput(path, failure);
+    if (!input) return messages.FileError(ShownInputName(path), failure.Message());
+    // Text blocks of several fonts are apart by a blank line.
+    if (!options.Json && index > 0) out << '\n';
+    if (!input->Report.IsFont) {
+        if (options.Json) {
+            WriteNotFontJson(path, *input, out);
+        } else {
+            out << "file: " << ShownInputName(path) << "\nsignature: " << Hex(SignatureBytes(*input)) << '\n';
+        }
+        return messages.FileError(ShownInputName(path), "not a BMF font");
+    }
+    if (options.Json) {
+        WriteFontJson(path, *input, out);
+    } else {
+        WriteFontText(path, *input, options.Glyphs, out);
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err) {
-    TLoadResult failure;
-    const auto input = ReadFontInput(options.FontPath, failure);
-    if (!input) return ReportFileError(err, options.FontPath, failure.Message());
-    if (!input->Report.IsFont) {
-        if (options.Json) {
-            WriteNotFontJson(options.FontPath, *input, out);
-        } else {
-            out << "file: " << options.FontPath << "\nsignature: " << Hex(SignatureBytes(*input)) << '\n';
-        }
-        return ReportFileError(err, options.FontPath, "not a BMF font");
+    const TMessages messages(err, "info");
+    return RunEachFont(
+        options.FontPaths, options.Jobs,
+        [&](std::size_t index, const std::string& path, std::ostream& fontOut, const TMessages& fontMessages) {
+            return InfoOfOne(options, index, path, fontOut, fontMessages);
+        },
+        out, messages);
+}
+
+void DeclareInfo(QCommandLineParser& parser) {
+    parser.addPositionalArgument("FONT", "The font files; - reads standard input.", "FONT...");
+    parser.addOption({"json",
+                      "Writes one JSON object per font, each on one line (JSON Lines), in the order given, instead "
+                      "of text."});
+    parser.addOption({"glyphs",
+                      "Adds each glyph's pixels to the text as text art, as the text form draws them: one character "
+                      "per palette index, '.' for 0, '1'-'9', 'a'-'z', 'A'-'Z' for 1-61; a glyph that uses a higher "
+                      "index in hex, two digits a pixel."});
+    DeclareJobsOption(parser);
+}
+
+int RunInfoCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+    const TMessages messages(err, command.Name);
+    const auto fonts = Positional(parser, {"FONT"}, true, messages);
+    if (!fonts) return kExitUsage;
+    if (!StandardInputOnce(*fonts, messages)) return kExitUsage;
+    TInfoOptions options{*fonts, parser.isSet("json"), parser.isSet("glyphs")};
+    if (options.Json && options.Glyphs) {
+        return messages.UsageError("--glyphs adds to the text output; the JSON has each glyph's pixels already");
     }
-    if (options.Json) {
-        WriteFontJson(options.FontPath, *input, out);
-    } else {
-        WriteFontText(options.FontPath, *input, out);
-    }
-    return kExitOk;
+    const auto jobs = JobsOption(parser, messages);
+    if (!jobs) return kExitUsage;
+    options.Jobs = *jobs;
+    return RunInfo(options, out, err);
 }
 
 }  // namespace bmf

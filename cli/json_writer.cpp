@@ -13,53 +13,41 @@ std::string JsonString(std::string_view utf8) {
     return array.mid(1, array.size() - 2).toStdString();
 }
 
-void TJsonWriter::NewLine() {
-    Out_ << '\n' << std::string(2 * Levels_.size(), ' ');
-}
-
 void TJsonWriter::BeforeValue() {
     if (AfterKey_) {
         AfterKey_ = false;
         return;
     }
-    if (Levels_.empty()) return;
-    TLevel& level = Levels_.back();
-    if (!level.Empty) Out_ << (level.Inline ? ", " : ",");
-    if (!level.Inline) NewLine();
-    level.Empty = false;
+    if (Empty_.empty()) return;
+    if (!Empty_.back()) Out_ << ',';
+    Empty_.back() = false;
+}
+
+void TJsonWriter::End(char bracket) {
+    Empty_.pop_back();
+    Out_ << bracket;
+    if (Empty_.empty()) Out_ << '\n';
 }
 
 void TJsonWriter::BeginObject() {
     BeforeValue();
     Out_ << '{';
-    Levels_.push_back({true, false, true});
+    Empty_.push_back(true);
 }
 
-void TJsonWriter::EndObject() {
-    const bool empty = Levels_.back().Empty;
-    Levels_.pop_back();
-    if (!empty) NewLine();
-    Out_ << '}';
-    if (Levels_.empty()) Out_ << '\n';
-}
+void TJsonWriter::EndObject() { End('}'); }
 
-void TJsonWriter::BeginArray(bool oneLine) {
+void TJsonWriter::BeginArray() {
     BeforeValue();
     Out_ << '[';
-    Levels_.push_back({false, oneLine, true});
+    Empty_.push_back(true);
 }
 
-void TJsonWriter::EndArray() {
-    const TLevel level = Levels_.back();
-    Levels_.pop_back();
-    if (!level.Empty && !level.Inline) NewLine();
-    Out_ << ']';
-    if (Levels_.empty()) Out_ << '\n';
-}
+void TJsonWriter::EndArray() { End(']'); }
 
 void TJsonWriter::Key(std::string_view key) {
     BeforeValue();
-    Out_ << JsonString(key) << ": ";
+    Out_ << JsonString(key) << ':';
     AfterKey_ = true;
 }
 

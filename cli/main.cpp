@@ -6,13 +6,14 @@
 #include <QCoreApplication>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bmf/cli/command_line.h"
 #include "bmf/cli/descriptor_stream.h"
+#include "bmf/cli/tool_output.h"
+#include "bmf/error_text.h"
 #include "bmf/safe_replace.h"
 
 namespace {
@@ -57,9 +58,11 @@ int main(int argc, char* argv[]) {
     std::ostream out(&outBuffer);
     // argv's own bytes: QCoreApplication::arguments() would decode them as UTF-8 and lose
     // any byte of a file name that is not.
-    const int status = bmf::RunTool(std::vector<std::string>(argv, argv + argc), out, std::cerr);
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const int status = bmf::RunTool(arguments, out, std::cerr);
     if (!outBuffer.Finish()) {
-        std::cerr << "bmf-tool: write error: " << std::strerror(outBuffer.Errno()) << '\n';
+        bmf::TMessages(std::cerr, bmf::CommandOf(arguments))
+            .FileError("standard output", "cannot write: " + bmf::ErrnoText(outBuffer.Errno()));
         return status == 0 ? 1 : status;
     }
     return status;

@@ -12,24 +12,46 @@ void TMeasureCanvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t 
         return;
     }
     if (right <= left || bottom <= top) return;
-    MaxRight_ = DrewAnything_ ? std::max(MaxRight_, right) : right;
-    MaxBottom_ = DrewAnything_ ? std::max(MaxBottom_, bottom) : bottom;
-    DrewAnything_ = true;
+    if (!Drawn_) {
+        Drawn_ = TBox{left, top, right, bottom};
+        return;
+    }
+    Drawn_->Left = std::min<std::int64_t>(Drawn_->Left, left);
+    Drawn_->Top = std::min<std::int64_t>(Drawn_->Top, top);
+    Drawn_->Right = std::max<std::int64_t>(Drawn_->Right, right);
+    Drawn_->Bottom = std::max<std::int64_t>(Drawn_->Bottom, bottom);
 }
 
-TWideSize DefaultRenderSize(const TBmfFont& font, std::string_view text, std::uint8_t scale) {
+std::optional<TBox> DrawnBox(const TBmfFont& font, std::string_view text, std::uint8_t scale) {
     TMeasureCanvas measure;
     TPen pen;
     RenderText(measure, 0, 0, font, text, scale, pen);
+    return measure.Drawn();
+}
+
+TWideSize WindowRenderSize(const TBmfFont& font, std::string_view text, std::uint8_t scale) {
     // Squares wholly left of or above the picture need no room, so the extent never drops
     // below the pen's start: an empty drawing still gets the margin on all four sides.
     std::int64_t right = kPenStart;
     std::int64_t bottom = kPenStart;
-    if (measure.DrewAnything()) {
-        right = std::max<std::int64_t>(right, measure.MaxRight());
-        bottom = std::max<std::int64_t>(bottom, measure.MaxBottom());
+    if (const std::optional<TBox> drawn = DrawnBox(font, text, scale)) {
+        right = std::max(right, drawn->Right);
+        bottom = std::max(bottom, drawn->Bottom);
     }
     return {right + kPenStart, bottom + kPenStart};
+}
+
+namespace {
+
+std::int32_t Held(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void TMovedCanvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    Target_.Brush = Brush;
+    Target_.FillRect(Held(left + Dx_), Held(top + Dy_), Held(right + Dx_), Held(bottom + Dy_));
 }
 
 }  // namespace bmf

@@ -1,75 +1,173 @@
-#include <QImage>
-
+#include "bmf/cli/batch.h"
+#include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
+#include "bmf/cli/indexed_canvas.h"
 #include "bmf/cli/measure_canvas.h"
+#include "bmf/cli/picture_output.h"
 #include "bmf/cli/png_bytes.h"
 #include "bmf/cli/text_argument.h"
 #include "bmf/cli/tool_output.h"
-#include "bmf/raster_canvas.h"
-#include "bmf/safe_replace.h"
+#include "bmf/file_name.h"
 #include "bmf/text_renderer.h"
 
 namespace bmf {
 namespace {
 
-// What the text box shows after a load: the info text up to its first zero byte.
-std::string DefaultText(const TDecodeReport& report) {
-    return std::string(ShownText(report.Text));
-}
+inline constexpr unsigned kMaxMargin = 4096;
 
-// The canvas as PNG bytes in memory, so that the file is written in one safe replace.
-std::optional<QByteArray> EncodePng(const TRasterCanvas& canvas, std::string& error) {
-    // The canvas's 0x00RRGGBB rows are Format_RGB32's layout: wrapped, not copied.
-    const QImage image(reinterpret_cast<const uchar*>(canvas.Pixels()), canvas.Width(), canvas.Height(),
-                       static_cast<qsizetype>(canvas.Width()) * 4, QImage::Format_RGB32);
-    return bmf::EncodePng(image, error);
-}
+// What the text box shows after a load: the info text up to its first zero byte.
+std::string DefaultText(const TDecodeReport& report) { return std::string(ShownText(report.Text)); }
 
 std::string SizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// Where the drawing goes: the picture's size and how far the window's drawing moves.
+struct TPlacement {
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    std::int64_t Dx = 0;
+    std::int64_t Dy = 0;
+};
+
+// By default the union of all squares drawn lands `Margin` pixels from the top left, and
+// the picture is that union with the margin on every side; --size keeps the placement and
+// sets the size; --window draws as the window does, the pen at (32, 32).
+TPlacement Place(const TRenderOptions& options, const TBmfFont& font, std::string_view text) {
+    if (options.Window) {
+        if (options.Size) return {options.Size->Width, options.Size->Height, 0, 0};
+        const TWideSize size = WindowRenderSize(font, text, options.Scale);
+        return {size.Width, size.Height, 0, 0};
+    }
+    const std::int64_t margin = options.Margin;
+    TPlacement placement{2 * margin, 2 * margin, 0, 0};
+    if (const std::optional<TBox> drawn = DrawnBox(font, text, options.Scale)) {
+        placement = {drawn->Width() + 2 * margin, drawn->Height() + 2 * margin, margin - drawn->Left,
+                     margin - drawn->Top};
+    }
+    if (options.Size) {
+        placement.Width = options.Size->Width;
+        placement.Height = options.Size->Height;
+    }
+    return placement;
+}
+
+int RenderOne(const TRenderOptions& options, const std::optional<std::string>& givenText, const std::string& path,
+              const std::string& target, std::ostream& out, const TMessages& messages) {
+    const auto input = ReadFontOrReport(path, messages);
+    if (!input) return kExitFailure;
+    const std::string text = givenText ? *givenText : DefaultText(input->Report);
+    const TPlacement placement = Place(options, input->Font, text);
+    if (!SizeWithinLimits(placement.Width, placement.Height)) {
+        return messages.FileError(ShownInputName(path),
+                                  "the drawing needs " + SizeText(placement.Width, placement.Height) +
+                                      " pixels, more than a picture may have (" +
+                                      SizeText(kMaxImageSide, kMaxImageSide) + ", " + std::to_string(kMaxImagePixels) +
+                                      " pixels); give a smaller --scale or a --size");
+    }
+    const int width = static_cast<int>(placement.Width);
+    const int height = static_cast<int>(placement.Height);
+    TIndexedCanvas canvas(width, height);
+    TPen pen;
+    if (options.Window) {
+        RenderText(canvas, width, height, input->Font, text, options.Scale, pen);
+    } else {
+        // The canvas starts black: the moved background fill covers nothing.
+        TMovedCanvas moved(canvas, placement.Dx, placement.Dy);
+        RenderText(moved, 0, 0, input->Font, text, options.Scale, pen);
+    }
+    std::string error;
+    const auto png = EncodePng(canvas.Picture(), error);
+    if (!png) return messages.FileError(ShownOutputName(target), error);
+    return WriteTarget(target, *png, out, messages);
+}
+
 }  // namespace
 
-int RunRender(const TRenderOptions& options, std::ostream&, std::ostream& err) {
+int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err) {
+    const TMessages messages(err, "render");
     std::optional<std::string> text;
     if (options.TextUtf8) {
         std::string error;
         text = EncodeTextArgument(*options.TextUtf8, error);
-        if (!text) return ReportUsageError(err, error);
+        if (!text) return messages.UsageError(error);
     }
-    const auto input = ReadFontOrReport(options.FontPath, err);
-    if (!input) return kExitFailure;
-    if (!text) text = DefaultText(input->Report);
+    std::string problem;
+    const auto targets = PlanPictureTargets(options.FontPaths, options.OutputPath, problem);
+    if (!targets) return messages.UsageError(problem);
+    if (!targets->Folder.empty() && !MakeTargetFolder(targets->Folder, messages)) return kExitFailure;
+    return RunEachFont(
+        options.FontPaths, options.Jobs,
+        [&](std::size_t index, const std::string& path, std::ostream& fontOut, const TMessages& fontMessages) {
+            return RenderOne(options, text, path, targets->Files[index], fontOut, fontMessages);
+        },
+        out, messages);
+}
 
-    TImageSize size;
-    if (options.Size) {
-        size = *options.Size;
-    } else {
-        const TWideSize wanted = DefaultRenderSize(input->Font, *text, options.Scale);
-        if (!SizeWithinLimits(wanted.Width, wanted.Height)) {
-            return ReportUsageError(err, "the drawing needs " + SizeText(wanted.Width, wanted.Height) +
-                                             " pixels, more than a picture may have (" +
-                                             SizeText(kMaxImageSide, kMaxImageSide) + ", " +
-                                             std::to_string(kMaxImagePixels) +
-                                             " pixels); give a smaller --scale or a --size");
+void DeclareRender(QCommandLineParser& parser) {
+    parser.addPositionalArgument(
+        "FONT", "The font files; - reads standard input. For several, -o names a folder: NAME.png each.", "FONT...");
+    parser.addOption({{"o", "output"},
+                      "The PNG file to write (indexed colour); - writes standard output. A folder (created if "
+                      "missing) for several fonts, or when it ends in / or is one: each font's picture is NAME.png "
+                      "there, NAME the font's file name without .bmf.",
+                      "OUT.png"});
+    parser.addOption({"text", "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
+    parser.addOption({"scale", "Picture pixels per font pixel, 0 to 255 (default 1).", "N"});
+    parser.addOption(
+        {"margin",
+         QString("Black picture pixels around the drawing, 1 to %1 (default %2). The picture is everything the text "
+                 "draws, whole, with this margin on every side; an empty drawing is a black square of twice it.")
+             .arg(kMaxMargin)
+             .arg(kDefaultMargin),
+         "N"});
+    parser.addOption({"size",
+                      "The picture's size; the drawing keeps its place at the margin from the top left and is cut at "
+                      "the right and bottom (with --window: the window's size, the pen at 32,32).",
+                      "WxH"});
+    parser.addOption({"window",
+                      "Draws as the window does: the pen at (32, 32), so that glyphs above or left of it are cut; "
+                      "the picture what the drawing needs plus 32 pixels right and below, or --size."});
+    DeclareJobsOption(parser);
+}
+
+int RunRenderCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
+                     std::ostream& err) {
+    const TMessages messages(err, command.Name);
+    const auto fonts = Positional(parser, {"FONT"}, true, messages);
+    if (!fonts || !StandardInputOnce(*fonts, messages)) return kExitUsage;
+    if (!parser.isSet("output")) return messages.UsageError("missing -o OUT.png");
+    TRenderOptions options;
+    options.FontPaths = *fonts;
+    options.OutputPath = ArgumentBytes(parser.value("output"));
+    if (parser.isSet("text")) options.TextUtf8 = ArgumentBytes(parser.value("text"));
+    if (parser.isSet("scale")) {
+        const auto scale = NumberOption(parser, "scale", 0, 255, messages);
+        if (!scale) return kExitUsage;
+        options.Scale = static_cast<std::uint8_t>(*scale);
+    }
+    if (parser.isSet("margin")) {
+        const auto margin = NumberOption(parser, "margin", 1, kMaxMargin, messages);
+        if (!margin) return kExitUsage;
+        options.Margin = static_cast<int>(*margin);
+    }
+    if (parser.isSet("size")) {
+        options.Size = ParseImageSize(parser.value("size").toStdString());
+        if (!options.Size) {
+            return messages.UsageError("--size takes WxH, each side from 1 to " + std::to_string(kMaxImageSide) +
+                                       " and at most " + std::to_string(kMaxImagePixels) + " pixels in all, not '" +
+                                       PrintableFileName(ArgumentBytes(parser.value("size"))) + "'");
         }
-        size = {static_cast<int>(wanted.Width), static_cast<int>(wanted.Height)};
     }
-
-    TRasterCanvas canvas(size.Width, size.Height);
-    TPen pen;
-    RenderText(canvas, size.Width, size.Height, input->Font, *text, options.Scale, pen);
-    std::string error;
-    const auto png = EncodePng(canvas, error);
-    if (!png) return ReportFileError(err, options.OutputPath, error);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(png->constData());
-    const TReplaceResult result =
-        ReplaceFile(options.OutputPath, std::span(data, static_cast<std::size_t>(png->size())));
-    if (!result.Ok()) return ReportFileError(err, options.OutputPath, result.Message());
-    ReportSeparatedLinks(err, options.OutputPath, result);
-    return kExitOk;
+    options.Window = parser.isSet("window");
+    if (options.Window && parser.isSet("margin")) {
+        return messages.UsageError("--margin places the drawing; --window keeps the window's place");
+    }
+    const auto jobs = JobsOption(parser, messages);
+    if (!jobs) return kExitUsage;
+    options.Jobs = *jobs;
+    return RunRender(options, out, err);
 }
 
 }  // namespace bmf

@@ -1,42 +1,63 @@
 #include "bmf/bmf_writer.h"
+#include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
+#include "bmf/cli/picture_output.h"
 #include "bmf/cli/text_argument.h"
 #include "bmf/cli/tool_output.h"
-#include "bmf/file_name.h"
 
 namespace bmf {
 
-int RunSetInfo(const TSetInfoOptions& options, std::ostream&, std::ostream& err) {
+int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& err) {
+    const TMessages messages(err, "set-info");
     std::string error;
     std::optional<std::string> text = EncodeTextArgument(options.TextUtf8, error);
-    if (!text) return ReportUsageError(err, error);
-    const auto input = ReadFontOrReport(options.FontPath, err);
+    if (!text) return messages.UsageError(error);
+    const auto input = ReadFontOrReport(options.FontPath, messages);
     if (!input) return kExitFailure;
+    const std::string shownFont = ShownInputName(options.FontPath);
+    // A font read from standard input goes to standard output unless -o says otherwise.
+    const bool fromInput = options.FontPath == kStandardStream;
+    const bool inPlace = !options.OutputPath && !fromInput;
     // A damaged font is written as what could be read: cut items filled with zeros, trailing
     // bytes and all but the last record of a code dropped. That must not happen to the
     // only copy unasked.
     const std::vector<std::string> problems = DescribeProblems(input->Report);
-    const bool inPlace = !options.OutputPath;
     if (!problems.empty() && inPlace && !options.Force) {
-        for (const std::string& problem : problems) ReportFileError(err, options.FontPath, problem);
-        return ReportFileError(err, options.FontPath,
-                               "damaged font left as it is; --force rewrites it as read, -o OUT writes a copy");
+        for (const std::string& problem : problems) messages.FileError(shownFont, problem);
+        return messages.FileError(shownFont,
+                                  "damaged font left as it is; --force rewrites it as read, -o OUT writes a copy");
     }
-    for (const std::string& problem : problems) {
-        ReportWarning(err, PrintableFileName(options.FontPath) + ": " + problem + " (written as read)");
-    }
+    for (const std::string& problem : problems) messages.Warning(shownFont, problem + " (written as read)");
     if (text->size() > kMaxInfoLength) {
-        ReportWarning(err, "the text is " + std::to_string(text->size()) + " bytes; only its first " +
-                               std::to_string(kMaxInfoLength) + " are written");
+        messages.Warning("the text is " + std::to_string(text->size()) + " bytes; only its first " +
+                         std::to_string(kMaxInfoLength) + " are written");
         text->resize(kMaxInfoLength);
     }
-    const std::string& target = inPlace ? options.FontPath : *options.OutputPath;
-    // The same save as the window's: EncodeFont's bytes, through the safe replace.
-    const TReplaceResult result = SaveFont(input->Font, *text, target);
-    if (!result.Ok()) return ReportFileError(err, target, result.Message());
-    ReportSeparatedLinks(err, target, result);
-    return kExitOk;
+    const std::string target = options.OutputPath ? *options.OutputPath
+                               : fromInput        ? std::string(kStandardStream)
+                                                  : options.FontPath;
+    // The same bytes as the window's save, through the same safe replace (or to standard output).
+    return WriteTarget(target, EncodeFont(input->Font, *text), out, messages);
+}
+
+void DeclareSetInfo(QCommandLineParser& parser) {
+    parser.addPositionalArgument("FONT", "The font file; - reads standard input (and writes standard output).");
+    parser.addPositionalArgument("TEXT", "The new info text (its first 255 bytes are kept).");
+    parser.addOption({{"o", "output"}, "Writes OUT and leaves FONT as it is; - writes standard output.", "OUT"});
+    parser.addOption({"force",
+                      "Rewrites a damaged FONT in place as it could be read (without it, a font that ends early, "
+                      "has trailing bytes, repeated codes or pixels beyond its palette is left as it is)."});
+}
+
+int RunSetInfoCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
+                      std::ostream& err) {
+    const TMessages messages(err, command.Name);
+    const auto arguments = Positional(parser, {"FONT", "TEXT"}, false, messages);
+    if (!arguments) return kExitUsage;
+    TSetInfoOptions options{(*arguments)[0], (*arguments)[1], std::nullopt, parser.isSet("force")};
+    if (parser.isSet("output")) options.OutputPath = ArgumentBytes(parser.value("output"));
+    return RunSetInfo(options, out, err);
 }
 
 }  // namespace bmf

@@ -5,25 +5,46 @@
 
 namespace bmf {
 
-int ReportFileError(std::ostream& err, std::string_view file, std::string_view reason) {
-    err << kToolName << ": " << PrintableFileName(file) << ": " << reason << '\n';
+std::string ShownInputName(std::string_view path) {
+    return path == kStandardStream ? "standard input" : PrintableFileName(path);
+}
+
+std::string ShownOutputName(std::string_view path) {
+    return path == kStandardStream ? "standard output" : PrintableFileName(path);
+}
+
+std::ostream& TMessages::Line() const {
+    Err_ << kToolName << ": ";
+    if (!Command_.empty()) Err_ << Command_ << ": ";
+    return Err_;
+}
+
+int TMessages::FileError(std::string_view shownFile, std::string_view reason) const {
+    Line() << shownFile << ": " << reason << '\n';
     return kExitFailure;
 }
 
-int ReportUsageError(std::ostream& err, std::string_view reason) {
-    err << kToolName << ": " << reason << '\n';
+int TMessages::Error(std::string_view reason) const {
+    Line() << reason << '\n';
+    return kExitFailure;
+}
+
+int TMessages::UsageError(std::string_view reason) const {
+    Line() << reason << "; see '" << kToolName << (Command_.empty() ? "" : " ") << Command_ << " --help'\n";
     return kExitUsage;
 }
 
-void ReportWarning(std::ostream& err, std::string_view text) {
-    err << kToolName << ": warning: " << text << '\n';
+void TMessages::Warning(std::string_view shownFile, std::string_view text) const {
+    std::ostream& line = Line();
+    if (!shownFile.empty()) line << shownFile << ": ";
+    line << "warning: " << text << '\n';
 }
 
-void ReportSeparatedLinks(std::ostream& err, std::string_view file, const TReplaceResult& result) {
+void TMessages::SeparatedLinks(std::string_view shownFile, const TReplaceResult& result) const {
     if (result.SeparatedLinks == 0) return;
     const unsigned links = result.SeparatedLinks;
-    ReportWarning(err, PrintableFileName(file) + ": its " + std::to_string(links) + " other hard link" +
-                           (links == 1 ? " keeps" : "s keep") + " the old contents");
+    Warning(shownFile, "its " + std::to_string(links) + " other hard link" + (links == 1 ? " keeps" : "s keep") +
+                           " the old contents");
 }
 
 }  // namespace bmf

@@ -54,25 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
                    FontBuilder().Color(1, 1, 1).Glyph('A', 0, 0, 1, {"1"}).Glyph('A', 0, 0, 1, {"2"}).Bytes(),
                    "codes repeated: 65; pixel indices beyond the palette of 1: 2"},
         TCheckCase{"NotAFont", NotAFont(), "not a BMF font"},
-        TCheckCase{"Missing", std::nullopt, "cannot be read (No such file or directory)"}),
+        TCheckCase{"Missing", std::nullopt, "cannot open: no such file or directory"}),
     TCaseName());
 
+// On one thread or on several, the lines come in the order the files were given.
 TEST(CheckMany, OneLineEachInOrderAndExitOneForAnyProblem) {
     TToolDir dir;
     dir.Write("good.bmf", SmallFont());
     dir.Write("cut.bmf", FirstBytes(SmallFont(), 30));
     std::filesystem::create_directory(dir / "folder");
-    const TToolRun mixed = dir.Run({"check", "good.bmf", "cut.bmf", "folder", "good.bmf"});
-    EXPECT_EQ(mixed.Out,
-              "good.bmf: ok\n"
-              "cut.bmf: ends early at offset 30, inside glyph record 1 of 2\n"
-              "folder: cannot be read (Is a directory)\n"
-              "good.bmf: ok\n");
-    EXPECT_EQ(mixed.ExitCode, 1);
+    for (const char* jobs : {"1", "4"}) {
+        const TToolRun mixed = dir.Run({"check", "-j", jobs, "good.bmf", "cut.bmf", "folder", "good.bmf"});
+        EXPECT_EQ(mixed.Out,
+                  "good.bmf: ok\n"
+                  "cut.bmf: ends early at offset 30, inside glyph record 1 of 2\n"
+                  "folder: cannot read: is a directory\n"
+                  "good.bmf: ok\n");
+        EXPECT_EQ(mixed.ExitCode, 1);
+        EXPECT_EQ(mixed.Err, "");
 
-    const TToolRun clean = dir.Run({"check", "good.bmf", "good.bmf"});
-    EXPECT_EQ(clean.Out, "good.bmf: ok\ngood.bmf: ok\n");
-    EXPECT_EQ(clean.ExitCode, 0);
+        const TToolRun clean = dir.Run({"check", "-j", jobs, "good.bmf", "good.bmf"});
+        EXPECT_EQ(clean, (TToolRun{0, "good.bmf: ok\ngood.bmf: ok\n", ""}));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // bmf-tool against damaged fonts, targets that are not files, endless inputs and the
 // limits a shell can set: it refuses with a message, keeps what it found, and loses nothing.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -68,8 +67,8 @@ TEST_P(SetInfoDamaged, LeavesTheFontAloneInPlace) {
     const TToolRun run = dir.Run({"set-info", "font.bmf", "new"});
 
     std::string expected;
-    for (const std::string& problem : c.Problems) expected += "bmf-tool: font.bmf: " + problem + "\n";
-    expected += "bmf-tool: font.bmf: damaged font left as it is; --force rewrites it as read, -o OUT writes a copy\n";
+    for (const std::string& problem : c.Problems) expected += "bmf-tool: set-info: font.bmf: " + problem + "\n";
+    expected += "bmf-tool: set-info: font.bmf: damaged font left as it is; --force rewrites it as read, -o OUT writes a copy\n";
     EXPECT_EQ(run, (TToolRun{1, "", expected}));
     EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::vector<std::uint8_t>>{{"font.bmf", c.Font}}));
 }
@@ -78,7 +77,7 @@ TEST_P(SetInfoDamaged, RewritesItAsReadWithForceOrIntoACopy) {
     const TDamagedCase& c = GetParam();
     std::string warnings;
     for (const std::string& problem : c.Problems) {
-        warnings += "bmf-tool: warning: font.bmf: " + problem + " (written as read)\n";
+        warnings += "bmf-tool: set-info: font.bmf: warning: " + problem + " (written as read)\n";
     }
     {
         TToolDir dir;
@@ -99,22 +98,22 @@ INSTANTIATE_TEST_SUITE_P(Cli, SetInfoDamaged, testing::ValuesIn(kDamagedCases), 
 TEST(CliTargets, OutputThatIsNotARegularFileIsRefused) {
     TToolDir dir;
     dir.Write("font.bmf", SmallFont());
-    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
-    const bool device = ::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(::mkfifo(dir.File("fifo.png").c_str(), 0644), 0);
+    const bool device = ::mknod(dir.File("null.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 
-    EXPECT_EQ(dir.Run({"render", "font.bmf", "-o", "fifo"}),
-              (TToolRun{1, "", "bmf-tool: fifo: not a regular file (a FIFO)\n"}));
-    EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x", "-o", "fifo"}),
-              (TToolRun{1, "", "bmf-tool: fifo: not a regular file (a FIFO)\n"}));
+    EXPECT_EQ(dir.Run({"render", "font.bmf", "-o", "fifo.png"}),
+              (TToolRun{1, "", "bmf-tool: render: fifo.png: not a regular file (a FIFO)\n"}));
+    EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x", "-o", "fifo.png"}),
+              (TToolRun{1, "", "bmf-tool: set-info: fifo.png: not a regular file (a FIFO)\n"}));
     if (device) {
-        EXPECT_EQ(dir.Run({"render", "font.bmf", "-o", "null"}),
-                  (TToolRun{1, "", "bmf-tool: null: not a regular file (a character device)\n"}));
+        EXPECT_EQ(dir.Run({"chart", "font.bmf", "-o", "null.png"}),
+                  (TToolRun{1, "", "bmf-tool: chart: null.png: not a regular file (a character device)\n"}));
         struct stat info {};
-        ASSERT_EQ(::lstat(dir.File("null").c_str(), &info), 0);
+        ASSERT_EQ(::lstat(dir.File("null.png").c_str(), &info), 0);
         EXPECT_TRUE(S_ISCHR(info.st_mode));
     }
     struct stat info {};
-    ASSERT_EQ(::lstat(dir.File("fifo").c_str(), &info), 0);
+    ASSERT_EQ(::lstat(dir.File("fifo.png").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(dir.Read("font.bmf"), SmallFont());
 }
@@ -125,7 +124,7 @@ TEST(CliTargets, SavingAFileWithOtherHardLinksSaysSo) {
     ASSERT_EQ(::link(dir.File("font.bmf").c_str(), dir.File("other.bmf").c_str()), 0);
 
     EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x"}),
-              (TToolRun{0, "", "bmf-tool: warning: font.bmf: its 1 other hard link keeps the old contents\n"}));
+              (TToolRun{0, "", "bmf-tool: set-info: font.bmf: warning: its 1 other hard link keeps the old contents\n"}));
     EXPECT_EQ(dir.Read("other.bmf"), SmallFont());
 }
 
@@ -134,56 +133,32 @@ TEST(CliInputs, AnEndlessInputIsRefusedAtTheLimit) {
     const std::string limit = std::to_string(kMaxFontFileSize);
     EXPECT_EQ(dir.Run({"info", "/dev/zero"}),
               (TToolRun{1, "",
-                        "bmf-tool: /dev/zero: too large for a BMF font (more than " + limit + " bytes, at most " +
+                        "bmf-tool: info: /dev/zero: too large for a BMF font (more than " + limit + " bytes, at most " +
                             limit + ")\n"}));
 }
 
-// Sets a resource limit of this test's process, which the executable it starts inherits,
-// and restores it afterwards.
-class TScopedLimit {
-public:
-    TScopedLimit(int resource, rlim_t value) : Resource_(resource) {
-        ::getrlimit(resource, &Old_);
-        rlimit limit = Old_;
-        limit.rlim_cur = value;
-        ::setrlimit(resource, &limit);
-    }
-    ~TScopedLimit() { ::setrlimit(Resource_, &Old_); }
-    TScopedLimit(const TScopedLimit&) = delete;
-    TScopedLimit& operator=(const TScopedLimit&) = delete;
-
-private:
-    int Resource_;
-    rlimit Old_{};
-};
-
-// Under `ulimit -v 400000`, a picture that does not fit is a message, not an abort.
+// Under `ulimit -v 150000`, which leaves the program room to start, a picture that does not
+// fit (134 MB at a byte a pixel) is a message, not an abort.
 TEST(CliLimits, NotEnoughMemoryIsAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #endif
     TToolDir dir;
     dir.Write("font.bmf", SmallFont());
-    TToolRun run;
-    {
-        const TScopedLimit memory(RLIMIT_AS, rlim_t{400000} * 1024);
-        run = dir.RunExecutable({"render", "font.bmf", "-o", "big.png", "--size", "32767x4096"});
-    }
-    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: render: not enough memory\n"}));
+    const TToolRun run =
+        dir.RunExecutableUnder("ulimit -v 150000", {"render", "font.bmf", "-o", "big.png", "--size", "32767x4096"});
+    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: render: font.bmf: not enough memory\n"}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
 }
 
-// Under `ulimit -f`, a write past the limit fails with "File too large" instead of the
-// signal killing the process halfway through a save.
+// Under `ulimit -f 2` (1024 bytes), a write past the limit fails with "File too large"
+// instead of the signal killing the process halfway through a save.
 TEST(CliLimits, AFileSizeLimitIsAMessageAndLeavesNothing) {
     TToolDir dir;
     dir.Write("font.bmf", SmallFont());
-    TToolRun run;
-    {
-        const TScopedLimit size(RLIMIT_FSIZE, 1024);
-        run = dir.RunExecutable({"render", "font.bmf", "-o", "big.png", "--size", "2000x2000", "--scale", "50"});
-    }
-    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: big.png: cannot write the file: file too large\n"}));
+    const TToolRun run = dir.RunExecutableUnder(
+        "ulimit -f 2", {"render", "font.bmf", "-o", "big.png", "--size", "2000x2000", "--scale", "50"});
+    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: render: big.png: cannot write the file: file too large\n"}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
 }
 

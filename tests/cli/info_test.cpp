@@ -60,11 +60,12 @@ TEST(Info, JsonHoldsEveryFieldOfATrickyFont) {
     EXPECT_EQ(palette[1].toArray(), (QJsonArray{255, 3, 127}));
     for (int index = 2; index < 256; ++index) EXPECT_EQ(palette[index].toArray(), (QJsonArray{0, 0, 0})) << index;
     EXPECT_EQ(info["info_text"].toString(), QString::fromUtf8("Caf\u00e9 \u20ac\u009d\u00ff") + QChar(0) + "end");
+    // "char" is the code's character in the font's code page (Windows-1252).
     EXPECT_EQ(info["glyphs"].toArray(), Parse(R"([
-        {"code": 32, "width": 0, "height": 0, "offset_x": 7, "offset_y": 7, "advance": 6, "pixels": ""},
-        {"code": 65, "width": 1, "height": 1, "offset_x": -2, "offset_y": -128, "advance": -5, "pixels": "03"},
-        {"code": 233, "width": 5, "height": 0, "offset_x": 0, "offset_y": 0, "advance": 0, "pixels": ""},
-        {"code": 255, "width": 2, "height": 2, "offset_x": 0, "offset_y": 0, "advance": 1, "pixels": "01000002"}
+        {"code": 32, "char": " ", "width": 0, "height": 0, "offset_x": 7, "offset_y": 7, "advance": 6, "pixels": ""},
+        {"code": 65, "char": "A", "width": 1, "height": 1, "offset_x": -2, "offset_y": -128, "advance": -5, "pixels": "03"},
+        {"code": 233, "char": "\u00e9", "width": 5, "height": 0, "offset_x": 0, "offset_y": 0, "advance": 0, "pixels": ""},
+        {"code": 255, "char": "\u00ff", "width": 2, "height": 2, "offset_x": 0, "offset_y": 0, "advance": 1, "pixels": "01000002"}
     ])").array());
     EXPECT_EQ(info["problems"].toArray(),
               (QJsonArray{"codes repeated: 65", "pixel indices beyond the palette of 1: 2, 3"}));
@@ -77,7 +78,7 @@ TEST(Info, JsonKeysComeInTheDocumentedOrder) {
     std::size_t last = 0;
     for (const char* key : {"file", "is_font", "version", "header", "header_byte5", "header_byte6", "header_byte7",
                             "extra_advance", "header_byte9", "color_count", "header_byte11", "palette_count",
-                            "palette", "info_text", "glyphs", "code", "width", "height", "offset_x", "offset_y",
+                            "palette", "info_text", "glyphs", "code", "char", "width", "height", "offset_x", "offset_y",
                             "advance", "pixels", "problems"}) {
         const std::size_t at = out.find(std::string("\"") + key + "\":", last);
         ASSERT_NE(at, std::string::npos) << key << " missing or out of order";
@@ -100,7 +101,7 @@ TEST_P(InfoNotFont, JsonShowsTheBytesReadAndExitsOne) {
     dir.Write("x.bmf", GetParam().Bytes);
     const TToolRun run = dir.Run({"info", "--json", "x.bmf"});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "bmf-tool: x.bmf: not a BMF font\n");
+    EXPECT_EQ(run.Err, "bmf-tool: info: x.bmf: not a BMF font\n");
     EXPECT_EQ(Parse(run.Out).object(),
               (QJsonObject{{"file", "x.bmf"}, {"is_font", false}, {"signature", GetParam().Signature}}));
 }
@@ -110,6 +111,45 @@ INSTANTIATE_TEST_SUITE_P(Cli, InfoNotFont,
                                          TNotFontCase{"TwoBytes", {0xE1, 0xE6}, "e1e6"},
                                          TNotFontCase{"Empty", {}, ""}),
                          TCaseName());
+
+// Controls and the bytes Windows-1252 leaves undefined are characters too: U+0000, U+0081.
+TEST(Info, JsonCharOfEveryCodeIsItsCodePageCharacter) {
+    TToolDir dir;
+    FontBuilder builder;
+    for (int code : {0, 0x80, 0x81, 0xA0}) builder.Glyph({static_cast<std::uint8_t>(code), 0, 0, 0, 0, 1, {}});
+    dir.Write("codes.bmf", builder.Bytes());
+    const QJsonArray glyphs = Parse(dir.Run({"info", "--json", "codes.bmf"}).Out).object()["glyphs"].toArray();
+    ASSERT_EQ(glyphs.size(), 4);
+    const QString expected[] = {QString(QChar(0)), QString(QChar(0x20AC)), QString(QChar(0x81)), QString(QChar(0xA0))};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(glyphs[i].toObject()["char"].toString(), expected[i]) << i;
+}
+
+// --glyphs: the pixels of each glyph, one character per palette index and '.' for 0,
+// under a line with the code, the character and the size.
+TEST(Info, GlyphsShowsThePixelsAsTextArt) {
+    TToolDir dir;
+    dir.Write("tricky.bmf", TrickyFont());
+    // Index 62 has no character: the glyph is shown in hex.
+    FontBuilder wide;
+    wide.Glyph({'W', 4, 1, 0, 0, 5, {10, 61, 62, 255}});
+    wide.Glyph({'w', 2, 1, 0, 0, 3, {10, 61}});
+    dir.Write("wide.bmf", wide.Bytes());
+    const TToolRun run = dir.Run({"info", "--glyphs", "tricky.bmf", "wide.bmf"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    for (const char* part : {"glyph pixels:\n"
+                             "    32     0x0\n"
+                             "    65  A  1x1\n"
+                             "        3\n"
+                             "   233  \u00e9  5x0\n"
+                             "   255  \u00ff  2x2\n"
+                             "        1.\n"
+                             "        .2\n"
+                             "problems:",
+                             "\n\nfile: wide.bmf\n", "    87  W  4x1 hex\n        0a 3d 3e ff\n", "   119  w  2x1\n        aZ\n"}) {
+        EXPECT_NE(run.Out.find(part), std::string::npos) << "missing: " << part << "\nin:\n" << run.Out;
+    }
+    EXPECT_EQ(dir.Run({"info", "tricky.bmf"}).Out.find("glyph pixels"), std::string::npos);
+}
 
 TEST(Info, TextNamesTheFieldsForPeople) {
     TToolDir dir;

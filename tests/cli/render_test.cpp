@@ -1,12 +1,9 @@
-// render: the PNG holds exactly the raster canvas's pixels for the same RenderText.
+// render: the PNG holds exactly the pixels RenderText draws onto a raster canvas, placed
+// so that the whole drawing shows (or, with --window, where the window puts it).
 #include <gtest/gtest.h>
 
-#include <QImage>
-
-#include "bmf/bmf_reader.h"
-#include "bmf/raster_canvas.h"
-#include "bmf/text_renderer.h"
 #include "fixtures.h"
+#include "pictures.h"
 #include "support/case_name.h"
 #include "support/pixel_difference.h"
 #include "tool_runner.h"
@@ -14,7 +11,9 @@
 namespace bmf::test {
 namespace {
 
-// Glyph 'N' sits far up and left of the pen, so a small scale clips it at the picture's edge.
+// Glyph 'N' sits far up and left of the pen, so the window's placement at a small scale
+// clips it at the picture's edge; 'B' advances by -1 + ExtraAdvance = 0, so the next glyph
+// paints over it, black where its index is 0.
 std::vector<std::uint8_t> RenderFont() {
     return FontBuilder()
         .ExtraAdvance(1)
@@ -25,6 +24,7 @@ std::vector<std::uint8_t> RenderFont() {
         .Glyph('A', 0, -2, 4, {"123", "3.1"})
         .Glyph(0xE9, -1, 0, 2, {"22", "2."})
         .Glyph('N', -17, -17, 1, {"12", "3."})
+        .Glyph('B', 0, -2, -1, {"22", "22"})
         .Bytes();
 }
 
@@ -33,61 +33,102 @@ struct TRenderCase {
     std::vector<std::string> Options;
     std::string Text;  // what the tool should draw, as font bytes
     std::uint8_t Scale;
-    int Width;         // the picture's expected size
+    int Width;    // the picture's expected size
     int Height;
+    int WindowX;  // the window's pixel at the picture's top left
+    int WindowY;
 };
 
 void PrintTo(const TRenderCase& c, std::ostream* out) { *out << c.Name; }
 
 class Render : public testing::TestWithParam<TRenderCase> {};
 
-TEST_P(Render, PngEqualsTheRasterCanvas) {
+// In process and as the executable: the same indexed PNG, whose pixels are the window's
+// drawing moved by (WindowX, WindowY).
+TEST_P(Render, PngEqualsTheWindowsDrawingMoved) {
     const TRenderCase& c = GetParam();
     TToolDir dir;
     dir.Write("font.bmf", RenderFont());
     std::vector<std::string> arguments = {"render", "font.bmf", "-o", "out.png"};
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
     const TToolRun run = dir.Run(arguments);
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
-
-    // An 8-bit PNG, RGB (colour type 2) or indexed (3): IHDR's bit depth and colour type.
+    ASSERT_EQ(run, (TToolRun{0, "", ""}));
     const std::vector<std::uint8_t> png = dir.Read("out.png");
-    ASSERT_GT(png.size(), 26u);
-    EXPECT_EQ(png[24], 8);
-    EXPECT_TRUE(png[25] == 2 || png[25] == 3) << int{png[25]};
+    EXPECT_EQ(PngColorType(png), 3);
+    arguments[3] = "executable.png";
+    ASSERT_EQ(dir.RunExecutable(arguments), (TToolRun{0, "", ""}));
+    EXPECT_EQ(dir.Read("executable.png"), png);
 
-    const QImage image(QString::fromStdString((dir / "out.png").string()));
-    ASSERT_FALSE(image.isNull());
-    ASSERT_EQ(image.width(), c.Width);
-    ASSERT_EQ(image.height(), c.Height);
-
-    TBmfFont font;
-    const std::vector<std::uint8_t> bytes = RenderFont();
-    DecodeFont(font, bytes);
-    TRasterCanvas canvas(c.Width, c.Height);
-    TPen pen;
-    RenderText(canvas, c.Width, c.Height, font, c.Text, c.Scale, pen);
+    const TPicture picture = ReadPng(dir / "out.png");
+    ASSERT_EQ(picture.Width, c.Width);
+    ASSERT_EQ(picture.Height, c.Height);
+    const TPicture window = WindowPicture(Decoded(RenderFont()), c.Text, c.Scale, c.WindowX + c.Width,
+                                          c.WindowY + c.Height);
     EXPECT_EQ(PixelDifference(
-                  c.Width, c.Height, [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; },
-                  [&](int x, int y) { return canvas.Pixel(x, y); }),
+                  c.Width, c.Height, [&](int x, int y) { return picture.At(x, y); },
+                  [&](int x, int y) { return window.At(c.WindowX + x, c.WindowY + y); }),
               "");
 }
 
-// The default sizes, worked out by hand: the pen starts at 32 and moves (Advance +
-// ExtraAdvance) * scale; the picture reaches the rightmost and lowest square plus 32.
+// The sizes worked out by hand. The pen starts at 32 and moves (Advance + ExtraAdvance) *
+// scale; by default the picture is the union of all squares plus 8 pixels on every side.
 INSTANTIATE_TEST_SUITE_P(
     Cli, Render,
     testing::Values(
-        // Two 'A's: the second ends at 32 + 5 + 3 = 40; all rows lie above the pen line.
-        TRenderCase{"InfoTextUpToItsZeroByte", {}, "AA", 1, 72, 64},
-        // 'A' ends at 32 + 3 * 3 = 41; the pen moves to 47; 0xE9 ends at 47 + 1 * 3 = 50, 32 + 2 * 3 = 38 low.
-        TRenderCase{"TextThroughTheCodePage", {"--text", "A\u00e9", "--scale", "3"}, "A\xe9", 3, 82, 70},
-        TRenderCase{"GivenSizeClipsNegativeOffsets", {"--text", "NA", "--scale", "2", "--size", "40x36"}, "NA", 2, 40,
-                    36},
-        TRenderCase{"ScaleZeroDrawsOnlyBlack", {"--scale", "0"}, "AA", 0, 64, 64},
-        TRenderCase{"EmptyTextDrawsOnlyBlack", {"--text", ""}, "", 1, 64, 64}),
+        // Two 'A's at 32..35 and 37..40, rows 30..31: 8 x 2, at (8, 8).
+        TRenderCase{"InfoTextUpToItsZeroByte", {}, "AA", 1, 24, 18, 24, 22},
+        // 'A' at 32..41, rows 26..31; the pen moves to 47; 0xE9 at 44..49, rows 32..37: 18 x 12.
+        TRenderCase{"TextThroughTheCodePage", {"--text", "A\u00e9", "--scale", "3", "--margin", "2"}, "A\xe9", 3, 22,
+                    16, 30, 24},
+        TRenderCase{"LaterGlyphsPaintOverEarlierOnes", {"--text", "BA", "--margin", "1"}, "BA", 1, 5, 4, 31, 29},
+        // --size keeps the placement and cuts what does not fit at the right and bottom.
+        TRenderCase{"SizeCutsRightAndBottom", {"--size", "6x9", "--margin", "1"}, "AA", 1, 6, 9, 31, 29},
+        TRenderCase{"EmptyTextIsABlackSquare", {"--text", ""}, "", 1, 16, 16, 0, 0},
+        TRenderCase{"ScaleZeroIsABlackSquare", {"--scale", "0", "--margin", "1"}, "AA", 0, 2, 2, 0, 0},
+        // --window: the pen at (32, 32), the picture reaching the rightmost and lowest square plus 32.
+        TRenderCase{"WindowInfoText", {"--window"}, "AA", 1, 72, 64, 0, 0},
+        TRenderCase{"WindowTextThroughTheCodePage", {"--window", "--text", "A\u00e9", "--scale", "3"}, "A\xe9", 3, 82,
+                    70, 0, 0},
+        TRenderCase{"WindowSizeClipsNegativeOffsets", {"--window", "--text", "NA", "--scale", "2", "--size", "40x36"},
+                    "NA", 2, 40, 36, 0, 0},
+        TRenderCase{"WindowScaleZeroDrawsOnlyBlack", {"--window", "--scale", "0"}, "AA", 0, 64, 64, 0, 0},
+        TRenderCase{"WindowEmptyText", {"--window", "--text", ""}, "", 1, 64, 64, 0, 0}),
     TCaseName());
+
+// A font converted from a baseline format: its glyphs stand above the pen line, and some
+// reach left of the pen or below it. 'T' is 12 pixels tall.
+std::vector<std::uint8_t> TallFont() {
+    return FontBuilder()
+        .Color(63, 0, 0)
+        .Color(0, 63, 0)
+        .Color(0, 0, 63)
+        .Info("LTg")
+        .Glyph('L', -3, -1, 3, {"1..", "1..", "122"})
+        .Glyph('T', 0, -12, 3, {"33", "3.", "3.", "3.", "3.", "3.", "3.", "3.", "3.", "3.", "3.", "31"})
+        .Glyph('g', 0, 1, 3, {"22", ".2", ".2", "2."})
+        .Bytes();
+}
+
+// At scale 8 the window's pen line is 32 pixels down, and 'T' reaches 96 above it: the
+// window cuts it. The preview shows every glyph whole, where the union of their boxes,
+// (8, -64) to (96, 72) in the window, lands at the margin.
+TEST(RenderTallFont, PreviewHoldsEveryGlyphWhole) {
+    TToolDir dir;
+    dir.Write("tall.bmf", TallFont());
+    ASSERT_EQ(dir.RunExecutable({"render", "tall.bmf", "-o", "tall.png", "--scale", "8"}), (TToolRun{0, "", ""}));
+    const TPicture preview = ReadPng(dir / "tall.png");
+    EXPECT_EQ(preview.Width, 88 + 16);
+    EXPECT_EQ(preview.Height, 136 + 16);
+    const TBmfFont font = Decoded(TallFont());
+    // Each box at its window position moved by (0, 72).
+    const std::pair<char, std::pair<int, int>> expected[] = {{'L', {8, 96}}, {'T', {56, 8}}, {'g', {80, 112}}};
+    for (const auto& [code, at] : expected) {
+        EXPECT_EQ(FindPicture(preview, GlyphPicture(font, code, 8)), (std::vector<std::pair<int, int>>{at})) << code;
+    }
+
+    ASSERT_EQ(dir.Run({"render", "tall.bmf", "-o", "window.png", "--scale", "8", "--window"}), (TToolRun{0, "", ""}));
+    EXPECT_EQ(FindPicture(ReadPng(dir / "window.png"), GlyphPicture(font, 'T', 8)), (std::vector<std::pair<int, int>>{}));
+}
 
 }  // namespace
 }  // namespace bmf::test

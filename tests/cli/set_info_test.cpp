@@ -96,7 +96,7 @@ TEST(SetInfoText, LongerThan255BytesIsCutWithAWarning) {
     for (int i = 0; i < 300; ++i) text += "\u00e9";
     const TToolRun run = dir.Run({"set-info", "font.bmf", text});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(run.Err, "bmf-tool: warning: the text is 300 bytes; only its first 255 are written\n");
+    EXPECT_EQ(run.Err, "bmf-tool: set-info: warning: the text is 300 bytes; only its first 255 are written\n");
     EXPECT_EQ(dir.Read("font.bmf"), SavedBytes(SourceFont(), std::string(255, '\xe9')));
 }
 

@@ -65,12 +65,32 @@ TToolRun TToolDir::Run(const std::vector<std::string>& arguments) const {
 
 TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments, TStdout out,
                                  const TWhileRunning& whileRunning) const {
-    // The output goes to files in a folder of its own, so that it stays out of Snapshot().
+    return Start(arguments, {out, whileRunning, nullptr, {}});
+}
+
+TToolRun TToolDir::RunExecutableWithInput(const std::vector<std::uint8_t>& input,
+                                          const std::vector<std::string>& arguments) const {
+    return Start(arguments, {TStdout::Captured, {}, &input, {}});
+}
+
+TToolRun TToolDir::RunExecutableUnder(const std::string& limit, const std::vector<std::string>& arguments) const {
+    return Start(arguments, {TStdout::Captured, {}, nullptr, limit});
+}
+
+TToolRun TToolDir::Start(const std::vector<std::string>& arguments, const TLaunch& launch) const {
+    const TStdout out = launch.Out;
+    const std::vector<std::uint8_t>* input = launch.Input;
+    // The streams are files in a folder of their own, so that they stay out of Snapshot().
     const TTempDir streams;
     const std::string outPath = streams.File("stdout");
     const std::string errPath = streams.File("stderr");
+    const std::string inPath = streams.File("stdin");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (input != nullptr) {
+        streams.Write("stdin", *input);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
+    }
     int pipeFds[2] = {-1, -1};
     if (out == TStdout::Streamed) {
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
@@ -85,19 +105,20 @@ TToolRun TToolDir::RunExecutable(const std::vector<std::string>& arguments, TStd
     posix_spawn_file_actions_addchdir_np(&actions, Path().c_str());
 
     std::vector<std::string> all = {BMF_TOOL_PATH};
+    if (!launch.Limit.empty()) all = {"/bin/sh", "-c", launch.Limit + " && exec \"$0\" \"$@\"", BMF_TOOL_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, BMF_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " BMF_TOOL_PATH);
     std::string streamed;
     if (out == TStdout::Streamed) {
         ::close(pipeFds[1]);
-        if (whileRunning) streamed = whileRunning(pipeFds[0]);
+        if (launch.WhileRunning) streamed = launch.WhileRunning(pipeFds[0]);
         char block[4096];
         for (ssize_t got; (got = ::read(pipeFds[0], block, sizeof block)) != 0;) {
             if (got > 0) streamed.append(block, static_cast<std::size_t>(got));

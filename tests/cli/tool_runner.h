@@ -3,6 +3,7 @@
 // for what only the real process shows (its exit status, argv's bytes, its standard streams).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -37,6 +38,21 @@ public:
     TToolRun Run(const std::vector<std::string>& arguments) const;
     TToolRun RunExecutable(const std::vector<std::string>& arguments, TStdout out = TStdout::Captured,
                            const TWhileRunning& whileRunning = {}) const;
+    // As RunExecutable, with `input` on standard input (otherwise it is the test's own).
+    TToolRun RunExecutableWithInput(const std::vector<std::uint8_t>& input,
+                                    const std::vector<std::string>& arguments) const;
+    // As RunExecutable, under a shell's limit such as "ulimit -v 150000" that holds for the
+    // program alone, not for the test that starts it.
+    TToolRun RunExecutableUnder(const std::string& limit, const std::vector<std::string>& arguments) const;
+
+private:
+    struct TLaunch {
+        TStdout Out = TStdout::Captured;
+        TWhileRunning WhileRunning;
+        const std::vector<std::uint8_t>* Input = nullptr;
+        std::string Limit;  // a shell command run before the program, in the shell that becomes it
+    };
+    TToolRun Start(const std::vector<std::string>& arguments, const TLaunch& launch) const;
 };
 
 }  // namespace bmf::test

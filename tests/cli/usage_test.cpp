@@ -1,5 +1,8 @@
-// Help, version and usage errors: exit 2, one line on standard error, nothing written.
+// Help, version and usage errors: exit 2, one line on standard error in the shape
+// "bmf-tool: [COMMAND: ]reason; see 'bmf-tool [COMMAND ]--help'", and nothing written.
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "fixtures.h"
 #include "support/case_name.h"
@@ -18,69 +21,103 @@ void PrintTo(const TUsageCase& c, std::ostream* out) { *out << c.Name; }
 
 class UsageError : public testing::TestWithParam<TUsageCase> {};
 
+// The whole table runs in process and as the executable, which must agree.
 TEST_P(UsageError, ExitsTwoWithOneLineAndWritesNothing) {
     TToolDir dir;
     dir.Write("font.bmf", SmallFont());
+    dir.Write("a.bmf", SmallFont());
+    std::filesystem::create_directory(dir / "sub");
+    dir.Write("sub/a.bmf", SmallFont());
     const auto before = dir.Snapshot();
     const TToolRun run = dir.Run(GetParam().Arguments);
-    EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Err, GetParam().Err + "\n");
-    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run, (TToolRun{2, "", GetParam().Err + "\n"}));
     EXPECT_EQ(dir.Snapshot(), before);
+    EXPECT_EQ(dir.RunExecutable(GetParam().Arguments), run);
+    // Lower case, no full stop, and where to read on.
+    static const std::regex shape("bmf-tool: ([a-z-]+: )?[a-z-].*; see 'bmf-tool ([a-z-]+ )?--help'\n");
+    EXPECT_TRUE(std::regex_match(run.Err, shape)) << run.Err;
 }
 
-const std::string kRenderUsage = "usage: bmf-tool render FONT -o OUT.png [--text TEXT] [--scale N] [--size WxH]";
-const std::string kConvertUsage = "; usage: bmf-tool convert IN OUT [--force] [--color RRGGBB] [--opaque]";
 const std::string kSizeRule = "--size takes WxH, each side from 1 to 32767 and at most 134217728 pixels in all, not ";
+const std::string kSeeRender = "; see 'bmf-tool render --help'";
+const std::string kSeeChart = "; see 'bmf-tool chart --help'";
+const std::string kSeeConvert = "; see 'bmf-tool convert --help'";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageError,
     testing::Values(
         TUsageCase{"NoCommand", {}, "bmf-tool: no command given; see 'bmf-tool --help'"},
         TUsageCase{"UnknownCommand", {"draw", "font.bmf"}, "bmf-tool: unknown command 'draw'; see 'bmf-tool --help'"},
-        TUsageCase{"UnknownToolOption", {"--colour"}, "bmf-tool: Unknown option 'colour'."},
-        TUsageCase{"UnknownCommandOption", {"info", "--xml", "font.bmf"}, "bmf-tool: Unknown option 'xml'."},
-        TUsageCase{"OptionWithoutValue", {"render", "font.bmf", "-o"}, "bmf-tool: Missing value after '-o'."},
-        TUsageCase{"InfoWithoutFont", {"info"},
-                   "bmf-tool: info: missing argument; usage: bmf-tool info FONT [--json]"},
-        TUsageCase{"InfoWithTwoFonts", {"info", "font.bmf", "font.bmf"},
-                   "bmf-tool: info: too many arguments; usage: bmf-tool info FONT [--json]"},
-        TUsageCase{"RenderWithoutOutput", {"render", "font.bmf"}, "bmf-tool: render: missing -o OUT.png; " + kRenderUsage},
+        TUsageCase{"UnknownToolOption", {"--colour"}, "bmf-tool: unknown option '--colour'; see 'bmf-tool --help'"},
+        TUsageCase{"UnknownCommandOption", {"info", "--jsn", "font.bmf"},
+                   "bmf-tool: info: unknown option '--jsn'; see 'bmf-tool info --help'"},
+        TUsageCase{"UnknownShortOption", {"check", "-x", "font.bmf"},
+                   "bmf-tool: check: unknown option '-x'; see 'bmf-tool check --help'"},
+        TUsageCase{"OptionWithoutValue", {"render", "font.bmf", "-o"}, "bmf-tool: render: missing value after '-o'" + kSeeRender},
+        TUsageCase{"FlagWithValue", {"info", "--json=yes", "font.bmf"},
+                   "bmf-tool: info: '--json' takes no value; see 'bmf-tool info --help'"},
+        TUsageCase{"InfoWithoutFont", {"info"}, "bmf-tool: info: missing FONT; see 'bmf-tool info --help'"},
+        TUsageCase{"InfoGlyphsWithJson", {"info", "--json", "--glyphs", "font.bmf"},
+                   "bmf-tool: info: --glyphs adds to the text output; the JSON has each glyph's pixels already; "
+                   "see 'bmf-tool info --help'"},
+        TUsageCase{"StandardInputTwice", {"info", "-", "-"},
+                   "bmf-tool: info: - (standard input) may be given once; see 'bmf-tool info --help'"},
+        TUsageCase{"JobsZero", {"check", "-j", "0", "font.bmf"},
+                   "bmf-tool: check: --jobs takes a whole number from 1 to 1024, not '0'; see 'bmf-tool check --help'"},
+        TUsageCase{"RenderWithoutOutput", {"render", "font.bmf"}, "bmf-tool: render: missing -o OUT.png" + kSeeRender},
+        TUsageCase{"RenderToJpeg", {"render", "font.bmf", "-o", "x.jpg"},
+                   "bmf-tool: render: -o x.jpg: the only format written is PNG; give a name ending in .png, or - "
+                   "for standard output" + kSeeRender},
+        TUsageCase{"SeveralFontsToStandardOutput", {"render", "font.bmf", "a.bmf", "-o", "-"},
+                   "bmf-tool: render: -o - writes one picture; give a folder for several fonts" + kSeeRender},
+        TUsageCase{"StandardInputIntoAFolder", {"chart", "font.bmf", "-", "-o", "charts"},
+                   "bmf-tool: chart: standard input has no file name to name its picture after; give it alone with "
+                   "-o OUT.png" + kSeeChart},
+        TUsageCase{"TwoFontsOfOneName", {"render", "a.bmf", "sub/a.bmf", "-o", "out"},
+                   "bmf-tool: render: a.bmf and sub/a.bmf would both be written to out/a.png" + kSeeRender},
         TUsageCase{"ScaleAbove255", {"render", "font.bmf", "-o", "a.png", "--scale", "256"},
-                   "bmf-tool: --scale takes a whole number from 0 to 255, not '256'"},
+                   "bmf-tool: render: --scale takes a whole number from 0 to 255, not '256'" + kSeeRender},
         TUsageCase{"ScaleNegative", {"render", "font.bmf", "-o", "a.png", "--scale", "-1"},
-                   "bmf-tool: --scale takes a whole number from 0 to 255, not '-1'"},
-        TUsageCase{"ScaleNotANumber", {"render", "font.bmf", "-o", "a.png", "--scale", "2x"},
-                   "bmf-tool: --scale takes a whole number from 0 to 255, not '2x'"},
-        TUsageCase{"SizeZeroSide", {"render", "font.bmf", "-o", "a.png", "--size", "0x10"}, "bmf-tool: " + kSizeRule + "'0x10'"},
-        TUsageCase{"SizeSideTooLong", {"render", "font.bmf", "-o", "a.png", "--size", "32768x1"},
-                   "bmf-tool: " + kSizeRule + "'32768x1'"},
+                   "bmf-tool: render: --scale takes a whole number from 0 to 255, not '-1'" + kSeeRender},
+        TUsageCase{"ScaleNotANumber", {"render", "font.bmf", "-o", "a.png", "--scale", "+2"},
+                   "bmf-tool: render: --scale takes a whole number from 0 to 255, not '+2'" + kSeeRender},
+        TUsageCase{"MarginZero", {"render", "font.bmf", "-o", "a.png", "--margin", "0"},
+                   "bmf-tool: render: --margin takes a whole number from 1 to 4096, not '0'" + kSeeRender},
+        TUsageCase{"MarginWithWindow", {"render", "font.bmf", "-o", "a.png", "--margin", "3", "--window"},
+                   "bmf-tool: render: --margin places the drawing; --window keeps the window's place" + kSeeRender},
+        TUsageCase{"SizeZeroSide", {"render", "font.bmf", "-o", "a.png", "--size", "0x10"},
+                   "bmf-tool: render: " + kSizeRule + "'0x10'" + kSeeRender},
         TUsageCase{"SizeTooManyPixels", {"render", "font.bmf", "-o", "a.png", "--size", "20000x20000"},
-                   "bmf-tool: " + kSizeRule + "'20000x20000'"},
+                   "bmf-tool: render: " + kSizeRule + "'20000x20000'" + kSeeRender},
         TUsageCase{"SizeMalformed", {"render", "font.bmf", "-o", "a.png", "--size", "64x-1"},
-                   "bmf-tool: " + kSizeRule + "'64x-1'"},
-        // 120 glyphs advancing 3 font pixels each, at scale 255: 32 + 119 * 765 + 2 * 255 + 32 wide.
-        TUsageCase{"DefaultSizeTooLarge", {"render", "font.bmf", "-o", "a.png", "--scale", "255", "--text", std::string(120, 'A')},
-                   "bmf-tool: the drawing needs 91609x64 pixels, more than a picture may have (32767x32767, "
-                   "134217728 pixels); give a smaller --scale or a --size"},
+                   "bmf-tool: render: " + kSizeRule + "'64x-1'" + kSeeRender},
         TUsageCase{"RenderTextWithoutByte", {"render", "font.bmf", "-o", "a.png", "--text", "A\u263A"},
-                   "bmf-tool: the text's character U+263A at byte 1 has no byte in the font's code page (Windows-1252)"},
+                   "bmf-tool: render: the text's character U+263A at byte 1 has no byte in the font's code page "
+                   "(Windows-1252)" + kSeeRender},
+        TUsageCase{"ChartWithoutOutput", {"chart", "font.bmf"}, "bmf-tool: chart: missing -o OUT.png" + kSeeChart},
+        TUsageCase{"ChartScaleZero", {"chart", "font.bmf", "-o", "c.png", "--scale", "0"},
+                   "bmf-tool: chart: --scale takes a whole number from 1 to 255, not '0'" + kSeeChart},
+        TUsageCase{"ChartNoColumns", {"chart", "font.bmf", "-o", "c.png", "--columns", "0"},
+                   "bmf-tool: chart: --columns takes a whole number from 1 to 256, not '0'" + kSeeChart},
         TUsageCase{"SetInfoWithoutText", {"set-info", "font.bmf"},
-                   "bmf-tool: set-info: missing argument; usage: bmf-tool set-info FONT TEXT [-o OUT] [--force]"},
+                   "bmf-tool: set-info: missing TEXT; see 'bmf-tool set-info --help'"},
+        TUsageCase{"SetInfoWithTwoTexts", {"set-info", "font.bmf", "x", "y"},
+                   "bmf-tool: set-info: too many arguments: 'y'; see 'bmf-tool set-info --help'"},
         TUsageCase{"SetInfoTextWithoutByte", {"set-info", "font.bmf", "\u0141\u00f3d\u017a"},
-                   "bmf-tool: the text's character U+0141 at byte 0 has no byte in the font's code page (Windows-1252)"},
-        TUsageCase{"CheckWithoutFiles", {"check"}, "bmf-tool: check: missing argument; usage: bmf-tool check FONT..."},
-        TUsageCase{"ConvertWithoutOut", {"convert", "font.bmf"}, "bmf-tool: convert: missing argument" + kConvertUsage},
+                   "bmf-tool: set-info: the text's character U+0141 at byte 0 has no byte in the font's code page "
+                   "(Windows-1252); see 'bmf-tool set-info --help'"},
+        TUsageCase{"CheckWithoutFiles", {"check"}, "bmf-tool: check: missing FONT; see 'bmf-tool check --help'"},
+        TUsageCase{"ConvertWithoutOut", {"convert", "font.bmf"}, "bmf-tool: convert: missing OUT" + kSeeConvert},
         TUsageCase{"ConvertUnknownExtension", {"convert", "font.bmf", "font.png"},
                    "bmf-tool: convert: cannot tell the format of 'font.png' from its extension: .bmf, .txt, .bdf or "
-                   ".fnt" + kConvertUsage},
+                   ".fnt" + kSeeConvert},
         TUsageCase{"ConvertNoExtension", {"convert", "dir.bmf/font", "a.txt"},
                    "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, .bdf "
-                   "or .fnt" + kConvertUsage},
+                   "or .fnt" + kSeeConvert},
         TUsageCase{"ConvertFntIn", {"convert", "font.fnt", "a.bmf"},
-                   "bmf-tool: convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + kConvertUsage},
+                   "bmf-tool: convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + kSeeConvert},
         TUsageCase{"ConvertBadColor", {"convert", "a.bdf", "a.bmf", "--color", "red"},
-                   "bmf-tool: --color takes RRGGBB, six hex digits, not 'red'"}),
+                   "bmf-tool: convert: --color takes RRGGBB, six hex digits, not 'red'" + kSeeConvert}),
     TCaseName());
 
 struct THelpCase {
@@ -101,17 +138,24 @@ TEST_P(Help, PrintsOnStandardOutputAndExitsZero) {
     for (const std::string& part : GetParam().OutContains) EXPECT_NE(run.Out.find(part), std::string::npos) << part;
 }
 
+const std::string kVersion = std::string("bmf-tool ") + BMF_VERSION + "\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cli, Help,
     testing::Values(
-        THelpCase{"Version", {"--version"}, {std::string("bmf-tool ") + BMF_VERSION + "\n"}},
+        THelpCase{"Version", {"--version"}, {kVersion}},
+        THelpCase{"InfoVersion", {"info", "--version"}, {kVersion}},
+        THelpCase{"ChartVersion", {"chart", "-v"}, {kVersion}},
         THelpCase{"Tool", {"--help"},
-                  {"Usage: bmf-tool COMMAND", "  info FONT [--json]\n", "  render FONT -o OUT.png", "  set-info FONT TEXT",
-                   "  check FONT...\n"}},
-        THelpCase{"Info", {"info", "--help"}, {"Usage: bmf-tool info FONT [--json]\n", "--json"}},
-        THelpCase{"Render", {"render", "-h"}, {"Usage: bmf-tool render FONT -o OUT.png", "--scale <N>", "--size <WxH>"}},
+                  {"Usage: bmf-tool COMMAND", "  info FONT...", "  render FONT... -o OUT.png", "  chart FONT... -o OUT.png",
+                   "  set-info FONT TEXT", "  check FONT..."}},
+        THelpCase{"Info", {"info", "--help"}, {"Usage: bmf-tool info FONT...", "--json", "--glyphs", "--jobs <N>"}},
+        THelpCase{"Render", {"render", "-h"},
+                  {"Usage: bmf-tool render FONT... -o OUT.png", "--scale <N>", "--margin <N>", "--size <WxH>",
+                   "--window", "(default 8)"}},
+        THelpCase{"Chart", {"chart", "--help"}, {"Usage: bmf-tool chart FONT... -o OUT.png", "--columns <C>", "--all"}},
         THelpCase{"SetInfo", {"set-info", "--help"}, {"Usage: bmf-tool set-info FONT TEXT [-o OUT] [--force]\n", "--force"}},
-        THelpCase{"Check", {"check", "--help"}, {"Usage: bmf-tool check FONT...\n"}}),
+        THelpCase{"Check", {"check", "--help"}, {"Usage: bmf-tool check FONT..."}}),
     TCaseName());
 
 }  // namespace

@@ -42,8 +42,7 @@ protected:
             std::ostringstream err;
             const int status = run(file.string(), out, err);
             if (status == kExitOk) continue;
-            // A drawing too large for a picture is a usage error: the remedy is --size.
-            EXPECT_TRUE(status == kExitFailure || status == kExitUsage) << status;
+            EXPECT_EQ(status, kExitFailure);
             const std::string message = err.str();
             EXPECT_EQ(message.rfind("bmf-tool: ", 0), 0u) << message;
             EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
@@ -59,7 +58,10 @@ protected:
 TEST_F(ToolCorpus, Info) {
     for (bool json : {false, true}) {
         OnEveryFile([json](const std::string& file, std::ostream& out, std::ostream& err) {
-            return RunInfo({file, json}, out, err);
+            TInfoOptions options;
+            options.FontPaths = {file};
+            options.Json = json;
+            return RunInfo(options, out, err);
         });
     }
 }
@@ -77,12 +79,35 @@ TEST_F(ToolCorpus, Check) {
     });
 }
 
-TEST_F(ToolCorpus, RenderAtScales1And32) {
+TRenderOptions Render(const std::string& file, const fs::path& output, std::uint8_t scale) {
+    TRenderOptions options;
+    options.FontPaths = {file};
+    options.OutputPath = output.string();
+    options.Scale = scale;
+    return options;
+}
+
+TEST_F(ToolCorpus, RenderAtScales1And32AndAsTheWindow) {
     OnEveryFile([](const std::string& file, std::ostream& out, std::ostream& err) {
-        TRenderOptions small{file, Output("small.png").string(), std::nullopt, 1, std::nullopt};
-        TRenderOptions large{file, Output("large.png").string(), std::nullopt, 32, TImageSize{64, 48}};
-        const int status = RunRender(small, out, err);
-        return status != kExitOk ? status : RunRender(large, out, err);
+        TRenderOptions small = Render(file, Output("small.png"), 1);
+        TRenderOptions large = Render(file, Output("large.png"), 32);
+        large.Size = TImageSize{64, 48};
+        TRenderOptions window = Render(file, Output("window.png"), 1);
+        window.Window = true;
+        for (const TRenderOptions* options : {&small, &large, &window}) {
+            if (const int status = RunRender(*options, out, err); status != kExitOk) return status;
+        }
+        return kExitOk;
+    });
+}
+
+TEST_F(ToolCorpus, ChartOfAllCodes) {
+    OnEveryFile([](const std::string& file, std::ostream& out, std::ostream& err) {
+        TChartOptions options;
+        options.FontPaths = {file};
+        options.OutputPath = Output("chart.png").string();
+        options.All = true;
+        return RunChart(options, out, err);
     });
 }
 

@@ -16,32 +16,51 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // a file cannot be read, is not a font or cannot be written
 inline constexpr int kExitUsage = 2;    // the command line itself is wrong
 
+// "-" as a font reads standard input; "-" as an output writes standard output.
 struct TInfoOptions {
-    std::string FontPath;
-    bool Json = false;
+    std::vector<std::string> FontPaths;
+    bool Json = false;    // one JSON object a line (JSON Lines)
+    bool Glyphs = false;  // the text output shows each glyph's pixels
+    unsigned Jobs = 1;
 };
 
+inline constexpr int kDefaultMargin = 8;
+
 struct TRenderOptions {
-    std::string FontPath;
-    std::string OutputPath;
+    std::vector<std::string> FontPaths;
+    std::string OutputPath;               // a .png file or "-"; a folder for several fonts
     std::optional<std::string> TextUtf8;  // the font's info text when not given
     std::uint8_t Scale = 1;
-    std::optional<TImageSize> Size;       // the drawing's extent plus a margin when not given
+    int Margin = kDefaultMargin;          // around the drawing, in picture pixels
+    bool Window = false;                  // the window's placement: the pen at (32, 32)
+    std::optional<TImageSize> Size;       // the drawing plus its margin when not given
+    unsigned Jobs = 1;
+};
+
+struct TChartOptions {
+    std::vector<std::string> FontPaths;
+    std::string OutputPath;  // as TRenderOptions::OutputPath
+    std::uint8_t Scale = 2;
+    int Columns = 16;
+    bool All = false;  // all 256 codes, the missing ones marked
+    unsigned Jobs = 1;
 };
 
 struct TSetInfoOptions {
     std::string FontPath;
     std::string TextUtf8;
-    std::optional<std::string> OutputPath;  // FontPath itself when not given
+    std::optional<std::string> OutputPath;  // FontPath itself when not given (standard output for "-")
     bool Force = false;                     // rewrite a damaged font in place
 };
 
 struct TCheckOptions {
     std::vector<std::string> FontPaths;
+    unsigned Jobs = 1;
 };
 
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err);
+int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err);
 int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream& err);
 

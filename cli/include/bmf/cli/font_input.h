@@ -2,10 +2,10 @@
 #pragma once
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "bmf/bmf_reader.h"
+#include "bmf/cli/tool_output.h"
 #include "bmf/font.h"
 
 namespace bmf {
@@ -15,11 +15,12 @@ struct TFontInput {
     TDecodeReport Report;
 };
 
-// Loads the file as the window does; nothing, and `failure` set, when it cannot be read.
+// Loads the file as the window does, "-" from standard input (under the same size limit);
+// nothing, and `failure` set, when it cannot be read.
 std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure);
 
-// As ReadFontInput, for commands that need a font: reports an unreadable file or one that
-// is not a font on `err` and returns nothing.
-std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, std::ostream& err);
+// As ReadFontInput, for commands that need a font: reports a file that cannot be read or
+// is not a font and returns nothing.
+std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, const TMessages& messages);
 
 }  // namespace bmf

@@ -1,5 +1,6 @@
 // A small JSON writer that keeps keys in the order they are written (QJsonObject would
-// sort them); strings are escaped by QJsonDocument so the output is always valid JSON.
+// sort them) and writes each top-level value on one line, as JSON Lines wants; strings
+// are escaped by QJsonDocument so the output is always valid JSON.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,10 @@ class TJsonWriter {
 public:
     explicit TJsonWriter(std::ostream& out) : Out_(out) {}
 
-    // Objects and arrays put each element on its own line, an inline array keeps them on
-    // one (for short rows such as a colour).
+    // A top-level value ends its line.
     void BeginObject();
     void EndObject();
-    void BeginArray(bool oneLine = false);
+    void BeginArray();
     void EndArray();
     void Key(std::string_view key);
     void String(std::string_view utf8);
@@ -26,16 +26,11 @@ public:
     void Bool(bool value);
 
 private:
-    struct TLevel {
-        bool IsObject = false;
-        bool Inline = false;
-        bool Empty = true;
-    };
     void BeforeValue();
-    void NewLine();
+    void End(char bracket);
 
     std::ostream& Out_;
-    std::vector<TLevel> Levels_;
+    std::vector<bool> Empty_;  // per open object or array: nothing in it yet
     bool AfterKey_ = false;
 };
 

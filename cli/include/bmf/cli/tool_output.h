@@ -1,4 +1,6 @@
-// The message lines bmf-tool writes on standard error.
+// The message lines bmf-tool writes on standard error, all of one shape:
+// "bmf-tool: [COMMAND: ][FILE: ]reason", in lower case and without a full stop; usage
+// errors end with "; see 'bmf-tool COMMAND --help'".
 #pragma once
 
 #include <ostream>
@@ -11,16 +13,42 @@ namespace bmf {
 
 inline constexpr std::string_view kToolName = "bmf-tool";
 
-// "bmf-tool: FILE: reason", the file name's control characters escaped; returns kExitFailure.
-int ReportFileError(std::ostream& err, std::string_view file, std::string_view reason);
+// The argument "-": standard input as a FONT, standard output as -o.
+inline constexpr std::string_view kStandardStream = "-";
 
-// "bmf-tool: reason"; returns kExitUsage.
-int ReportUsageError(std::ostream& err, std::string_view reason);
+// A file name as messages show it: "-" as "standard input", control characters escaped.
+std::string ShownInputName(std::string_view path);
+// The same for a file written: "-" as "standard output".
+std::string ShownOutputName(std::string_view path);
 
-// "bmf-tool: warning: text"
-void ReportWarning(std::ostream& err, std::string_view text);
+// The messages of one command (or, with an empty name, of the tool itself) on one stream.
+class TMessages {
+public:
+    TMessages(std::ostream& err, std::string_view command) : Err_(err), Command_(command) {}
 
-// After a save: a warning when the replace separated the file from its other hard links.
-void ReportSeparatedLinks(std::ostream& err, std::string_view file, const TReplaceResult& result);
+    // The same command's messages on another stream (a batch gathers each font's apart).
+    TMessages On(std::ostream& err) const { return TMessages(err, Command_); }
+    std::string_view Command() const { return Command_; }
+    std::ostream& Err() const { return Err_; }
+
+    // "bmf-tool: COMMAND: FILE: reason" with FILE already shown (ShownInputName, ...);
+    // returns kExitFailure.
+    int FileError(std::string_view shownFile, std::string_view reason) const;
+    // "bmf-tool: COMMAND: reason"; returns kExitFailure.
+    int Error(std::string_view reason) const;
+    // "bmf-tool: COMMAND: reason; see 'bmf-tool COMMAND --help'"; returns kExitUsage.
+    int UsageError(std::string_view reason) const;
+    // "bmf-tool: COMMAND: [FILE: ]warning: text"
+    void Warning(std::string_view shownFile, std::string_view text) const;
+    void Warning(std::string_view text) const { Warning({}, text); }
+    // After a save: a warning when the replace separated the file from its other hard links.
+    void SeparatedLinks(std::string_view shownFile, const TReplaceResult& result) const;
+
+private:
+    std::ostream& Line() const;
+
+    std::ostream& Err_;
+    std::string_view Command_;
+};
 
 }  // namespace bmf

@@ -1,0 +1,35 @@
+// Where render and chart write their pictures: one file, standard output ("-o -"), or,
+// for several fonts, NAME.png in a folder; and the write itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bmf/cli/tool_output.h"
+
+namespace bmf {
+
+struct TPictureTargets {
+    std::vector<std::string> Files;  // one per font, "-" for standard output
+    std::string Folder;              // the folder to create first; empty when -o names a file
+};
+
+// -o names a folder for several fonts, and also for one when it ends in '/' or is a folder
+// already: each font gets NAME.png there, NAME its file name without ".bmf". Otherwise it
+// names a .png file or "-". Nothing, with `problem` set, for a usage error.
+std::optional<TPictureTargets> PlanPictureTargets(const std::vector<std::string>& fonts, const std::string& output,
+                                                  std::string& problem);
+
+// Creates the folder and its parents where missing; reports and returns false when it cannot.
+bool MakeTargetFolder(const std::string& folder, const TMessages& messages);
+
+// Writes the bytes to `target` through the safe replace, or to `out` for "-"; reports a
+// failure and returns kExitFailure.
+int WriteTarget(const std::string& target, std::span<const std::uint8_t> bytes, std::ostream& out,
+                const TMessages& messages);
+
+}  // namespace bmf
