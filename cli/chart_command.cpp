@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "bmf/bmf_writer.h"
-#include "bmf/cli/batch.h"
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
@@ -10,7 +9,6 @@
 #include "bmf/cli/label_font.h"
 #include "bmf/cli/measure_canvas.h"
 #include "bmf/cli/picture_output.h"
-#include "bmf/cli/png_bytes.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/text_renderer.h"
 
@@ -105,36 +103,23 @@ int ChartOne(const TChartOptions& options, const std::string& path, const std::s
                   top + static_cast<std::int32_t>(glyphArea.Height()) + kLabelGap, HexCode(cells[i].Code),
                   kLabelPixel, cells[i].Missing ? kMissingLabelColor : kLabelColor);
     }
-    std::string error;
-    const auto png = EncodePng(canvas.Picture(), error);
-    if (!png) return messages.FileError(ShownOutputName(target), error);
-    return WriteTarget(target, *png, out, messages);
+    return WritePicture(target, canvas.Picture(), out, messages);
 }
 
 }  // namespace
 
 int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, "chart");
-    std::string problem;
-    const auto targets = PlanPictureTargets(options.FontPaths, options.OutputPath, problem);
-    if (!targets) return messages.UsageError(problem);
-    if (!targets->Folder.empty() && !MakeTargetFolder(targets->Folder, messages)) return kExitFailure;
-    return RunEachFont(
-        options.FontPaths, options.Jobs,
-        [&](std::size_t index, const std::string& path, std::ostream& fontOut, const TMessages& fontMessages) {
-            return ChartOne(options, path, targets->Files[index], fontOut, fontMessages);
+    return RunPictureBatch(
+        options.FontPaths, options.OutputPath, options.Jobs,
+        [&](const std::string& font, const std::string& target, std::ostream& fontOut, const TMessages& fontMessages) {
+            return ChartOne(options, font, target, fontOut, fontMessages);
         },
         out, messages);
 }
 
 void DeclareChart(QCommandLineParser& parser) {
-    parser.addPositionalArgument(
-        "FONT", "The font files; - reads standard input. For several, -o names a folder: NAME.png each.", "FONT...");
-    parser.addOption({{"o", "output"},
-                      "The PNG file to write (indexed colour); - writes standard output. A folder (created if "
-                      "missing) for several fonts, or when it ends in / or is one: each font's chart is NAME.png "
-                      "there, NAME the font's file name without .bmf.",
-                      "OUT.png"});
+    DeclarePictureArguments(parser, "chart");
     parser.addOption({"scale",
                       "Picture pixels per font pixel, 1 to 255 (default 2); each glyph is drawn exactly as the "
                       "window draws it at this scale, on black, in the font's colours.",
@@ -152,12 +137,11 @@ void DeclareChart(QCommandLineParser& parser) {
 
 int RunChartCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
-    const auto fonts = Positional(parser, {"FONT"}, true, messages);
-    if (!fonts || !StandardInputOnce(*fonts, messages)) return kExitUsage;
-    if (!parser.isSet("output")) return messages.UsageError("missing -o OUT.png");
+    auto arguments = PictureArguments(parser, messages);
+    if (!arguments) return kExitUsage;
     TChartOptions options;
-    options.FontPaths = *fonts;
-    options.OutputPath = ArgumentBytes(parser.value("output"));
+    options.FontPaths = std::move(arguments->Fonts);
+    options.OutputPath = std::move(arguments->Output);
     if (parser.isSet("scale")) {
         const auto scale = NumberOption(parser, "scale", 1, 255, messages);
         if (!scale) return kExitUsage;

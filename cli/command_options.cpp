@@ -63,4 +63,25 @@ bool StandardInputOnce(const std::vector<std::string>& fonts, const TMessages& m
     return false;
 }
 
+void DeclarePictureArguments(QCommandLineParser& parser, const char* picture) {
+    parser.addPositionalArgument(
+        "FONT", "The font files; - reads standard input. For several, -o names a folder: NAME.png each.", "FONT...");
+    parser.addOption({{"o", "output"},
+                      QString("The PNG file to write (with a palette); - writes standard output. A folder (created if "
+                              "missing) for several fonts, or when it ends in / or is one: each font's %1 is NAME.png "
+                              "there, NAME the font's file name without .bmf.")
+                          .arg(picture),
+                      "OUT.png"});
+}
+
+std::optional<TPictureArguments> PictureArguments(const QCommandLineParser& parser, const TMessages& messages) {
+    auto fonts = Positional(parser, {"FONT"}, true, messages);
+    if (!fonts || !StandardInputOnce(*fonts, messages)) return std::nullopt;
+    if (!parser.isSet("output")) {
+        messages.UsageError("missing -o OUT.png");
+        return std::nullopt;
+    }
+    return TPictureArguments{std::move(*fonts), ArgumentBytes(parser.value("output"))};
+}
+
 }  // namespace bmf

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <map>
 
+#include "bmf/cli/batch.h"
 #include "bmf/cli/commands.h"
+#include "bmf/cli/png_bytes.h"
 #include "bmf/error_text.h"
 #include "bmf/file_name.h"
 
@@ -104,6 +106,28 @@ int WriteTarget(const std::string& target, std::span<const std::uint8_t> bytes, 
     if (!result.Ok()) return messages.FileError(ShownOutputName(target), result.Message());
     messages.SeparatedLinks(ShownOutputName(target), result);
     return kExitOk;
+}
+
+int WritePicture(const std::string& target, const TIndexedPicture& picture, std::ostream& out,
+                 const TMessages& messages) {
+    std::string error;
+    const auto png = EncodePng(picture, error);
+    if (!png) return messages.FileError(ShownOutputName(target), error);
+    return WriteTarget(target, *png, out, messages);
+}
+
+int RunPictureBatch(const std::vector<std::string>& fonts, const std::string& output, unsigned jobs,
+                    const TPictureTask& task, std::ostream& out, const TMessages& messages) {
+    std::string problem;
+    const auto targets = PlanPictureTargets(fonts, output, problem);
+    if (!targets) return messages.UsageError(problem);
+    if (!targets->Folder.empty() && !MakeTargetFolder(targets->Folder, messages)) return kExitFailure;
+    return RunEachFont(
+        fonts, jobs,
+        [&](std::size_t index, const std::string& font, std::ostream& fontOut, const TMessages& fontMessages) {
+            return task(font, targets->Files[index], fontOut, fontMessages);
+        },
+        out, messages);
 }
 
 }  // namespace bmf

@@ -1,11 +1,9 @@
-#include "bmf/cli/batch.h"
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/font_input.h"
 #include "bmf/cli/indexed_canvas.h"
 #include "bmf/cli/measure_canvas.h"
 #include "bmf/cli/picture_output.h"
-#include "bmf/cli/png_bytes.h"
 #include "bmf/cli/text_argument.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/file_name.h"
@@ -77,10 +75,7 @@ int RenderOne(const TRenderOptions& options, const std::optional<std::string>& g
         TMovedCanvas moved(canvas, placement.Dx, placement.Dy);
         RenderText(moved, 0, 0, input->Font, text, options.Scale, pen);
     }
-    std::string error;
-    const auto png = EncodePng(canvas.Picture(), error);
-    if (!png) return messages.FileError(ShownOutputName(target), error);
-    return WriteTarget(target, *png, out, messages);
+    return WritePicture(target, canvas.Picture(), out, messages);
 }
 
 }  // namespace
@@ -93,26 +88,16 @@ int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& er
         text = EncodeTextArgument(*options.TextUtf8, error);
         if (!text) return messages.UsageError(error);
     }
-    std::string problem;
-    const auto targets = PlanPictureTargets(options.FontPaths, options.OutputPath, problem);
-    if (!targets) return messages.UsageError(problem);
-    if (!targets->Folder.empty() && !MakeTargetFolder(targets->Folder, messages)) return kExitFailure;
-    return RunEachFont(
-        options.FontPaths, options.Jobs,
-        [&](std::size_t index, const std::string& path, std::ostream& fontOut, const TMessages& fontMessages) {
-            return RenderOne(options, text, path, targets->Files[index], fontOut, fontMessages);
+    return RunPictureBatch(
+        options.FontPaths, options.OutputPath, options.Jobs,
+        [&](const std::string& font, const std::string& target, std::ostream& fontOut, const TMessages& fontMessages) {
+            return RenderOne(options, text, font, target, fontOut, fontMessages);
         },
         out, messages);
 }
 
 void DeclareRender(QCommandLineParser& parser) {
-    parser.addPositionalArgument(
-        "FONT", "The font files; - reads standard input. For several, -o names a folder: NAME.png each.", "FONT...");
-    parser.addOption({{"o", "output"},
-                      "The PNG file to write (indexed colour); - writes standard output. A folder (created if "
-                      "missing) for several fonts, or when it ends in / or is one: each font's picture is NAME.png "
-                      "there, NAME the font's file name without .bmf.",
-                      "OUT.png"});
+    DeclarePictureArguments(parser, "picture");
     parser.addOption({"text", "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
     parser.addOption({"scale", "Picture pixels per font pixel, 0 to 255 (default 1).", "N"});
     parser.addOption(
@@ -135,12 +120,11 @@ void DeclareRender(QCommandLineParser& parser) {
 int RunRenderCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
                      std::ostream& err) {
     const TMessages messages(err, command.Name);
-    const auto fonts = Positional(parser, {"FONT"}, true, messages);
-    if (!fonts || !StandardInputOnce(*fonts, messages)) return kExitUsage;
-    if (!parser.isSet("output")) return messages.UsageError("missing -o OUT.png");
+    auto arguments = PictureArguments(parser, messages);
+    if (!arguments) return kExitUsage;
     TRenderOptions options;
-    options.FontPaths = *fonts;
-    options.OutputPath = ArgumentBytes(parser.value("output"));
+    options.FontPaths = std::move(arguments->Fonts);
+    options.OutputPath = std::move(arguments->Output);
     if (parser.isSet("text")) options.TextUtf8 = ArgumentBytes(parser.value("text"));
     if (parser.isSet("scale")) {
         const auto scale = NumberOption(parser, "scale", 0, 255, messages);

@@ -54,6 +54,15 @@ std::optional<unsigned> NumberOption(const QCommandLineParser& parser, const cha
 void DeclareJobsOption(QCommandLineParser& parser);
 std::optional<unsigned> JobsOption(const QCommandLineParser& parser, const TMessages& messages);
 
+// render's and chart's FONT... and -o: `picture` names what each font gives ("picture").
+void DeclarePictureArguments(QCommandLineParser& parser, const char* picture);
+struct TPictureArguments {
+    std::vector<std::string> Fonts;
+    std::string Output;
+};
+// Nothing, with a usage error reported, when FONT or -o is missing or "-" repeats.
+std::optional<TPictureArguments> PictureArguments(const QCommandLineParser& parser, const TMessages& messages);
+
 // Standard input can be read once: "-" given twice is a usage error.
 bool StandardInputOnce(const std::vector<std::string>& fonts, const TMessages& messages);
 

@@ -1,6 +1,6 @@
 // An output stream over a file descriptor that remembers why a write failed, so that a full
-// disk, a closed standard output or /dev/full ends bmf-tool with "write error: REASON"
-// instead of a success that lost output.
+// disk, a closed standard output or /dev/full ends bmf-tool with "standard output: cannot
+// write: REASON" instead of a success that lost output.
 #pragma once
 
 #include <array>

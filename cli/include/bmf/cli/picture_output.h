@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bmf/cli/indexed_canvas.h"
 #include "bmf/cli/tool_output.h"
 
 namespace bmf {
@@ -31,5 +33,18 @@ bool MakeTargetFolder(const std::string& folder, const TMessages& messages);
 // failure and returns kExitFailure.
 int WriteTarget(const std::string& target, std::span<const std::uint8_t> bytes, std::ostream& out,
                 const TMessages& messages);
+
+// The picture encoded as a PNG and written as WriteTarget does.
+int WritePicture(const std::string& target, const TIndexedPicture& picture, std::ostream& out,
+                 const TMessages& messages);
+
+// One font's picture: drawn from `font` and written to `target` (WritePicture).
+using TPictureTask =
+    std::function<int(const std::string& font, const std::string& target, std::ostream& out, const TMessages& messages)>;
+
+// render's and chart's run: plans the targets for -o (a usage error when it cannot be
+// one), creates the folder, and runs `task` for each font as RunEachFont does.
+int RunPictureBatch(const std::vector<std::string>& fonts, const std::string& output, unsigned jobs,
+                    const TPictureTask& task, std::ostream& out, const TMessages& messages);
 
 }  // namespace bmf
