@@ -58,7 +58,7 @@ std::string ParserProblem(const QCommandLineParser& parser) {
         return "missing value after '" + ArgumentBytes(match.captured(1)) + "'";
     }
     if (const QRegularExpressionMatch match = unexpected.match(text); match.hasMatch()) {
-        return "'" + ArgumentBytes(match.captured(1)) + "' takes no value";
+        return std::string(1, '\'') + ArgumentBytes(match.captured(1)) + "' takes no value";
     }
     std::string reason = ArgumentBytes(text);
     if (!reason.empty() && reason.back() == '.') reason.pop_back();

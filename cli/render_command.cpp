@@ -55,30 +55,37 @@ int RenderOne(const TRenderOptions& options, const std::optional<std::string>& g
               const std::string& target, std::ostream& out, const TMessages& messages) {
     const auto input = ReadFontOrReport(path, messages);
     if (!input) return kExitFailure;
-    const std::string text = givenText ? *givenText : DefaultText(input->Report);
-    const TPlacement placement = Place(options, input->Font, text);
-    if (!SizeWithinLimits(placement.Width, placement.Height)) {
-        return messages.FileError(ShownInputName(path),
-                                  "the drawing needs " + SizeText(placement.Width, placement.Height) +
-                                      " pixels, more than a picture may have (" +
-                                      SizeText(kMaxImageSide, kMaxImageSide) + ", " + std::to_string(kMaxImagePixels) +
-                                      " pixels); give a smaller --scale or a --size");
-    }
-    const int width = static_cast<int>(placement.Width);
-    const int height = static_cast<int>(placement.Height);
-    TIndexedCanvas canvas(width, height);
-    TPen pen;
-    if (options.Window) {
-        RenderText(canvas, width, height, input->Font, text, options.Scale, pen);
-    } else {
-        // The canvas starts black: the moved background fill covers nothing.
-        TMovedCanvas moved(canvas, placement.Dx, placement.Dy);
-        RenderText(moved, 0, 0, input->Font, text, options.Scale, pen);
-    }
-    return WritePicture(target, canvas.Picture(), out, messages);
+    std::string problem;
+    const auto canvas =
+        DrawPreview(options, input->Font, givenText ? *givenText : DefaultText(input->Report), problem);
+    if (!canvas) return messages.FileError(ShownInputName(path), problem);
+    return WritePicture(target, canvas->Picture(), out, messages);
 }
 
 }  // namespace
+
+std::optional<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text,
+                                          std::string& problem) {
+    const TPlacement placement = Place(options, font, text);
+    if (!SizeWithinLimits(placement.Width, placement.Height)) {
+        problem = "the drawing needs " + SizeText(placement.Width, placement.Height) +
+                  " pixels, more than a picture may have (" + SizeText(kMaxImageSide, kMaxImageSide) + ", " +
+                  std::to_string(kMaxImagePixels) + " pixels); give a smaller --scale or a --size";
+        return std::nullopt;
+    }
+    const int width = static_cast<int>(placement.Width);
+    const int height = static_cast<int>(placement.Height);
+    std::optional<TIndexedCanvas> canvas(std::in_place, width, height);
+    TPen pen;
+    if (options.Window) {
+        RenderText(*canvas, width, height, font, text, options.Scale, pen);
+    } else {
+        // The canvas starts black: the moved background fill covers nothing.
+        TMovedCanvas moved(*canvas, placement.Dx, placement.Dy);
+        RenderText(moved, 0, 0, font, text, options.Scale, pen);
+    }
+    return canvas;
+}
 
 int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, "render");

@@ -6,9 +6,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmf/cli/image_size.h"
+#include "bmf/cli/indexed_canvas.h"
+#include "bmf/font.h"
 
 namespace bmf {
 
@@ -57,6 +60,11 @@ struct TCheckOptions {
     std::vector<std::string> FontPaths;
     unsigned Jobs = 1;
 };
+
+// What render draws of `text` with the font, placed as the options say; nothing, with
+// `problem` set, when the picture would exceed the limits (image_size.h).
+std::optional<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text,
+                                          std::string& problem);
 
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err);

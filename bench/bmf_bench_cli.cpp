@@ -1,0 +1,148 @@
+// bmf-tool's batch: 1,000 small fonts rendered to PNG files in one call, per font, against
+// one font's render and PNG encode alone, in process; and the same batch on all cores.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bmf/bmf_writer.h"
+#include "bmf/cli/batch.h"
+#include "bmf/cli/commands.h"
+#include "bmf/cli/png_bytes.h"
+#include "pair_reporter.h"
+
+namespace bmf::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kFontCount = 1000;
+
+// A small font as a preview meets them: the 95 printable ASCII glyphs of 8 x 12 in three
+// colours, standing above the pen line, and an info text of 16 characters.
+TBmfFont PreviewFont() {
+    TBmfFont font;
+    font.ColorCount = 4;
+    font.Palette[1] = {255, 255, 255};
+    font.Palette[2] = {255, 160, 0};
+    font.Palette[3] = {128, 64, 0};
+    for (int code = 32; code < 127; ++code) {
+        TBmfGlyph& glyph = font.Glyphs[code];
+        glyph = {8, 12, 0, -10, 9, {}};
+        glyph.Pixels.resize(8 * 12);
+        for (std::size_t i = 0; i < glyph.Pixels.size(); ++i) {
+            glyph.Pixels[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(code)) % 5 < 2 ? 0 : 1 + (i + code) % 3);
+        }
+    }
+    return font;
+}
+
+std::string InfoText(int index) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Preview font %04d", index);
+    return text;
+}
+
+// The 1,000 fonts, written once for the whole run into a folder that is removed at the end.
+class TFontFolder {
+public:
+    TFontFolder() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "bmf_bench_cli_XXXXXX").string();
+        if (error || ::mkdtemp(pattern.data()) == nullptr) return;
+        Folder_ = pattern;
+        fs::create_directories(Folder_ / "fonts", error);
+        const TBmfFont font = PreviewFont();
+        for (int i = 0; i < kFontCount; ++i) {
+            const std::string path = (Folder_ / "fonts" / ("font" + std::to_string(i) + ".bmf")).string();
+            if (!SaveFont(font, InfoText(i), path).Ok()) return;
+            Fonts_.push_back(path);
+        }
+    }
+    ~TFontFolder() {
+        std::error_code error;
+        if (!Folder_.empty()) fs::remove_all(Folder_, error);
+    }
+    TFontFolder(const TFontFolder&) = delete;
+    TFontFolder& operator=(const TFontFolder&) = delete;
+
+    bool Ready() const { return Fonts_.size() == kFontCount; }
+    const std::vector<std::string>& Fonts() const { return Fonts_; }
+    std::string Output() const { return (Folder_ / "previews").string(); }
+
+private:
+    fs::path Folder_;
+    std::vector<std::string> Fonts_;
+};
+
+const TFontFolder* gFonts = nullptr;
+
+// The batch as `bmf-tool render FONT... -o previews -j N` runs it; the time is per font.
+void BatchRender(benchmark::State& state, unsigned jobs) {
+    if (gFonts == nullptr || !gFonts->Ready()) {
+        state.SkipWithError("the fonts could not be written");
+        return;
+    }
+    TRenderOptions options;
+    options.FontPaths = gFonts->Fonts();
+    options.OutputPath = gFonts->Output();
+    options.Jobs = jobs;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const auto start = std::chrono::steady_clock::now();
+        const int status = RunRender(options, out, err);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (status != kExitOk) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+        state.SetIterationTime(elapsed.count() / kFontCount);
+    }
+    state.counters["jobs"] = jobs;
+}
+
+void BM_BatchRender1000(benchmark::State& state) { BatchRender(state, 1); }
+void BM_BatchRender1000AllCores(benchmark::State& state) { BatchRender(state, DefaultJobs()); }
+
+// One font's preview drawn and encoded in memory: no load, no file.
+void BM_RenderOnePreview(benchmark::State& state) {
+    const TBmfFont font = PreviewFont();
+    const std::string text = InfoText(0);
+    const TRenderOptions options;
+    for (auto _ : state) {
+        std::string problem;
+        const auto canvas = DrawPreview(options, font, text, problem);
+        std::string error;
+        const auto png = canvas ? EncodePng(canvas->Picture(), error) : std::nullopt;
+        if (!png) {
+            state.SkipWithError("the preview could not be drawn or encoded");
+            break;
+        }
+        benchmark::DoNotOptimize(png->data());
+    }
+}
+
+// Each iteration is a whole batch but counts the time of one font: a fixed number of them,
+// since the benchmark library would otherwise run a thousand batches per second counted.
+BENCHMARK(BM_BatchRender1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchRender1000AllCores)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderOnePreview)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bmf::bench
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const bmf::bench::TFontFolder fonts;
+    bmf::bench::gFonts = &fonts;
+    return bmf::bench::RunWithPairs(argc, argv,
+                                    {{"BM_BatchRender1000", "BM_RenderOnePreview", 1.5},
+                                     {"BM_BatchRender1000AllCores", "BM_BatchRender1000"}});
+}
