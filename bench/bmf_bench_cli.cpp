@@ -37,7 +37,8 @@ TBmfFont PreviewFont() {
         glyph = {8, 12, 0, -10, 9, {}};
         glyph.Pixels.resize(8 * 12);
         for (std::size_t i = 0; i < glyph.Pixels.size(); ++i) {
-            glyph.Pixels[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(code)) % 5 < 2 ? 0 : 1 + (i + code) % 3);
+            const std::size_t at = i + static_cast<std::size_t>(code);
+            glyph.Pixels[i] = static_cast<std::uint8_t>((i * 7 + at) % 5 < 2 ? 0 : 1 + at % 3);
         }
     }
     return font;

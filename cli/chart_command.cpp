@@ -80,7 +80,9 @@ int ChartOne(const TChartOptions& options, const std::string& path, const std::s
     TIndexedCanvas canvas(static_cast<int>(width), static_cast<int>(height));
     const auto cellLeft = [&](std::size_t i) { return static_cast<std::int64_t>(i) % columns * cellWidth; };
     const auto cellTop = [&](std::size_t i) { return static_cast<std::int64_t>(i) / columns * cellHeight; };
-    const auto areaLeft = [&](std::size_t i) { return cellLeft(i) + kCellPadding + (contentWidth - glyphArea.Width()) / 2; };
+    const auto areaLeft = [&](std::size_t i) {
+        return cellLeft(i) + kCellPadding + (contentWidth - glyphArea.Width()) / 2;
+    };
     const auto areaTop = [&](std::size_t i) { return cellTop(i) + kCellPadding; };
     // The glyphs first, each through RenderText as the window draws it, only moved: their
     // colours take the palette before the labels' do.

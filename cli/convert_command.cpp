@@ -190,7 +190,9 @@ int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TC
               const TMessages& messages) {
     const TRecordsEncode encoded = EncodeRecords(input.Records);
     if (!encoded.Ok()) return messages.FileError(ShownInputName(options.InputPath), encoded.Message());
-    if (format == TFormat::Bmf) return WriteOutput(options.OutputPath, encoded.Bytes, messages) ? kExitOk : kExitFailure;
+    if (format == TFormat::Bmf) {
+        return WriteOutput(options.OutputPath, encoded.Bytes, messages) ? kExitOk : kExitFailure;
+    }
     if (format == TFormat::Text) {
         const std::string text = WriteTextForm(input.Records, input.Notes);
         return WriteOutput(options.OutputPath, AsBytes(text), messages) ? kExitOk : kExitFailure;

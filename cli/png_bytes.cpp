@@ -24,7 +24,9 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const TIndexedPicture& pictur
                  QImage::Format_Indexed8);
     QList<QRgb> colors;
     colors.reserve(static_cast<qsizetype>(picture.Palette.size()) + 1);
-    for (TColor color : picture.Palette) colors.push_back(qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    for (TColor color : picture.Palette) {
+        colors.push_back(qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    }
     // Qt writes a picture of grey colours only as a greyscale PNG; one colour that no
     // pixel uses keeps it a palette PNG, the same kind of file for every drawing.
     const bool grey =

@@ -109,11 +109,12 @@ std::string PlainReason(TReplaceStep step, int error) {
     if (error == EROFS && (makesTheFile || step == TReplaceStep::TargetReadOnly)) return "the file system is read-only";
     if (makesTheFile && error == ENOSPC) return "the disk is full";
     if (makesTheFile && error == EDQUOT) return "the disk quota is used up";
-    if (step == TReplaceStep::CreateTemporary && (error == ENOENT || error == ENOTDIR)) return "the folder does not exist";
-    if (step == TReplaceStep::CreateTemporary && (error == EACCES || error == EPERM)) {
-        return "the folder may not be written";
+    const bool denied = error == EACCES || error == EPERM;
+    if (step == TReplaceStep::CreateTemporary && (error == ENOENT || error == ENOTDIR)) {
+        return "the folder does not exist";
     }
-    if (step == TReplaceStep::TargetReadOnly && (error == EACCES || error == EPERM)) return "the file may not be written";
+    if (step == TReplaceStep::CreateTemporary && denied) return "the folder may not be written";
+    if (step == TReplaceStep::TargetReadOnly && denied) return "the file may not be written";
     return {};
 }
 

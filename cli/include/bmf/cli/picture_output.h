@@ -39,8 +39,8 @@ int WritePicture(const std::string& target, const TIndexedPicture& picture, std:
                  const TMessages& messages);
 
 // One font's picture: drawn from `font` and written to `target` (WritePicture).
-using TPictureTask =
-    std::function<int(const std::string& font, const std::string& target, std::ostream& out, const TMessages& messages)>;
+using TPictureTask = std::function<int(const std::string& font, const std::string& target, std::ostream& out,
+                                       const TMessages& messages)>;
 
 // render's and chart's run: plans the targets for -o (a usage error when it cannot be
 // one), creates the folder, and runs `task` for each font as RunEachFont does.
