@@ -2,7 +2,8 @@
 // "bmf-tool: [COMMAND: ]reason; see 'bmf-tool [COMMAND ]--help'", and nothing written.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "fixtures.h"
 #include "support/case_name.h"
@@ -19,6 +20,23 @@ struct TUsageCase {
 
 void PrintTo(const TUsageCase& c, std::ostream* out) { *out << c.Name; }
 
+// One line "bmf-tool: [COMMAND: ]reason; see 'bmf-tool [COMMAND ]--help'", the reason
+// starting in lower case and without a full stop.
+bool HasUsageShape(const std::string& err) {
+    const std::string prefix = "bmf-tool: ";
+    if (err.rfind(prefix, 0) != 0 || std::count(err.begin(), err.end(), '\n') != 1) return false;
+    std::string command;
+    std::size_t reason = prefix.size();
+    const std::size_t colon = err.find(": ", reason);
+    if (colon != std::string::npos && err.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", reason) == colon) {
+        command = err.substr(reason, colon - reason);
+        reason = colon + 2;
+    }
+    const std::string see = "; see 'bmf-tool " + (command.empty() ? "" : command + " ") + "--help'\n";
+    return !std::isupper(static_cast<unsigned char>(err[reason])) && err.size() > see.size() &&
+           err.compare(err.size() - see.size(), see.size(), see) == 0 && err[err.size() - see.size() - 1] != '.';
+}
+
 class UsageError : public testing::TestWithParam<TUsageCase> {};
 
 // The whole table runs in process and as the executable, which must agree.
@@ -33,9 +51,7 @@ TEST_P(UsageError, ExitsTwoWithOneLineAndWritesNothing) {
     EXPECT_EQ(run, (TToolRun{2, "", GetParam().Err + "\n"}));
     EXPECT_EQ(dir.Snapshot(), before);
     EXPECT_EQ(dir.RunExecutable(GetParam().Arguments), run);
-    // Lower case, no full stop, and where to read on.
-    static const std::regex shape("bmf-tool: ([a-z-]+: )?[a-z-].*; see 'bmf-tool ([a-z-]+ )?--help'\n");
-    EXPECT_TRUE(std::regex_match(run.Err, shape)) << run.Err;
+    EXPECT_TRUE(HasUsageShape(run.Err)) << run.Err;
 }
 
 const std::string kSizeRule = "--size takes WxH, each side from 1 to 32767 and at most 134217728 pixels in all, not ";
