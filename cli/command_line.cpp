@@ -159,15 +159,4 @@ int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
     return messages.UsageError("unknown command '" + PrintableFileName(ArgumentBytes(positional[0])) + "'");
 }
 
-std::string CommandOf(const std::vector<std::string>& argv) {
-    for (std::size_t i = 1; i < argv.size(); ++i) {
-        if (argv[i].size() > 1 && argv[i][0] == '-') continue;  // the tool's own options take no value
-        for (const TCommand& command : kCommands) {
-            if (argv[i] == command.Name) return command.Name;
-        }
-        return {};
-    }
-    return {};
-}
-
 }  // namespace bmf

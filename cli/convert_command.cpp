@@ -94,11 +94,11 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// "bmf-tool: convert: FILE:LINE:COLUMN: reason", as compilers point at a place in a file.
+// "bmf-tool: FILE:LINE:COLUMN: reason", as compilers point at a place in a file.
 int ReportPlace(const TMessages& messages, const std::string& path, const std::string& place) {
-    messages.Err() << kToolName << ": " << messages.Command() << ": " << PrintableFileName(path) << ":" << place
-                   << '\n';
-    return kExitFailure;
+    const std::string shown = PrintableFileName(path) + ":" + place;
+    const std::size_t colon = shown.find(": ", PrintableFileName(path).size());
+    return messages.FileError(shown.substr(0, colon), shown.substr(colon + 2));
 }
 
 // The font read from IN as the records of a BMF file, whatever the format it came in.

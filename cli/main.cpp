@@ -61,8 +61,8 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv, argv + argc);
     const int status = bmf::RunTool(arguments, out, std::cerr);
     if (!outBuffer.Finish()) {
-        bmf::TMessages(std::cerr, bmf::CommandOf(arguments))
-            .FileError("standard output", "cannot write: " + bmf::ErrnoText(outBuffer.Errno()));
+        // As GNU tools say it.
+        std::cerr << bmf::kToolName << ": write error: " << bmf::ErrnoText(outBuffer.Errno()) << '\n';
         return status == 0 ? 1 : status;
     }
     return status;

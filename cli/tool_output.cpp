@@ -19,8 +19,10 @@ std::ostream& TMessages::Line() const {
     return Err_;
 }
 
+// A file's own failure names the file and not the command: the file says where, as in
+// "bmf-tool: font.bmf: too large for a BMF font (...)", whichever command read it.
 int TMessages::FileError(std::string_view shownFile, std::string_view reason) const {
-    Line() << shownFile << ": " << reason << '\n';
+    Err_ << kToolName << ": " << shownFile << ": " << reason << '\n';
     return kExitFailure;
 }
 
@@ -35,9 +37,11 @@ int TMessages::UsageError(std::string_view reason) const {
 }
 
 void TMessages::Warning(std::string_view shownFile, std::string_view text) const {
-    std::ostream& line = Line();
-    if (!shownFile.empty()) line << shownFile << ": ";
-    line << "warning: " << text << '\n';
+    if (shownFile.empty()) {
+        Line() << "warning: " << text << '\n';
+    } else {
+        Err_ << kToolName << ": " << shownFile << ": warning: " << text << '\n';
+    }
 }
 
 void TMessages::SeparatedLinks(std::string_view shownFile, const TReplaceResult& result) const {

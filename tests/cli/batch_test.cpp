@@ -62,7 +62,7 @@ TEST_P(PictureBatch, WritesNamePngForEachFontIntoTheFolder) {
                                               "out/pictures", "-j", jobs};
         arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
         const TToolRun run = dir.Run(arguments);
-        EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: " + c.Command + ": none.bmf: cannot open: no such file or directory\n"}));
+        EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: none.bmf: cannot open: no such file or directory\n"}));
         EXPECT_EQ(NamesIn(dir / "out/pictures"), (std::vector<std::string>{"a.png", "b.png", "c.fnt.png"}));
         const char* names[] = {"a.png", "b.png", "c.fnt.png"};
         for (int i = 0; i < 3; ++i) {
@@ -100,9 +100,9 @@ TEST(InfoBatch, JsonLinesInTheOrderGivenOnAnyNumberOfThreads) {
     for (int i = 0; i < 40; ++i) {
         const char* font = i % 10 == 3 ? "text.bmf" : i % 10 == 7 ? "none.bmf" : i % 2 ? "other.bmf" : "small.bmf";
         arguments.push_back(font);
-        if (i % 10 == 3) expectedErr += "bmf-tool: info: text.bmf: not a BMF font\n";
+        if (i % 10 == 3) expectedErr += "bmf-tool: text.bmf: not a BMF font\n";
         if (i % 10 == 7) {
-            expectedErr += "bmf-tool: info: none.bmf: cannot open: no such file or directory\n";
+            expectedErr += "bmf-tool: none.bmf: cannot open: no such file or directory\n";
             continue;
         }
         expectedFiles.push_back(font);

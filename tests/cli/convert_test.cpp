@@ -101,7 +101,7 @@ TEST(Convert, DamagedFontWarnsAndTheTextSaysSo) {
     const TToolRun run = dir.Run({"convert", "cut.bmf", "cut.txt"});
     ASSERT_EQ(run.ExitCode, 0);
     const std::string problem = "ends early at offset " + std::to_string(bytes.size()) + ", inside glyph record 2 of 2";
-    EXPECT_EQ(run.Err, "bmf-tool: convert: cut.bmf: warning: " + problem + "\n");
+    EXPECT_EQ(run.Err, "bmf-tool: cut.bmf: warning: " + problem + "\n");
     const std::vector<std::uint8_t> text = dir.Read("cut.txt");
     EXPECT_NE(std::string(text.begin(), text.end()).find("\n# in the BMF file this was read from: " + problem + "\n"),
               std::string::npos);
@@ -123,9 +123,9 @@ TEST(Convert, BdfGlyphThatDoesNotFitIsDroppedWithForce) {
     const TToolRun forced = dir.Run({"convert", "big.bdf", "out.bmf", "--force", "--color", "FF8000"});
     ASSERT_EQ(forced.ExitCode, 0) << forced.Err;
     EXPECT_EQ(forced.Err,
-              "bmf-tool: convert: big.bdf: warning: dropped glyph 'wide' does not fit BMF: width 300 is outside "
+              "bmf-tool: big.bdf: warning: dropped glyph 'wide' does not fit BMF: width 300 is outside "
               "0..255 (line 11)\n"
-              "bmf-tool: convert: big.bdf: warning: left out 1 glyph that has no byte in the code page\n");
+              "bmf-tool: big.bdf: warning: left out 1 glyph that has no byte in the code page\n");
     const TBmfFont font = Decoded(dir.Read("out.bmf"));
     EXPECT_EQ(font.Glyphs['A'].Pixels, std::vector<std::uint8_t>{1});
     EXPECT_TRUE(font.Glyphs['B'].IsEmpty());
@@ -143,18 +143,18 @@ struct TFailureCase {
 // never names a page that is not there.
 const TFailureCase kFailureCases[] = {
     {"BadText", {"bad.txt", "out.bmf"},
-     "bmf-tool: convert: bad.txt:4:2: '%' is not a pixel: use . for 0, 1-9, a-z for 10-35, A-Z for 36-61, or write the glyph "
+     "bmf-tool: bad.txt:4:2: '%' is not a pixel: use . for 0, 1-9, a-z for 10-35, A-Z for 36-61, or write the glyph "
      "with 'hex'"},
     {"BdfGlyphTooLarge", {"big.bdf", "out.bmf"},
-     "bmf-tool: convert: big.bdf:11: glyph 'wide' does not fit BMF: width 300 is outside 0..255 (--force drops such glyphs)"},
-    {"BdfCutShort", {"cut.bdf", "out.bmf"}, "bmf-tool: convert: cut.bdf:2: the file ends before ENDFONT"},
-    {"NotAFont", {"text.bmf", "out.txt"}, "bmf-tool: convert: text.bmf: not a BMF font"},
-    {"MissingInput", {"none.txt", "out.bmf"}, "bmf-tool: convert: none.txt: cannot open: no such file or directory"},
+     "bmf-tool: big.bdf:11: glyph 'wide' does not fit BMF: width 300 is outside 0..255 (--force drops such glyphs)"},
+    {"BdfCutShort", {"cut.bdf", "out.bmf"}, "bmf-tool: cut.bdf:2: the file ends before ENDFONT"},
+    {"NotAFont", {"text.bmf", "out.txt"}, "bmf-tool: text.bmf: not a BMF font"},
+    {"MissingInput", {"none.txt", "out.bmf"}, "bmf-tool: none.txt: cannot open: no such file or directory"},
     {"IntoMissingFolder", {"font.bmf", "none/out.txt"},
-     "bmf-tool: convert: none/out.txt: the folder does not exist"},
+     "bmf-tool: none/out.txt: the folder does not exist"},
     {"PageIntoMissingFolder", {"font.bmf", "none/out.fnt"},
-     "bmf-tool: convert: none/out_0.png: the folder does not exist"},
-    {"PageOverFolder", {"font.bmf", "taken.fnt"}, "bmf-tool: convert: taken_0.png: cannot replace the file: is a directory"},
+     "bmf-tool: none/out_0.png: the folder does not exist"},
+    {"PageOverFolder", {"font.bmf", "taken.fnt"}, "bmf-tool: taken_0.png: cannot replace the file: is a directory"},
 };
 
 class ConvertFailure : public testing::TestWithParam<TFailureCase> {};

@@ -40,37 +40,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, FileFailure,
     testing::Values(
         TFailureCase{"InfoMissingFile", {"info", "none.bmf"},
-                     "bmf-tool: info: none.bmf: cannot open: no such file or directory"},
-        TFailureCase{"InfoFolder", {"info", "--json", "folder"}, "bmf-tool: info: folder: cannot read: is a directory"},
-        TFailureCase{"InfoNotAFont", {"info", "text.bmf"}, "bmf-tool: info: text.bmf: not a BMF font"},
+                     "bmf-tool: none.bmf: cannot open: no such file or directory"},
+        TFailureCase{"InfoFolder", {"info", "--json", "folder"}, "bmf-tool: folder: cannot read: is a directory"},
+        TFailureCase{"InfoNotAFont", {"info", "text.bmf"}, "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"RenderMissingFile", {"render", "none.bmf", "-o", "a.png"},
-                     "bmf-tool: render: none.bmf: cannot open: no such file or directory"},
+                     "bmf-tool: none.bmf: cannot open: no such file or directory"},
         TFailureCase{"RenderNotAFont", {"render", "text.bmf", "-o", "a.png"},
-                     "bmf-tool: render: text.bmf: not a BMF font"},
+                     "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"RenderIntoMissingFolder", {"render", "font.bmf", "-o", "none/a.png"},
-                     "bmf-tool: render: none/a.png: the folder does not exist"},
+                     "bmf-tool: none/a.png: the folder does not exist"},
         TFailureCase{"RenderBatchIntoAFile", {"render", "font.bmf", "text.bmf", "-o", "font.bmf/x"},
-                     "bmf-tool: render: font.bmf/x: cannot create the folder: not a directory"},
+                     "bmf-tool: font.bmf/x: cannot create the folder: not a directory"},
         // 120 glyphs advancing 3 font pixels each, at scale 255: 119 * 765 + 2 * 255 + 16 wide.
         TFailureCase{"DrawingTooLarge", {"render", "font.bmf", "-o", "a.png", "--scale", "255", "--text", std::string(120, 'A')},
-                     "bmf-tool: render: font.bmf: the drawing needs 91561x526 pixels, more than a picture may have "
+                     "bmf-tool: font.bmf: the drawing needs 91561x526 pixels, more than a picture may have "
                      "(32767x32767, 134217728 pixels); give a smaller --scale or a --size"},
         TFailureCase{"ChartMissingFile", {"chart", "none.bmf", "-o", "a.png"},
-                     "bmf-tool: chart: none.bmf: cannot open: no such file or directory"},
-        TFailureCase{"ChartNotAFont", {"chart", "text.bmf", "-o", "a.png"}, "bmf-tool: chart: text.bmf: not a BMF font"},
+                     "bmf-tool: none.bmf: cannot open: no such file or directory"},
+        TFailureCase{"ChartNotAFont", {"chart", "text.bmf", "-o", "a.png"}, "bmf-tool: text.bmf: not a BMF font"},
         // 256 cells in a row, each 2 * 100 pixels wide and 4 more on either side.
         TFailureCase{"ChartTooLarge", {"chart", "font.bmf", "-o", "a.png", "--scale", "100", "--all", "--columns", "256"},
-                     "bmf-tool: chart: font.bmf: the chart needs 53248x220 pixels, more than a picture may have "
+                     "bmf-tool: font.bmf: the chart needs 53248x220 pixels, more than a picture may have "
                      "(32767x32767, 134217728 pixels); give a smaller --scale"},
         TFailureCase{"SetInfoMissingFile", {"set-info", "none.bmf", "x"},
-                     "bmf-tool: set-info: none.bmf: cannot open: no such file or directory"},
-        TFailureCase{"SetInfoNotAFont", {"set-info", "text.bmf", "x"}, "bmf-tool: set-info: text.bmf: not a BMF font"},
+                     "bmf-tool: none.bmf: cannot open: no such file or directory"},
+        TFailureCase{"SetInfoNotAFont", {"set-info", "text.bmf", "x"}, "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"SetInfoNotAFontWithOutput", {"set-info", "text.bmf", "x", "-o", "new.bmf"},
-                     "bmf-tool: set-info: text.bmf: not a BMF font"},
+                     "bmf-tool: text.bmf: not a BMF font"},
         TFailureCase{"SetInfoIntoMissingFolder", {"set-info", "font.bmf", "x", "-o", "none/new.bmf"},
-                     "bmf-tool: set-info: none/new.bmf: the folder does not exist"},
+                     "bmf-tool: none/new.bmf: the folder does not exist"},
         TFailureCase{"SetInfoOverAFolder", {"set-info", "font.bmf", "x", "-o", "folder"},
-                     "bmf-tool: set-info: folder: cannot replace the file: is a directory"}),
+                     "bmf-tool: folder: cannot replace the file: is a directory"}),
     TCaseName());
 
 }  // namespace

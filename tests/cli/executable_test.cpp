@@ -47,7 +47,7 @@ TEST(ExecutableArguments, FileNamesAreTheBytesGiven) {
     EXPECT_EQ(dir.RunExecutable({"set-info", "bad\xff.bmf", "x", "-o", "out\xff.bmf"}), (TToolRun{0, "", ""}));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bad\xff.bmf", "out\xff.bmf"}));
     EXPECT_EQ(dir.RunExecutable({"info", "none\xff.bmf"}),
-              (TToolRun{1, "", "bmf-tool: info: none\\xff.bmf: cannot open: no such file or directory\n"}));
+              (TToolRun{1, "", "bmf-tool: none\\xff.bmf: cannot open: no such file or directory\n"}));
 }
 
 struct TStdoutCase {
@@ -72,18 +72,18 @@ TEST_P(ExecutableStdout, WriteErrorsExitOneWithTheReason) {
     EXPECT_EQ(dir.Read("font.bmf"), SmallFont());
 }
 
-const std::string kFull = "standard output: cannot write: no space left on device";
+const std::string kFull = "write error: no space left on device";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, ExecutableStdout,
-    testing::Values(TStdoutCase{"InfoToFullDevice", TStdout::Full, {"info", "--json", "font.bmf"}, "bmf-tool: info: " + kFull},
+    testing::Values(TStdoutCase{"InfoToFullDevice", TStdout::Full, {"info", "--json", "font.bmf"}, "bmf-tool: " + kFull},
                     TStdoutCase{"HelpToFullDevice", TStdout::Full, {"--help"}, "bmf-tool: " + kFull},
                     TStdoutCase{"FailedCheckToFullDevice", TStdout::Full, {"check", "font.bmf", "none.bmf"},
-                                "bmf-tool: check: " + kFull},
+                                "bmf-tool: " + kFull},
                     TStdoutCase{"PngToFullDevice", TStdout::Full, {"render", "font.bmf", "-o", "-"},
-                                "bmf-tool: render: " + kFull},
+                                "bmf-tool: " + kFull},
                     TStdoutCase{"InfoToClosedStdout", TStdout::Closed, {"info", "font.bmf"},
-                                "bmf-tool: info: standard output: cannot write: bad file descriptor"}),
+                                "bmf-tool: write error: bad file descriptor"}),
     TCaseName());
 
 }  // namespace

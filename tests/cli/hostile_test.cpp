@@ -67,8 +67,8 @@ TEST_P(SetInfoDamaged, LeavesTheFontAloneInPlace) {
     const TToolRun run = dir.Run({"set-info", "font.bmf", "new"});
 
     std::string expected;
-    for (const std::string& problem : c.Problems) expected += "bmf-tool: set-info: font.bmf: " + problem + "\n";
-    expected += "bmf-tool: set-info: font.bmf: damaged font left as it is; --force rewrites it as read, -o OUT writes a copy\n";
+    for (const std::string& problem : c.Problems) expected += "bmf-tool: font.bmf: " + problem + "\n";
+    expected += "bmf-tool: font.bmf: damaged font left as it is; --force rewrites it as read, -o OUT writes a copy\n";
     EXPECT_EQ(run, (TToolRun{1, "", expected}));
     EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::vector<std::uint8_t>>{{"font.bmf", c.Font}}));
 }
@@ -77,7 +77,7 @@ TEST_P(SetInfoDamaged, RewritesItAsReadWithForceOrIntoACopy) {
     const TDamagedCase& c = GetParam();
     std::string warnings;
     for (const std::string& problem : c.Problems) {
-        warnings += "bmf-tool: set-info: font.bmf: warning: " + problem + " (written as read)\n";
+        warnings += "bmf-tool: font.bmf: warning: " + problem + " (written as read)\n";
     }
     {
         TToolDir dir;
@@ -102,12 +102,12 @@ TEST(CliTargets, OutputThatIsNotARegularFileIsRefused) {
     const bool device = ::mknod(dir.File("null.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 
     EXPECT_EQ(dir.Run({"render", "font.bmf", "-o", "fifo.png"}),
-              (TToolRun{1, "", "bmf-tool: render: fifo.png: not a regular file (a FIFO)\n"}));
+              (TToolRun{1, "", "bmf-tool: fifo.png: not a regular file (a FIFO)\n"}));
     EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x", "-o", "fifo.png"}),
-              (TToolRun{1, "", "bmf-tool: set-info: fifo.png: not a regular file (a FIFO)\n"}));
+              (TToolRun{1, "", "bmf-tool: fifo.png: not a regular file (a FIFO)\n"}));
     if (device) {
         EXPECT_EQ(dir.Run({"chart", "font.bmf", "-o", "null.png"}),
-                  (TToolRun{1, "", "bmf-tool: chart: null.png: not a regular file (a character device)\n"}));
+                  (TToolRun{1, "", "bmf-tool: null.png: not a regular file (a character device)\n"}));
         struct stat info {};
         ASSERT_EQ(::lstat(dir.File("null.png").c_str(), &info), 0);
         EXPECT_TRUE(S_ISCHR(info.st_mode));
@@ -124,7 +124,7 @@ TEST(CliTargets, SavingAFileWithOtherHardLinksSaysSo) {
     ASSERT_EQ(::link(dir.File("font.bmf").c_str(), dir.File("other.bmf").c_str()), 0);
 
     EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x"}),
-              (TToolRun{0, "", "bmf-tool: set-info: font.bmf: warning: its 1 other hard link keeps the old contents\n"}));
+              (TToolRun{0, "", "bmf-tool: font.bmf: warning: its 1 other hard link keeps the old contents\n"}));
     EXPECT_EQ(dir.Read("other.bmf"), SmallFont());
 }
 
@@ -133,7 +133,7 @@ TEST(CliInputs, AnEndlessInputIsRefusedAtTheLimit) {
     const std::string limit = std::to_string(kMaxFontFileSize);
     EXPECT_EQ(dir.Run({"info", "/dev/zero"}),
               (TToolRun{1, "",
-                        "bmf-tool: info: /dev/zero: too large for a BMF font (more than " + limit + " bytes, at most " +
+                        "bmf-tool: /dev/zero: too large for a BMF font (more than " + limit + " bytes, at most " +
                             limit + ")\n"}));
 }
 
@@ -147,7 +147,7 @@ TEST(CliLimits, NotEnoughMemoryIsAMessage) {
     dir.Write("font.bmf", SmallFont());
     const TToolRun run =
         dir.RunExecutableUnder("ulimit -v 150000", {"render", "font.bmf", "-o", "big.png", "--size", "32767x4096"});
-    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: render: font.bmf: not enough memory\n"}));
+    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: font.bmf: not enough memory\n"}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
 }
 
@@ -158,7 +158,7 @@ TEST(CliLimits, AFileSizeLimitIsAMessageAndLeavesNothing) {
     dir.Write("font.bmf", SmallFont());
     const TToolRun run = dir.RunExecutableUnder(
         "ulimit -f 2", {"render", "font.bmf", "-o", "big.png", "--size", "2000x2000", "--scale", "50"});
-    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: render: big.png: cannot write the file: file too large\n"}));
+    EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: big.png: cannot write the file: file too large\n"}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
 }
 

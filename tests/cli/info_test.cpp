@@ -101,7 +101,7 @@ TEST_P(InfoNotFont, JsonShowsTheBytesReadAndExitsOne) {
     dir.Write("x.bmf", GetParam().Bytes);
     const TToolRun run = dir.Run({"info", "--json", "x.bmf"});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "bmf-tool: info: x.bmf: not a BMF font\n");
+    EXPECT_EQ(run.Err, "bmf-tool: x.bmf: not a BMF font\n");
     EXPECT_EQ(Parse(run.Out).object(),
               (QJsonObject{{"file", "x.bmf"}, {"is_font", false}, {"signature", GetParam().Signature}}));
 }

@@ -67,10 +67,10 @@ TEST(StandardInput, IsNamedInWhatTheCommandsPrint) {
               (TToolRun{0, "font.bmf: ok\nstandard input: ok\n", ""}));
     EXPECT_EQ(dir.RunExecutableWithInput(NotAFont(), {"info", "-"}),
               (TToolRun{1, "file: standard input\nsignature: 41424344\n",
-                        "bmf-tool: info: standard input: not a BMF font\n"}));
+                        "bmf-tool: standard input: not a BMF font\n"}));
     EXPECT_EQ(dir.RunExecutableWithInput(NotAFont(), {"info", "--json", "-"}),
               (TToolRun{1, "{\"file\":\"-\",\"is_font\":false,\"signature\":\"41424344\"}\n",
-                        "bmf-tool: info: standard input: not a BMF font\n"}));
+                        "bmf-tool: standard input: not a BMF font\n"}));
     const std::string text = dir.Run({"info", "font.bmf"}).Out;
     EXPECT_EQ(dir.RunExecutableWithInput(SmallFont(), {"info", "-"}),
               (TToolRun{0, "file: standard input" + text.substr(text.find('\n')), ""}));

@@ -11,8 +11,4 @@ namespace bmf {
 // `argv` as main() gets it, the program first, each argument its exact bytes.
 int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
 
-// The command `argv` runs, for messages main() writes after it ("info"); empty when it
-// names none.
-std::string CommandOf(const std::vector<std::string>& argv);
-
 }  // namespace bmf

@@ -1,6 +1,7 @@
 // The message lines bmf-tool writes on standard error, all of one shape:
-// "bmf-tool: [COMMAND: ][FILE: ]reason", in lower case and without a full stop; usage
-// errors end with "; see 'bmf-tool COMMAND --help'".
+// "bmf-tool: [COMMAND: ][FILE: ]reason", in lower case and without a full stop: a file's
+// failure names the file, anything else the command; usage errors end with
+// "; see 'bmf-tool COMMAND --help'".
 #pragma once
 
 #include <ostream>
@@ -31,14 +32,14 @@ public:
     std::string_view Command() const { return Command_; }
     std::ostream& Err() const { return Err_; }
 
-    // "bmf-tool: COMMAND: FILE: reason" with FILE already shown (ShownInputName, ...);
-    // returns kExitFailure.
+    // "bmf-tool: FILE: reason" with FILE already shown (ShownInputName, ...); returns
+    // kExitFailure.
     int FileError(std::string_view shownFile, std::string_view reason) const;
     // "bmf-tool: COMMAND: reason"; returns kExitFailure.
     int Error(std::string_view reason) const;
     // "bmf-tool: COMMAND: reason; see 'bmf-tool COMMAND --help'"; returns kExitUsage.
     int UsageError(std::string_view reason) const;
-    // "bmf-tool: COMMAND: [FILE: ]warning: text"
+    // "bmf-tool: FILE: warning: text", or "bmf-tool: COMMAND: warning: text" without a file
     void Warning(std::string_view shownFile, std::string_view text) const;
     void Warning(std::string_view text) const { Warning({}, text); }
     // After a save: a warning when the replace separated the file from its other hard links.
