@@ -1,6 +1,7 @@
 // bmf-tool's batch: 1,000 small fonts rendered to PNG files in one call, per font, against
 // one font's render and PNG encode alone, in process; and the same batch on all cores.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 #include <stdlib.h>
 
 #include <QCoreApplication>
@@ -14,7 +15,9 @@
 #include "bmf/bmf_writer.h"
 #include "bmf/cli/batch.h"
 #include "bmf/cli/commands.h"
+#include "bmf/cli/indexed_canvas.h"
 #include "bmf/cli/png_bytes.h"
+#include "bmf/text_renderer.h"
 #include "pair_reporter.h"
 
 namespace bmf::bench {
@@ -130,6 +133,56 @@ void BM_RenderOnePreview(benchmark::State& state) {
     }
 }
 
+// ---- PNG encoding of a large palette picture --------------------------------------------
+
+// A full-HD picture drawn at scale 32: a line of the preview font's glyphs, lowered so that
+// they stand wholly in the picture, as an indexed canvas holds it.
+TIndexedPicture FullHdPicture() {
+    TBmfFont font = PreviewFont();
+    for (TBmfGlyph& glyph : font.Glyphs) glyph.OffsetY = 0;
+    TIndexedCanvas canvas(1920, 1080);
+    TPen pen;
+    RenderText(canvas, 1920, 1080, font, "Preview fonts", 32, pen);
+    return canvas.Picture();
+}
+
+void BM_EncodePngFullHd(benchmark::State& state) {
+    const TIndexedPicture picture = FullHdPicture();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string error;
+        const auto png = EncodePng(picture, error);
+        if (!png) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        size = png->size();
+        benchmark::DoNotOptimize(png->data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
+// The least the encoding needs: zlib's compress2 of the same indexed bytes at the level the
+// encoder uses.
+void BM_DeflateBaseline(benchmark::State& state) {
+    const TIndexedPicture picture = FullHdPicture();
+    std::vector<Bytef> out(::compressBound(static_cast<uLong>(picture.Pixels.size())));
+    uLongf size = 0;
+    for (auto _ : state) {
+        size = static_cast<uLongf>(out.size());
+        if (::compress2(out.data(), &size, picture.Pixels.data(), static_cast<uLong>(picture.Pixels.size()),
+                        kPngCompressionLevel) != Z_OK) {
+            state.SkipWithError("compress2 failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
+BENCHMARK(BM_EncodePngFullHd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeflateBaseline)->Unit(benchmark::kMillisecond);
+
 // Each iteration is a whole batch but counts the time of one font: a fixed number of them,
 // since the benchmark library would otherwise run a thousand batches per second counted.
 BENCHMARK(BM_BatchRender1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
@@ -145,5 +198,6 @@ int main(int argc, char** argv) {
     bmf::bench::gFonts = &fonts;
     return bmf::bench::RunWithPairs(argc, argv,
                                     {{"BM_BatchRender1000", "BM_RenderOnePreview", 1.5},
+                                     {"BM_EncodePngFullHd", "BM_DeflateBaseline", 1.5},
                                      {"BM_BatchRender1000AllCores", "BM_BatchRender1000"}});
 }

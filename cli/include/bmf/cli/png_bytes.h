@@ -16,6 +16,9 @@ namespace bmf {
 // The image as the bytes of a PNG file, or nothing with `error` saying why.
 std::optional<QByteArray> EncodePng(const QImage& image, std::string& error);
 
+// The zlib level palette pictures are compressed at: the default balance of size and speed.
+inline constexpr int kPngCompressionLevel = 6;
+
 // The picture as a PNG file with a palette (colour type 3, 8 bits a pixel): what render
 // and chart write.
 std::optional<std::vector<std::uint8_t>> EncodePng(const TIndexedPicture& picture, std::string& error);
