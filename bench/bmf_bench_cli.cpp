@@ -95,9 +95,13 @@ void BatchRender(benchmark::State& state, unsigned jobs) {
     }
     TRenderOptions options;
     options.FontPaths = gFonts->Fonts();
-    options.OutputPath = gFonts->Output();
     options.Jobs = jobs;
     for (auto _ : state) {
+        // A new folder each time, as a collection is first previewed: every picture a new
+        // file. The old folder goes outside the timing.
+        std::error_code ignored;
+        fs::remove_all(gFonts->Output(), ignored);
+        options.OutputPath = gFonts->Output();
         std::ostringstream out;
         std::ostringstream err;
         const auto start = std::chrono::steady_clock::now();

@@ -36,7 +36,7 @@ std::string HexCode(int code) {
     return text;
 }
 
-int ChartOne(const TChartOptions& options, const std::string& path, const std::string& target, std::ostream& out,
+int ChartOne(const TChartOptions& options, const std::string& path, const TOutputTarget& target, std::ostream& out,
              const TMessages& messages) {
     const auto input = ReadFontOrReport(path, messages);
     if (!input) return kExitFailure;
@@ -114,7 +114,7 @@ int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err)
     const TMessages messages(err, "chart");
     return RunPictureBatch(
         options.FontPaths, options.OutputPath, options.Jobs,
-        [&](const std::string& font, const std::string& target, std::ostream& fontOut, const TMessages& fontMessages) {
+        [&](const std::string& font, const TOutputTarget& target, std::ostream& fontOut, const TMessages& fontMessages) {
             return ChartOne(options, font, target, fontOut, fontMessages);
         },
         out, messages);

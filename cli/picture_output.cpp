@@ -96,23 +96,23 @@ bool MakeTargetFolder(const std::string& folder, const TMessages& messages) {
     return true;
 }
 
-int WriteTarget(const std::string& target, std::span<const std::uint8_t> bytes, std::ostream& out,
+int WriteTarget(const TOutputTarget& target, std::span<const std::uint8_t> bytes, std::ostream& out,
                 const TMessages& messages) {
-    if (target == kStandardStream) {
+    if (target.Path == kStandardStream) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return kExitOk;
     }
-    const TReplaceResult result = ReplaceFile(target, bytes);
-    if (!result.Ok()) return messages.FileError(ShownOutputName(target), result.Message());
-    messages.SeparatedLinks(ShownOutputName(target), result);
+    const TReplaceResult result = ReplaceFile(target.Path, bytes, target.Durability);
+    if (!result.Ok()) return messages.FileError(ShownOutputName(target.Path), result.Message());
+    messages.SeparatedLinks(ShownOutputName(target.Path), result);
     return kExitOk;
 }
 
-int WritePicture(const std::string& target, const TIndexedPicture& picture, std::ostream& out,
+int WritePicture(const TOutputTarget& target, const TIndexedPicture& picture, std::ostream& out,
                  const TMessages& messages) {
     std::string error;
     const auto png = EncodePng(picture, error);
-    if (!png) return messages.FileError(ShownOutputName(target), error);
+    if (!png) return messages.FileError(ShownOutputName(target.Path), error);
     return WriteTarget(target, *png, out, messages);
 }
 
@@ -122,12 +122,22 @@ int RunPictureBatch(const std::vector<std::string>& fonts, const std::string& ou
     const auto targets = PlanPictureTargets(fonts, output, problem);
     if (!targets) return messages.UsageError(problem);
     if (!targets->Folder.empty() && !MakeTargetFolder(targets->Folder, messages)) return kExitFailure;
-    return RunEachFont(
+    // Into a folder, the new pictures reach the disk together at the end: one flush for the
+    // whole batch instead of two a file. A picture that replaces a file is flushed before
+    // it does, as always.
+    const TDurability durability = targets->Folder.empty() ? TDurability::Immediate : TDurability::NewFilesLater;
+    int status = RunEachFont(
         fonts, jobs,
         [&](std::size_t index, const std::string& font, std::ostream& fontOut, const TMessages& fontMessages) {
-            return task(font, targets->Files[index], fontOut, fontMessages);
+            return task(font, TOutputTarget{targets->Files[index], durability}, fontOut, fontMessages);
         },
         out, messages);
+    if (durability == TDurability::NewFilesLater) {
+        if (const int reason = FlushFileSystem(targets->Folder); reason != 0) {
+            status = messages.FileError(ShownOutputName(targets->Folder), "cannot write to disk: " + ErrnoText(reason));
+        }
+    }
+    return status;
 }
 
 }  // namespace bmf

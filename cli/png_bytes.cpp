@@ -49,10 +49,17 @@ std::size_t BeginChunk(std::vector<std::uint8_t>& out, const char (&type)[5]) {
 // The rows as the image data: each row behind filter type 0 (none), which suits palette
 // pictures, deflated in one stream straight into `out`.
 bool PutImageData(std::vector<std::uint8_t>& out, const TIndexedPicture& picture) {
-    z_stream stream{};
-    if (::deflateInit(&stream, kPngCompressionLevel) != Z_OK) return false;
     const auto width = static_cast<std::size_t>(picture.Width);
     const std::size_t raw = (width + 1) * static_cast<std::size_t>(picture.Height);
+    // A window no larger than the data, and a hash table to match: the same compressed
+    // bytes for a small preview, without allocating and clearing zlib's full 256 KiB.
+    int windowBits = 9;
+    while (windowBits < 15 && (std::size_t{1} << windowBits) < raw) ++windowBits;
+    z_stream stream{};
+    if (::deflateInit2(&stream, kPngCompressionLevel, Z_DEFLATED, windowBits, std::min(8, windowBits - 6),
+                       Z_DEFAULT_STRATEGY) != Z_OK) {
+        return false;
+    }
     const std::size_t start = BeginChunk(out, "IDAT");
     const std::size_t dataStart = out.size();
     out.resize(dataStart + ::deflateBound(&stream, static_cast<uLong>(raw)));

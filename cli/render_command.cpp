@@ -52,7 +52,7 @@ TPlacement Place(const TRenderOptions& options, const TBmfFont& font, std::strin
 }
 
 int RenderOne(const TRenderOptions& options, const std::optional<std::string>& givenText, const std::string& path,
-              const std::string& target, std::ostream& out, const TMessages& messages) {
+              const TOutputTarget& target, std::ostream& out, const TMessages& messages) {
     const auto input = ReadFontOrReport(path, messages);
     if (!input) return kExitFailure;
     std::string problem;
@@ -97,7 +97,7 @@ int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& er
     }
     return RunPictureBatch(
         options.FontPaths, options.OutputPath, options.Jobs,
-        [&](const std::string& font, const std::string& target, std::ostream& fontOut, const TMessages& fontMessages) {
+        [&](const std::string& font, const TOutputTarget& target, std::ostream& fontOut, const TMessages& fontMessages) {
             return RenderOne(options, text, font, target, fontOut, fontMessages);
         },
         out, messages);

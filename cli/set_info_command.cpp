@@ -38,7 +38,7 @@ int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& 
                                : fromInput        ? std::string(kStandardStream)
                                                   : options.FontPath;
     // The same bytes as the window's save, through the same safe replace (or to standard output).
-    return WriteTarget(target, EncodeFont(input->Font, *text), out, messages);
+    return WriteTarget(TOutputTarget{target}, EncodeFont(input->Font, *text), out, messages);
 }
 
 void DeclareSetInfo(QCommandLineParser& parser) {

@@ -342,9 +342,10 @@ bool CannotMakeUnnamed(int reason) { return reason == EOPNOTSUPP || reason == EI
 // One attempt at the replace proper, with an unnamed or a named new file. `linkFailed` is
 // set when an unnamed file could not be given a name, which a named attempt may still do.
 TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<const std::uint8_t> bytes,
-                               bool named, bool& linkFailed) {
-    // A new file gets what the umask allows, applied by the kernel; an existing file's mode
-    // is copied onto a file that starts private to us.
+                               TDurability durability, bool named, bool& linkFailed) {
+    const bool flush = target.Exists || durability == TDurability::Immediate;
+    // A new file gets what the umask allows, applied by the kernel as it is made; an
+    // existing file's mode is copied onto a file that starts private to us.
     const unsigned createMode = target.Exists ? 0600 : 0666;
     std::string temporary = kTemporaryPrefix;
     const int fd = named ? ops.CreateNamed(target.DirFd, createMode, temporary)
@@ -363,7 +364,6 @@ TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<c
         return TReplaceResult{step, reason};
     };
     if (!WriteAll(ops, fd, bytes)) return fail(TReplaceStep::Write);
-    unsigned mode = 0;
     if (target.Exists) {
         // Owner and group where the process may set them: root keeps another user's file
         // theirs; others keep at least a group they belong to.
@@ -373,15 +373,24 @@ TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<c
             }
         }
         if (!CopyAttributes(ops, target, fd)) return fail(TReplaceStep::CopyAttributes);
-        mode = target.Info.st_mode & 07777;
-    } else {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) return fail(TReplaceStep::CopyPermissions);
-        mode = info.st_mode & 07777;
+        // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
+        if (ops.SetMode(fd, target.Info.st_mode & 07777) != 0) return fail(TReplaceStep::CopyPermissions);
     }
-    // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
-    if (ops.SetMode(fd, mode) != 0) return fail(TReplaceStep::CopyPermissions);
-    if (ops.Flush(fd) != 0) return fail(TReplaceStep::Flush);
+    if (flush && ops.Flush(fd) != 0) return fail(TReplaceStep::Flush);
+    if (!hasName && !target.Exists) {
+        // A new file takes its own name at once. linkat never replaces: should a file have
+        // appeared under the name meanwhile, this fails and the rename below replaces it.
+        if (ops.Link(fd, target.DirFd, target.Name) == 0) {
+            open = false;
+            if (ops.Close(fd) != 0) {
+                const int reason = errno;
+                ops.Remove(target.DirFd, target.Name);
+                return {TReplaceStep::Write, reason};
+            }
+            if (flush) SyncFolder(target.DirFd);
+            return {};
+        }
+    }
     if (!hasName) {
         // The contents are complete and on disk: only now does the file get a name, for as
         // long as the rename takes.
@@ -403,7 +412,7 @@ TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<c
     if (ops.Close(fd) != 0) return fail(TReplaceStep::Write);
     if (ops.Rename(target.DirFd, temporary, target.Name) != 0) return fail(TReplaceStep::Rename);
     pending.reset();
-    SyncFolder(target.DirFd);
+    if (flush) SyncFolder(target.DirFd);
     TReplaceResult result;
     if (target.Exists && target.Info.st_nlink > 1) result.SeparatedLinks = static_cast<unsigned>(target.Info.st_nlink - 1);
     return result;
@@ -412,6 +421,11 @@ TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<c
 }  // namespace
 
 TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes, TFileOps& ops) {
+    return ReplaceFile(fileName, bytes, TDurability::Immediate, ops);
+}
+
+TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes, TDurability durability,
+                           TFileOps& ops) {
     if (fileName.empty()) return {TReplaceStep::Name, 0};
     TTarget target;
     if (const TReplaceResult resolved = ResolveTarget(fileName, target); !resolved.Ok()) return resolved;
@@ -432,13 +446,21 @@ TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uin
     }
 
     bool linkFailed = false;
-    TReplaceResult result = WriteAndReplace(ops, target, bytes, false, linkFailed);
+    TReplaceResult result = WriteAndReplace(ops, target, bytes, durability, false, linkFailed);
     // Where the file system cannot make unnamed files, or give one a name, a named
     // temporary file does the same job; RemovePendingTemporaries guards it.
     if (!result.Ok() && ((result.Step == TReplaceStep::CreateTemporary && CannotMakeUnnamed(result.Errno)) ||
                          linkFailed)) {
-        result = WriteAndReplace(ops, target, bytes, true, linkFailed);
+        result = WriteAndReplace(ops, target, bytes, durability, true, linkFailed);
     }
+    return result;
+}
+
+int FlushFileSystem(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    const int result = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
     return result;
 }
 

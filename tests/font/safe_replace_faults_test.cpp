@@ -104,7 +104,9 @@ struct TFaultCase {
     TFault Fault;
     int Error;
     const char* Message;  // what the user is told
-    bool ExistingOnly = false;  // a step only a file that exists goes through
+    // The new files that go through the step: all, none (it copies from the old file), or
+    // only named ones (an unnamed new file takes its name without a rename).
+    enum TNewFiles { All, None, Named } NewFiles = All;
     friend void PrintTo(const TFaultCase& row, std::ostream* os) { *os << row.Name; }
 };
 
@@ -113,11 +115,12 @@ const TFaultCase kFaultCases[] = {
     {"ShortWriteThenFail", TFault::ShortWriteThenFail, EIO, "cannot write the file: input/output error"},
     {"WriteMakesNoProgress", TFault::WriteMakesNoProgress, 0, "the disk is full"},
     {"Flush", TFault::Flush, EIO, "cannot write the file to disk: input/output error"},
-    {"CopyPermissions", TFault::SetMode, EPERM, "cannot give the new file the old one's permissions: operation not permitted"},
+    {"CopyPermissions", TFault::SetMode, EPERM, "cannot give the new file the old one's permissions: operation not permitted",
+     TFaultCase::None},
     {"CopyAttributes", TFault::SetAttribute, ENOSPC, "cannot give the new file the old one's extended attributes: no space left on device",
-     true},
+     TFaultCase::None},
     {"Close", TFault::Close, EDQUOT, "the disk quota is used up"},
-    {"Rename", TFault::Rename, EXDEV, "cannot replace the file: invalid cross-device link"},
+    {"Rename", TFault::Rename, EXDEV, "cannot replace the file: invalid cross-device link", TFaultCase::Named},
 };
 
 class ReplaceFault : public ReplaceOnDisk, public ::testing::WithParamInterface<TFaultCase> {};
@@ -148,8 +151,9 @@ TEST_P(ReplaceFault, LeavesTheOldFileAndNoTemporary) {
 }
 
 TEST_P(ReplaceFault, CreatesNothingWhenTheFileIsNew) {
-    if (GetParam().ExistingOnly) GTEST_SKIP() << "a new file has nothing to copy";
+    if (GetParam().NewFiles == TFaultCase::None) GTEST_SKIP() << "a new file has nothing to copy";
     for (const bool named : {false, true}) {
+        if (!named && GetParam().NewFiles == TFaultCase::Named) continue;
         TFaultyOps ops(GetParam().Fault, GetParam().Error, named);
         EXPECT_FALSE(ReplaceFile((Folder / "new.bmf").string(), kNew, ops).Ok());
         EXPECT_TRUE(test::NamesIn(Folder).empty());
@@ -253,6 +257,28 @@ TEST_F(ReplaceOnDisk, NewFileGetsTheUmaskMode) {
     ASSERT_TRUE(result.Ok());
     EXPECT_EQ(ModeOf(Folder / "new.bmf"), 0640u);
     EXPECT_EQ(test::NamesIn(Folder), std::vector<std::string>{"new.bmf"});
+}
+
+}  // namespace
+}  // namespace bmf
+
+namespace bmf {
+namespace {
+
+// A batch leaves its new files for one flush at the end; a file it replaces is flushed
+// before its name changes, as every replace does.
+TEST_F(ReplaceOnDisk, NewFilesLaterFlushesOnlyWhatItReplaces) {
+    TFaultyOps newFile(TFault::Flush, EIO);
+    EXPECT_TRUE(ReplaceFile((Folder / "new.bmf").string(), kNew, TDurability::NewFilesLater, newFile).Ok());
+    EXPECT_EQ(test::ReadFileBytes(Folder / "new.bmf"), kNew);
+
+    test::WriteFileBytes(Folder / "old.bmf", kOld);
+    TFaultyOps existing(TFault::Flush, EIO);
+    EXPECT_FALSE(ReplaceFile((Folder / "old.bmf").string(), kNew, TDurability::NewFilesLater, existing).Ok());
+    EXPECT_EQ(test::ReadFileBytes(Folder / "old.bmf"), kOld);
+
+    EXPECT_EQ(FlushFileSystem(Folder.string()), 0);
+    EXPECT_EQ(FlushFileSystem((Folder / "missing").string()), ENOENT);
 }
 
 }  // namespace

@@ -68,9 +68,27 @@ public:
 
 TFileOps& DefaultFileOps();
 
+// When the new contents reach the disk.
+enum class TDurability {
+    // Before the name is replaced: after a power cut the file holds the old contents or
+    // the new ones, never a part.
+    Immediate,
+    // The same for a file that exists; a new file is left for the caller to flush later
+    // with FlushFileSystem, once for many (a batch of previews), since until then there
+    // was no file to lose.
+    NewFilesLater,
+};
+
 // Replaces (or creates) `fileName` with `bytes`. Safe to call from several threads at once.
 TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
                            TFileOps& ops = DefaultFileOps());
+TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                           TDurability durability, TFileOps& ops = DefaultFileOps());
+
+// Flushes everything written to the file system that holds `path` to disk (syncfs): what
+// a caller of NewFilesLater replaces does once at the end. Returns 0, or the system's
+// reason.
+int FlushFileSystem(const std::string& path);
 
 // Removes the named temporary files that replaces in progress have made, for a handler of
 // SIGINT, SIGTERM or SIGHUP to call before the process ends: async-signal-safe. A file with

@@ -29,17 +29,24 @@ std::optional<TPictureTargets> PlanPictureTargets(const std::vector<std::string>
 // Creates the folder and its parents where missing; reports and returns false when it cannot.
 bool MakeTargetFolder(const std::string& folder, const TMessages& messages);
 
+// Where a command writes: a file name or "-", and when a new file reaches the disk (a batch
+// into a folder flushes its new files once at the end).
+struct TOutputTarget {
+    std::string Path;
+    TDurability Durability = TDurability::Immediate;
+};
+
 // Writes the bytes to `target` through the safe replace, or to `out` for "-"; reports a
 // failure and returns kExitFailure.
-int WriteTarget(const std::string& target, std::span<const std::uint8_t> bytes, std::ostream& out,
+int WriteTarget(const TOutputTarget& target, std::span<const std::uint8_t> bytes, std::ostream& out,
                 const TMessages& messages);
 
 // The picture encoded as a PNG and written as WriteTarget does.
-int WritePicture(const std::string& target, const TIndexedPicture& picture, std::ostream& out,
+int WritePicture(const TOutputTarget& target, const TIndexedPicture& picture, std::ostream& out,
                  const TMessages& messages);
 
 // One font's picture: drawn from `font` and written to `target` (WritePicture).
-using TPictureTask = std::function<int(const std::string& font, const std::string& target, std::ostream& out,
+using TPictureTask = std::function<int(const std::string& font, const TOutputTarget& target, std::ostream& out,
                                        const TMessages& messages)>;
 
 // render's and chart's run: plans the targets for -o (a usage error when it cannot be
