@@ -243,9 +243,9 @@ int main(int argc, char** argv) {
     const bmf::bench::TLargestFile largestFile;
     bmf::bench::gLargestFile = &largestFile;
     return bmf::bench::RunWithPairs(argc, argv,
-                                    {{"BM_RenderSmallSquares", "BM_FillSmallSquaresBaseline", 3.0},
-                                     {"BM_RenderLargeSquares", "BM_FillLargeBaseline", 1.5},
+                                    {{"BM_RenderSmallSquares", "BM_FillSmallSquaresBaseline", 2.5},
+                                     {"BM_RenderLargeSquares", "BM_FillLargeBaseline", 1.3},
                                      {"BM_RenderLongTextClipped", "BM_RenderVisiblePart", 2.0},
-                                     {"BM_LoadLargest", "BM_ReadFileBaseline", 1.5},
+                                     {"BM_LoadLargest", "BM_ReadFileBaseline", 1.3},
                                      {"BM_EncodeLargest", "BM_CopyBaseline", 2.0}});
 }
