@@ -26,9 +26,9 @@ namespace {
 
 // ---- Scale 1: many one-pixel fills -------------------------------------------------------
 
-void BM_RenderSmallSquares(benchmark::State& state) {
+// Renders `text` with the small squares at scale 1 on a full-HD canvas.
+void RenderTextBench(benchmark::State& state, const std::string& text) {
     const TBmfFont font = SmallSquaresFont();
-    const std::string text = SmallSquaresText();
     TRasterCanvas canvas(kCanvasWidth, kCanvasHeight);
     TPen pen;
     for (auto _ : state) {
@@ -36,6 +36,11 @@ void BM_RenderSmallSquares(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.Pixels());
         benchmark::ClobberMemory();
     }
+}
+
+void BM_RenderSmallSquares(benchmark::State& state) {
+    const std::string text = SmallSquaresText();
+    RenderTextBench(state, text);
     state.counters["fills"] = static_cast<double>(text.size()) * kSmallSide * kSmallSide;
 }
 
@@ -104,17 +109,6 @@ std::string LongText() {
     text.reserve(100'000);
     while (text.size() < 100'000) text.push_back(static_cast<char>(1 + text.size() % 255));
     return text;
-}
-
-void RenderTextBench(benchmark::State& state, const std::string& text) {
-    const TBmfFont font = SmallSquaresFont();
-    TRasterCanvas canvas(kCanvasWidth, kCanvasHeight);
-    TPen pen;
-    for (auto _ : state) {
-        RenderText(canvas, kCanvasWidth, kCanvasHeight, font, text, 1, pen);
-        benchmark::DoNotOptimize(canvas.Pixels());
-        benchmark::ClobberMemory();
-    }
 }
 
 void BM_RenderLongTextClipped(benchmark::State& state) { RenderTextBench(state, LongText()); }
