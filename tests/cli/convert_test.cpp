@@ -44,6 +44,8 @@ struct TFontCase {
     std::vector<std::uint8_t> (*Bytes)();
 };
 
+void PrintTo(const TFontCase& row, std::ostream* out) { *out << row.Name; }
+
 const TFontCase kFontCases[] = {{"Sample", SampleFont}, {"Odd", OddFont}, {"Small", SmallFont}};
 
 class ConvertRoundTrip : public testing::TestWithParam<TFontCase> {};
@@ -137,6 +139,8 @@ struct TFailureCase {
     std::vector<std::string> Arguments;  // after "convert"
     std::string Err;
 };
+
+void PrintTo(const TFailureCase& row, std::ostream* out) { *out << row.Name; }
 
 // Exit 1, the file and the reason (with the place in a text), and every file as it was.
 // Each file is replaced whole or not at all; the atlas page goes first, so that a .fnt

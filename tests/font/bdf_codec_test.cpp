@@ -105,6 +105,8 @@ struct TInkCase {
     bool Warns;
 };
 
+void PrintTo(const TInkCase& row, std::ostream* out) { *out << row.Name; }
+
 const TInkCase kInkCases[] = {
     {"OneIndex", FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"1.1"}).Bytes(), false},
     {"TwoIndicesOneColour", FontBuilder().Color(63, 0, 0).Color(63, 0, 0).Glyph('A', 0, 0, 1, {"12"}).Bytes(), false},
@@ -185,6 +187,8 @@ struct TPlacementCase {
     int Code;  // -1: left out
 };
 
+void PrintTo(const TPlacementCase& row, std::ostream* out) { *out << row.Name; }
+
 const TPlacementCase kPlacementCases[] = {
     {"UnicodeEuro", "CHARSET_REGISTRY \"ISO10646\"\n", 0x20AC, 0x80},
     {"UnicodeC1", "CHARSET_REGISTRY \"iso10646\"\n", 0x8D, 0x8D},
@@ -249,6 +253,8 @@ struct TFitCase {
     const char* Problem;
 };
 
+void PrintTo(const TFitCase& row, std::ostream* out) { *out << row.Name; }
+
 const TFitCase kFitCases[] = {
     {"Wide", "256 1 0 0", "6 0", "width 256 is outside 0..255"},
     {"High", "1 300 0 0", "6 0", "height 300 is outside 0..255"},
@@ -304,6 +310,8 @@ struct TBadBdfCase {
     std::string Text;
     const char* Message;
 };
+
+void PrintTo(const TBadBdfCase& row, std::ostream* out) { *out << row.Name; }
 
 const TBadBdfCase kBadBdfCases[] = {
     {"NotBdf", "bmf-text 1\n", "1: not a BDF font: it does not start with STARTFONT"},

@@ -114,6 +114,8 @@ struct TOverflowCase {
     const char* Message;
 };
 
+void PrintTo(const TOverflowCase& row, std::ostream* out) { *out << row.Name; }
+
 const TOverflowCase kOverflowCases[] = {
     {"Triples", [](TBmfRecords& r) { r.Triples.resize(256); }, TRecordsProblem::TooManyTriples,
      "more than 255 palette triples"},

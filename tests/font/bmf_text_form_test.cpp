@@ -89,6 +89,8 @@ struct TRoundTripCase {
     std::vector<std::uint8_t> Bytes;
 };
 
+void PrintTo(const TRoundTripCase& row, std::ostream* out) { *out << row.Name; }
+
 std::vector<TRoundTripCase> RoundTripCases() {
     FontBuilder full;
     full.Header(255, 255, 255, -128, 255, 255, 255).Reserved(255, 0, 255, 0).Info(std::string("\0\x7F\x80\xFF\"\\", 6));
@@ -146,6 +148,8 @@ struct TErrorCase {
     std::string Text;
     const char* Message;  // line:column: reason
 };
+
+void PrintTo(const TErrorCase& row, std::ostream* out) { *out << row.Name; }
 
 const std::string kStart = "bmf-text 1\n";
 

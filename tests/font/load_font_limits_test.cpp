@@ -40,6 +40,8 @@ struct TRefusedCase {
     std::string Message;
 };
 
+void PrintTo(const TRefusedCase& row, std::ostream* out) { *out << row.Name; }
+
 class LoadFontRefuses : public ::testing::TestWithParam<TRefusedCase> {};
 
 TEST_P(LoadFontRefuses, ChangesNothing) {

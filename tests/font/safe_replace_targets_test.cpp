@@ -47,6 +47,8 @@ struct TNodeCase {
     const char* Message;
 };
 
+void PrintTo(const TNodeCase& row, std::ostream* out) { *out << row.Name; }
+
 bool MakeSocket(const std::string& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -226,6 +228,8 @@ struct TKillCase {
     bool Named;  // the file system's fallback: a named temporary file
     int Signal;
 };
+
+void PrintTo(const TKillCase& row, std::ostream* out) { *out << row.Name; }
 
 class ReplaceKilled : public ::testing::TestWithParam<TKillCase> {};
 
