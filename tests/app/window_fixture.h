@@ -23,6 +23,7 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "bmf_zarn.h"
+#include "support/decoded_font.h"
 #include "support/file_bytes.h"
 #include "support/font_builder.h"
 #include "support/pixel_difference.h"
@@ -60,12 +61,6 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const TB
 }
 
 inline TBytes ReadFile(const QString& path) { return ReadFileBytes(FilePath(path)); }
-
-inline TBmfFont Decoded(const TBytes& bytes) {
-    TBmfFont font;
-    DecodeFont(font, bytes);
-    return font;
-}
 
 // What the window should show: the font rendered directly into a canvas of the window's size.
 inline TRasterCanvas Expected(const TBmfFont& font, std::string_view text, std::uint8_t scale, int width = 302,
