@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bmf/file_read.h"
 #include "bmf/font.h"
 
 namespace bmf {
@@ -70,21 +71,8 @@ TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes);
 // file) is refused after at most this much memory.
 inline constexpr std::size_t kMaxFontFileSize = 32 * 1024 * 1024;
 
-// The step at which a load stopped without decoding anything.
-enum class TLoadStep {
-    None,        // opened, read and decoded
-    Name,        // empty file name
-    Open,
-    NotRegular,  // a FIFO, socket or device where only regular files are read
-    Read,
-    TooLarge,    // more than kMaxFontFileSize bytes
-    Memory,      // an allocation failed
-};
-
-enum class TFileKinds {
-    Any,          // whatever opens: pipes and devices are read to their end (or the limit)
-    RegularOnly,  // never blocks: opened without waiting, and refused unless a regular file
-};
+// The step at which a load stopped without decoding anything: the read's steps.
+using TLoadStep = TReadStep;
 
 struct TLoadResult {
     bool Opened = false;  // true when decoded; otherwise nothing has changed

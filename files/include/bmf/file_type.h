@@ -1,5 +1,4 @@
-// Names for the kinds of file that are not regular files, for messages. Private to the
-// font library.
+// Names for the kinds of file that are not regular files, for messages.
 #pragma once
 
 namespace bmf {

@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "bmf/utf8.h"
 
 namespace bmf::utf8 {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "utf8.h"
+#include "bmf/utf8.h"
 
 namespace bmf {
 namespace {

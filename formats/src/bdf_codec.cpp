@@ -10,7 +10,7 @@
 #include "bmf/bmf_writer.h"
 #include "bmf/code_page.h"
 #include "text_scan.h"
-#include "utf8.h"
+#include "bmf/utf8.h"
 
 namespace bmf {
 namespace {

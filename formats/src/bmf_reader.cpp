@@ -9,8 +9,8 @@
 #include "bmf/bmf_records.h"
 #include "bmf/error_text.h"
 #include "bmf_layout.h"
-#include "file_bytes.h"
-#include "file_type.h"
+#include "bmf/file_read.h"
+#include "bmf/file_type.h"
 
 namespace bmf {
 namespace {
@@ -179,8 +179,14 @@ namespace {
 // Decodes what was read. Should a glyph buffer not fit in memory, the glyph table is left
 // empty (the header and palette may be the new font's) and the load reports not opened.
 TLoadResult Decode(TBmfFont& font, TFileRead read) {
-    if (!read.Ok()) return read.Failure;
     TLoadResult result;
+    if (!read.Ok()) {
+        result.Step = read.Step;
+        result.Errno = read.Errno;
+        result.Size = read.Size;
+        result.FileType = read.FileType;
+        return result;
+    }
     try {
         // One copy of the file: the glyphs view the bytes the read put in memory.
         const auto bytes = std::make_shared<const TFileBytes>(std::move(read.Bytes));
@@ -219,14 +225,9 @@ std::string TLoadResult::Message() const {
 }
 
 TLoadResult LoadFont(TBmfFont& font, const std::string& fileName, TFileKinds kinds) {
-    if (fileName.empty()) {
-        TLoadResult result;
-        result.Step = TLoadStep::Name;
-        return result;
-    }
-    return Decode(font, ReadFontFile(fileName, kinds));
+    return Decode(font, ReadFile(fileName, {kMaxFontFileSize, kinds}));
 }
 
-TLoadResult LoadFontFromDescriptor(TBmfFont& font, int fd) { return Decode(font, ReadFontDescriptor(fd)); }
+TLoadResult LoadFontFromDescriptor(TBmfFont& font, int fd) { return Decode(font, ReadDescriptor(fd, kMaxFontFileSize)); }
 
 }  // namespace bmf

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "utf8.h"
+#include "bmf/utf8.h"
 
 namespace bmf {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bmf/error_text.h"
-#include "file_type.h"
+#include "bmf/file_type.h"
 
 namespace bmf {
 

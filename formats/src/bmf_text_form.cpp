@@ -9,7 +9,7 @@
 #include "bmf/code_page.h"
 #include "bmf/pixel_art.h"
 #include "text_scan.h"
-#include "utf8.h"
+#include "bmf/utf8.h"
 
 namespace bmf {
 namespace {

@@ -1,4 +1,4 @@
-#include "file_type.h"
+#include "bmf/file_type.h"
 
 #include <sys/stat.h>
 
