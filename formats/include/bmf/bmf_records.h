@@ -92,9 +92,8 @@ struct TRecordsEncode {
 // writes it.
 TRecordsEncode EncodeRecords(const TBmfRecords& records);
 
-// The records of the file a save of `font` writes (EncodeFont), with at least
-// `paletteCount` triples, narrowed from the palette as a save narrows them: a font whose
-// glyphs no longer use every colour (one read from BDF) keeps its whole palette so.
-TBmfRecords RecordsFromFont(const TBmfFont& font, std::string_view infoText, unsigned paletteCount = 0);
+// The records of the file a save of `font` writes (EncodeFont): its info text and the
+// palette count the writer takes (PaletteCountToWrite), narrowed as a save narrows them.
+TBmfRecords RecordsFromFont(const TBmfFont& font);
 
 }  // namespace bmf

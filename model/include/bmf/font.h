@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bmf/glyph_pixels.h"
@@ -14,6 +15,12 @@ namespace bmf {
 using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0;
 
+// The largest box a glyph record can describe.
+inline constexpr int kMaxGlyphSide = 255;
+
+// One glyph. Pixels always holds exactly Width * Height palette indices: every reader,
+// Resize and SetBox keep it so, and everything that draws or measures relies on it without
+// checking. Code that sets Width or Height by hand sets Pixels with them.
 struct TBmfGlyph {
     std::uint8_t Width = 0;
     std::uint8_t Height = 0;
@@ -24,6 +31,20 @@ struct TBmfGlyph {
     TGlyphPixels Pixels;
 
     bool IsEmpty() const { return Width == 0 && Height == 0; }
+    std::size_t PixelCount() const { return std::size_t{Width} * Height; }
+
+    // The index at column x, row y of the box; both inside it.
+    std::uint8_t Pixel(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+    void SetPixel(int x, int y, std::uint8_t index) { Pixels[static_cast<std::size_t>(y) * Width + x] = index; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
+
+    // A new box size. The pixels that stay inside keep their place from the top left; new
+    // pixels are index 0. Offsets and advance are left as they are.
+    void Resize(std::uint8_t width, std::uint8_t height);
+    // Width, Height and the pixels at once; `pixels` must hold width * height indices.
+    void SetBox(std::uint8_t width, std::uint8_t height, TGlyphPixels pixels);
+
+    friend bool operator==(const TBmfGlyph&, const TBmfGlyph&) = default;
 };
 
 struct TPaletteEntry {
@@ -48,6 +69,13 @@ struct TBmfFont {
     std::uint8_t HeaderByte7 = 0;
     std::int8_t ExtraAdvance = 0;
     std::uint8_t HeaderByte9 = 0;
+    // The info text the font was loaded with (or was last saved or set with), at most 255
+    // bytes in a font from a file; for a file that was not a font, the four bytes found
+    // where the signature should be.
+    std::string InfoText;
+    // How many palette triples the font was loaded with (0..255). A save writes at least
+    // these, so that no entry of the file is dropped.
+    unsigned PaletteCount = 0;
 
     // The palette entry as a TColor. Entry 0 is never loaded, so it stays black.
     // Inline: the renderer calls it once per font pixel.
@@ -59,7 +87,13 @@ struct TBmfFont {
 
     // Empties all 256 glyphs, releasing their buffers; palette and header bytes stay.
     void ClearGlyphs();
+
+    friend bool operator==(const TBmfFont&, const TBmfFont&) = default;
 };
+
+// The first differences between two fonts, one per line ("glyph 65: Width 3, 4"), at most
+// `limit` of them; empty when they are equal. For tests and checks that print a diff.
+std::string FontDifference(const TBmfFont& a, const TBmfFont& b, std::size_t limit = 8);
 
 // The highest palette index the glyph's pixels use, 0 for a glyph without pixels.
 std::uint8_t HighestPaletteIndex(const TBmfGlyph& glyph);
