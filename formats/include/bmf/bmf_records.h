@@ -20,18 +20,6 @@
 
 namespace bmf {
 
-// The header bytes at file offsets 5..11, in file order.
-enum class THeaderField : std::size_t {
-    HeaderByte5,
-    HeaderByte6,
-    HeaderByte7,
-    ExtraAdvance,  // signed
-    HeaderByte9,
-    ColorCount,
-    HeaderByte11,
-};
-inline constexpr std::size_t kHeaderFieldCount = 7;
-
 struct TBmfRecord {
     std::uint8_t Code = 0;
     TBmfGlyph Glyph;  // Pixels holds exactly Width * Height indices
