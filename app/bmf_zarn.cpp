@@ -362,7 +362,7 @@ void TForm1::ApplyLoad(TFontRead read) {
     ShowMessage(LoadFeedback(FileNameFromQString(read.FileName), read.Result));
     // The text box shows the info text, or for a file that is not a font the bytes found
     // where the signature should be.
-    const QString text = InfoTextToBox(read.Result.Report.Text);
+    const QString text = InfoTextToBox(read.Font.InfoText);
     Document.Open(std::move(read));
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
     Edit1->setText(text);
@@ -524,7 +524,7 @@ QString TForm1::InspectorText(QPoint point) const {
                        .arg(hit->Row)
                        .arg(hit->Index)
                        .arg(ColorName(Document.Font().Palette[hit->Index]));
-    const unsigned paletteCount = Document.PaletteCount();
+    const unsigned paletteCount = Document.Font().PaletteCount;
     if (hit->Index > paletteCount) text += QStringLiteral(", beyond the palette of %1").arg(paletteCount);
     return text;
 }

@@ -1,6 +1,8 @@
 #include "font_document.h"
 
+#include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "bmf/bmf_writer.h"
 #include "feedback.h"
@@ -24,14 +26,15 @@ void TFontDocument::Open(TFontRead read) {
     if (!read.Result.Opened) return;
     TDecodeReport& report = read.Result.Report;
     if (report.IsFont) {
-        Replace(std::move(read.Font), read.FileName, report.PaletteCount, std::move(report.Text),
-                DescribeProblems(report));
+        Replace(std::move(read.Font), read.FileName, DescribeProblems(report));
         return;
     }
+    // As a load into this font would leave it, but with no palette count: there is no file
+    // it came from.
     Font_.ClearGlyphs();
+    Font_.InfoText = std::move(read.Font.InfoText);
+    Font_.PaletteCount = 0;
     HoldsFont_ = false;
-    PaletteCount_ = 0;
-    InfoText_.clear();
     Problems_.clear();
     UndoStack_.clear();
     SetFileName({});
@@ -39,14 +42,11 @@ void TFontDocument::Open(TFontRead read) {
     UpdateModified();
 }
 
-void TFontDocument::Replace(TBmfFont font, const QString& fileName, unsigned paletteCount, std::string infoText,
-                            std::vector<std::string> problems) {
+void TFontDocument::Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems) {
     Font_ = std::move(font);
     HoldsFont_ = true;
-    PaletteCount_ = paletteCount;
-    InfoText_ = std::move(infoText);
     // The text box shows the new info text next.
-    TypedInfoText_ = ShownText(InfoText_);
+    TypedInfoText_ = ShownText(Font_.InfoText);
     Problems_ = std::move(problems);
     UndoStack_.clear();
     SetFileName(fileName);
@@ -72,12 +72,12 @@ TDocumentSave TFontDocument::Save(std::string_view infoText) {
     save.Result = ReplaceFile(FileNameFromQString(FileName_), bytes);
     if (!save.Result.Ok()) return save;
     save.Size = bytes.size();
-    const std::string saved(infoText.substr(0, kMaxInfoLength));
+    std::string saved(infoText.substr(0, kMaxInfoLength));
     const unsigned paletteCount = PaletteCountToWrite(Font_);
-    const bool textChanged = saved != InfoText_;
-    const bool paletteChanged = paletteCount != PaletteCount_;
-    InfoText_ = saved;
-    PaletteCount_ = paletteCount;
+    const bool textChanged = saved != Font_.InfoText;
+    const bool paletteChanged = paletteCount != Font_.PaletteCount;
+    Font_.InfoText = std::move(saved);
+    Font_.PaletteCount = paletteCount;
     Problems_.clear();
     UndoStack_.setClean();
     if (textChanged) emit InfoTextChanged();
@@ -86,16 +86,20 @@ TDocumentSave TFontDocument::Save(std::string_view infoText) {
     return save;
 }
 
-void TFontDocument::Modify(const TFontChange& change, const std::function<void(TBmfFont&)>& write) {
-    write(Font_);
-    switch (change.Kind) {
-        case TFontChange::TKind::Glyphs:
-            for (int code = change.FirstCode; code <= change.LastCode; ++code) emit GlyphChanged(code);
-            break;
-        case TFontChange::TKind::Palette: emit PaletteChanged(); break;
-        case TFontChange::TKind::InfoText: emit InfoTextChanged(); break;
-        case TFontChange::TKind::Header: emit HeaderChanged(); break;
+// An info text edit can also end (or start) a difference from the typed text.
+void TFontDocument::Apply(const TFontEdit& edit, TEditDirection direction) {
+    ApplyEdit(Font_, edit, direction);
+    if (const auto* glyphs = std::get_if<TGlyphsEdit>(&edit)) {
+        const int end = std::min<int>(glyphs->First + static_cast<int>(glyphs->After.size()), kCodeCount);
+        for (int code = glyphs->First; code < end; ++code) emit GlyphChanged(code);
+    } else if (std::holds_alternative<TPaletteEntryEdit>(edit) || std::holds_alternative<TPaletteEdit>(edit)) {
+        emit PaletteChanged();
+    } else if (std::holds_alternative<TInfoTextEdit>(edit)) {
+        emit InfoTextChanged();
+    } else if (std::holds_alternative<THeaderEdit>(edit)) {
+        emit HeaderChanged();
     }
+    UpdateModified();
 }
 
 void TFontDocument::SetFileName(const QString& fileName) {
@@ -106,7 +110,7 @@ void TFontDocument::SetFileName(const QString& fileName) {
 
 // The typed text counts only beside a font: before any font, the box's text is no change.
 void TFontDocument::UpdateModified() {
-    const bool modified = HoldsFont_ && (!UndoStack_.isClean() || TypedInfoText_ != ShownText(InfoText_));
+    const bool modified = HoldsFont_ && (!UndoStack_.isClean() || TypedInfoText_ != ShownText(Font_.InfoText));
     if (modified == Modified_) return;
     Modified_ = modified;
     emit ModifiedChanged(modified);

@@ -8,29 +8,16 @@
 #include <QUndoStack>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bmf/bmf_reader.h"
 #include "bmf/font.h"
+#include "bmf/font_edit.h"
 #include "bmf/safe_replace.h"
 
 namespace bmf {
-
-// What one change of the font touched, so that the document can tell the views.
-struct TFontChange {
-    enum class TKind {
-        Glyphs,    // the glyphs FirstCode..LastCode
-        Palette,   // palette entries (and with them the pixels that name them)
-        InfoText,
-        Header,    // the header bytes, ColorCount or ExtraAdvance
-    };
-    TKind Kind = TKind::Glyphs;
-    std::uint8_t FirstCode = 0;
-    std::uint8_t LastCode = 0;
-};
 
 // A font file read but not yet the document's. Opening reads first and replaces the
 // document afterwards, so that a read that changes nothing (the file could not be read)
@@ -57,10 +44,8 @@ public:
     // Whether there is a font: false at first and after a file that held no font.
     bool HoldsFont() const { return HoldsFont_; }
     // The file the font was loaded from or last saved to; empty while there is no font.
+    // The font's InfoText and PaletteCount are what that file holds.
     const QString& FileName() const { return FileName_; }
-    // The palette count and the info text the file holds.
-    unsigned PaletteCount() const { return PaletteCount_; }
-    const std::string& InfoText() const { return InfoText_; }
     // What a rewrite of the file would drop or fill in, as the load found it; empty once
     // the font has been saved.
     const std::vector<std::string>& Problems() const { return Problems_; }
@@ -78,32 +63,35 @@ public:
     void Open(TFontRead read);
     // Replaces the whole font, as an import or a new font does: `fileName` is where it came
     // from (empty for none), `problems` what a rewrite would change. The undo history goes.
-    void Replace(TBmfFont font, const QString& fileName, unsigned paletteCount, std::string infoText,
-                 std::vector<std::string> problems = {});
+    void Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems = {});
     // Releases every glyph buffer, as the window does when it closes; the undo history goes.
     void ClearGlyphs();
 
     // The info text as typed, not yet part of the font (the text box's bytes); while it
-    // differs from the file's info text the document counts as modified.
+    // differs from the font's InfoText the document counts as modified.
     void SetTypedInfoText(std::string bytes);
     // Writes the font with `infoText` over FileName() through the safe replace. On success
-    // the file holds this text (cut to 255 bytes) and the palette as written, the load's
-    // problems are gone and the undo stack is clean; on failure nothing changes.
+    // the font's InfoText is this text (cut to 255 bytes) and its PaletteCount the one
+    // written, the load's problems are gone and the undo stack is clean; on failure nothing
+    // changes.
     TDocumentSave Save(std::string_view infoText);
 
-    // The one place that writes the font, for the undo commands of the edits: runs `write`
-    // on the font, then signals what `change` says it touched.
+    // The one place where an edit changes the font: applies it forward or backward
+    // (ApplyEdit) and signals what it touched. The undo commands call it from redo() and
+    // undo(); on its own it leaves the undo stack alone.
     //
-    // Edits: Push(edit) belongs here. It will wrap an edit value of the core in a
-    // QUndoCommand on UndoStack() whose redo() and undo() apply the value forward and back
-    // through Modify; the stack's clean state then drives ModifiedChanged.
-    void Modify(const TFontChange& change, const std::function<void(TBmfFont&)>& write);
+    // Push(edit) belongs here, for the editing to come: it wraps the edit value in a
+    // QUndoCommand on UndoStack() whose redo() and undo() call Apply, merging a stroke's
+    // steps through MergeEdits; the stack's clean state then drives ModifiedChanged.
+    void Apply(const TFontEdit& edit, TEditDirection direction);
 
 signals:
     void GlyphChanged(int code);
-    void PaletteChanged();   // the entries, or the palette count the file holds
-    void InfoTextChanged();  // the file's info text (a save, an edit)
-    void HeaderChanged();
+    // Palette entries, the palette count, or the whole palette with the pixels renumbered
+    // and ColorCount (a TPaletteEdit, which sends no GlyphChanged).
+    void PaletteChanged();
+    void InfoTextChanged();  // the font's InfoText (an edit, a save)
+    void HeaderChanged();    // a header byte: ExtraAdvance, ColorCount or one kept as it is
     // The whole font is another: a load, an import, a new font, the glyphs released.
     void FontReplaced();
     void FileNameChanged();
@@ -116,8 +104,6 @@ private:
     TBmfFont Font_;
     bool HoldsFont_ = false;
     QString FileName_;
-    unsigned PaletteCount_ = 0;
-    std::string InfoText_;
     std::string TypedInfoText_;
     std::vector<std::string> Problems_;
     QUndoStack UndoStack_;

@@ -99,7 +99,7 @@ public:
     void InsertSelected();
 
     const TBmfFont& Font() const { return Document_.Font(); }
-    unsigned PaletteCount() const { return Document_.PaletteCount(); }
+    unsigned PaletteCount() const { return Document_.Font().PaletteCount; }
     int Zoom() const { return Zoom_; }
 
     TGlyphGrid* Grid = nullptr;

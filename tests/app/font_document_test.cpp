@@ -40,24 +40,39 @@ struct TDocumentSpies {
     QSignalSpy Glyph, Palette, InfoText, Header, Replaced, FileName, Modified;
 };
 
-// An undoable change of one glyph's advance, as the edits' commands will be: redo and undo
-// write through the document.
-class TAdvanceCommand final : public QUndoCommand {
+// An edit on the undo stack, as the editing's commands will hold one: redo and undo apply
+// it through the document.
+class TEditCommand final : public QUndoCommand {
 public:
-    TAdvanceCommand(TFontDocument& document, std::uint8_t code, std::int8_t advance)
-        : Document_(document), Code_(code), After_(advance), Before_(document.Font().Glyphs[code].Advance) {}
-    void redo() override { Set(After_); }
-    void undo() override { Set(Before_); }
+    TEditCommand(TFontDocument& document, TFontEdit edit) : Document_(document), Edit_(std::move(edit)) {}
+    void redo() override { Document_.Apply(Edit_, TEditDirection::Forward); }
+    void undo() override { Document_.Apply(Edit_, TEditDirection::Backward); }
 
 private:
-    void Set(std::int8_t advance) {
-        Document_.Modify({TFontChange::TKind::Glyphs, Code_, Code_},
-                         [&](TBmfFont& font) { font.Glyphs[Code_].Advance = advance; });
-    }
     TFontDocument& Document_;
-    std::uint8_t Code_;
-    std::int8_t After_, Before_;
+    TFontEdit Edit_;
 };
+
+// 'H' with another advance.
+TFontEdit AdvanceOfH(const TBmfFont& font, std::int8_t advance) {
+    TBmfGlyph glyph = font.Glyphs['H'];
+    glyph.Advance = advance;
+    return ReplaceGlyph(font, 'H', glyph);
+}
+
+// One edit of each kind, by name.
+TFontEdit EditOfKind(const TBmfFont& font, const QString& kind) {
+    if (kind == "glyphs") return ReplaceGlyphs(font, 'A', {TBmfGlyph{}, font.Glyphs['H'], TBmfGlyph{}});
+    if (kind == "palette entry") return SetPaletteEntry(font, 2, {1, 2, 3});
+    if (kind == "info text") return SetInfoText(font, "Other");
+    if (kind == "header") return SetHeaderField(font, THeaderField::ExtraAdvance, 7);
+    std::array<std::uint8_t, kPaletteSize> swap{};
+    for (int index = 0; index < kPaletteSize; ++index) swap[index] = static_cast<std::uint8_t>(index);
+    std::swap(swap[1], swap[2]);
+    std::array<TPaletteEntry, kPaletteSize> after = font.Palette;
+    std::swap(after[1], after[2]);
+    return ReplacePalette(font, after, font.PaletteCount, font.ColorCount, swap);
+}
 
 const QString kNone = QStringLiteral("glyph 0, palette 0, info 0, header 0, replaced 0, file 0, modified 0");
 
@@ -100,8 +115,8 @@ private slots:
         OpenHello(document);
         QVERIFY(document.HoldsFont());
         QCOMPARE(document.FileName(), HelloPath_);
-        QCOMPARE(document.InfoText(), std::string("Hello"));
-        QCOMPARE(document.PaletteCount(), 3u);
+        QCOMPARE(document.Font().InfoText, std::string("Hello"));
+        QCOMPARE(document.Font().PaletteCount, 3u);
         QVERIFY(document.Problems().empty());
         QVERIFY(!document.IsModified());
         QVERIFY(EncodeFont(document.Font(), "Hello") == EncodeFont(Decoded(Hello_), "Hello"));
@@ -184,35 +199,40 @@ private slots:
         QCOMPARE(spies.Counts(), modified ? kNone.chopped(1) + "2" : kNone);
     }
 
-    // Each kind of change says what it touched; a range of glyphs names each code.
-    void ModifySignalsWhatChanged_data() {
-        QTest::addColumn<int>("kind");
+    void ApplySignalsWhatChanged_data() {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("counts");
-        using TKind = TFontChange::TKind;
-        QTest::newRow("glyphs") << int(TKind::Glyphs)
-                                << "glyph 3, palette 0, info 0, header 0, replaced 0, file 0, modified 0";
-        QTest::newRow("palette") << int(TKind::Palette)
-                                 << "glyph 0, palette 1, info 0, header 0, replaced 0, file 0, modified 0";
-        QTest::newRow("info text") << int(TKind::InfoText)
-                                   << "glyph 0, palette 0, info 1, header 0, replaced 0, file 0, modified 0";
-        QTest::newRow("header") << int(TKind::Header)
-                                << "glyph 0, palette 0, info 0, header 1, replaced 0, file 0, modified 0";
+        QTest::newRow("glyphs") << "glyphs" << "glyph 3, palette 0, info 0, header 0, replaced 0, file 0, modified 0";
+        QTest::newRow("palette entry") << "palette entry"
+                                       << "glyph 0, palette 1, info 0, header 0, replaced 0, file 0, modified 0";
+        QTest::newRow("whole palette") << "whole palette"
+                                       << "glyph 0, palette 1, info 0, header 0, replaced 0, file 0, modified 0";
+        // The font's text differs from the box's now, which counts as a change.
+        QTest::newRow("info text") << "info text" << "glyph 0, palette 0, info 1, header 0, replaced 0, file 0, modified 1";
+        QTest::newRow("header") << "header" << "glyph 0, palette 0, info 0, header 1, replaced 0, file 0, modified 0";
     }
 
-    void ModifySignalsWhatChanged() {
-        QFETCH(int, kind);
+    // Each kind of edit says what it touched, forward and backward alike; a range of glyphs
+    // names each code. Backward gives the font back.
+    void ApplySignalsWhatChanged() {
+        QFETCH(QString, kind);
         QFETCH(QString, counts);
         TFontDocument document;
         OpenHello(document);
+        const TBmfFont before = document.Font();
+        const TFontEdit edit = EditOfKind(before, kind);
         TDocumentSpies spies(document);
-        bool written = false;
-        document.Modify({TFontChange::TKind(kind), 'A', 'C'}, [&](TBmfFont&) { written = true; });
-        QVERIFY(written);
+        document.Apply(edit, TEditDirection::Forward);
+        QVERIFY(document.Font() != before);
         QCOMPARE(spies.Counts(), counts);
-        if (kind == int(TFontChange::TKind::Glyphs)) {
+        if (kind == "glyphs") {
             QCOMPARE(spies.Glyph.at(0).at(0).toInt(), int('A'));
             QCOMPARE(spies.Glyph.at(2).at(0).toInt(), int('C'));
         }
+        document.Apply(edit, TEditDirection::Backward);
+        QVERIFY2(document.Font() == before, FontDifference(document.Font(), before).c_str());
+        QCOMPARE(spies.Replaced.count() + spies.FileName.count(), 0);
+        QVERIFY(!document.IsModified());
     }
 
     // Edits on the undo stack make the document modified until they are undone, saved, or
@@ -221,7 +241,7 @@ private slots:
         TFontDocument document;
         OpenHello(document);
         TDocumentSpies spies(document);
-        document.UndoStack().push(new TAdvanceCommand(document, 'H', 9));
+        document.UndoStack().push(new TEditCommand(document, AdvanceOfH(document.Font(), 9)));
         QCOMPARE(document.Font().Glyphs['H'].Advance, std::int8_t{9});
         QVERIFY(document.IsModified());
         document.UndoStack().undo();
@@ -258,8 +278,8 @@ private slots:
         const TBytes written = EncodeFont(Decoded(damaged), "Saved");
         QCOMPARE(save.Size, written.size());
         QVERIFY(ReadFile(path) == written);
-        QCOMPARE(document.InfoText(), std::string("Saved"));
-        QCOMPARE(document.PaletteCount(), 5u);
+        QCOMPARE(document.Font().InfoText, std::string("Saved"));
+        QCOMPARE(document.Font().PaletteCount, 5u);
         QVERIFY(document.Problems().empty());
         QVERIFY(!document.IsModified());
         QCOMPARE(spies.Counts(), QStringLiteral("glyph 0, palette 1, info 1, header 0, replaced 0, file 0, modified 1"));
@@ -267,7 +287,7 @@ private slots:
         const std::string longText(300, 'x');
         document.SetTypedInfoText(longText);
         QVERIFY(document.Save(longText).Result.Ok());
-        QCOMPARE(document.InfoText(), std::string(255, 'x'));
+        QCOMPARE(document.Font().InfoText, std::string(255, 'x'));
         QVERIFY(document.IsModified());
     }
 
@@ -281,7 +301,7 @@ private slots:
         QVERIFY(folder.remove());
         TDocumentSpies spies(document);
         QVERIFY(!document.Save("Bye").Result.Ok());
-        QCOMPARE(document.InfoText(), std::string("Hello"));
+        QCOMPARE(document.Font().InfoText, std::string("Hello"));
         QVERIFY(document.IsModified());
         QCOMPARE(spies.Counts(), kNone);
     }
@@ -289,7 +309,7 @@ private slots:
     void ClearGlyphsReleasesEveryBuffer() {
         TFontDocument document;
         OpenHello(document);
-        document.UndoStack().push(new TAdvanceCommand(document, 'H', 9));
+        document.UndoStack().push(new TEditCommand(document, AdvanceOfH(document.Font(), 9)));
         TDocumentSpies spies(document);
         document.ClearGlyphs();
         for (const TBmfGlyph& glyph : document.Font().Glyphs) QVERIFY(glyph.Pixels.capacity() == 0);

@@ -101,27 +101,24 @@ private slots:
         QVERIFY(form);
         TGlyphTable& table = *form->GlyphTable();
         table.SelectCode('H');
-        using TKind = TFontChange::TKind;
-        form->Document.Modify({TKind::Glyphs, 'H', 'H'}, [](TBmfFont& font) {
-            font.Glyphs['H'] = TBmfGlyph{1, 2, 0, 0, 3, {2, 3}};
-        });
+        TFontDocument& document = form->Document;
+        const auto apply = [&](const TFontEdit& edit) { document.Apply(edit, TEditDirection::Forward); };
+        apply(ReplaceGlyph(document.Font(), 'H', TBmfGlyph{1, 2, 0, 0, 3, {2, 3}}));
         QVERIFY2(table.Details->text().contains(QStringLiteral("Width: 1\nHeight: 2")), qPrintable(table.Details->text()));
         QCOMPARE(table.Zoom(), 8);
         QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QString difference = CellDifference(grid, table.Grid->GlyphArea('H'), form->Document.Font(), 'H', 8);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
-        form->Document.Modify({TKind::Glyphs, 'Z', 'Z'}, [](TBmfFont& font) {
-            font.Glyphs['Z'] = TBmfGlyph{16, 1, 0, 0, 16, std::vector<std::uint8_t>(16, 1)};
-        });
+        apply(ReplaceGlyph(document.Font(), 'Z', TBmfGlyph{16, 1, 0, 0, 16, std::vector<std::uint8_t>(16, 1)}));
         QCOMPARE(table.Zoom(), 2);
         grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         difference = CellDifference(grid, table.Grid->GlyphArea('e'), form->Document.Font(), 'e', 2);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
-        form->Document.Modify({TKind::Palette, 0, 0}, [](TBmfFont& font) { font.Palette[1] = {0x10, 0x20, 0x30}; });
+        apply(SetPaletteEntry(document.Font(), 1, {0x10, 0x20, 0x30}));
         QCOMPARE(table.PaletteList->item(1)->text(), QStringLiteral("  1  #102030"));
-        form->Document.Modify({TKind::Header, 0, 0}, [](TBmfFont& font) { font.ExtraAdvance = 5; });
+        apply(SetHeaderField(document.Font(), THeaderField::ExtraAdvance, 5));
         QVERIFY2(table.Details->text().contains(QStringLiteral("ExtraAdvance 5")), qPrintable(table.Details->text()));
     }
 
