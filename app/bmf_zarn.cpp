@@ -609,12 +609,20 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     Guarded([&] { PopupMenu1->popup(event->globalPos()); });
 }
 
-// Takes a drag or a drop when it carries a local file; the window and the text box share this.
+// Takes a drag or a drop when it carries a local file; the window and the text box share
+// this. A drop is only ever a copy: the window reads the file and leaves it where it is,
+// and a source told that its file moved would delete it. A drag that offers no copy is
+// refused, also by the text box.
 bool TForm1::TakeDrop(QDropEvent& event) {
     bool holdsFile = false;
     Guarded([&] { holdsFile = !DroppedFileName(*event.mimeData()).isEmpty(); });
     if (!holdsFile) return false;
-    event.acceptProposedAction();
+    if (!(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();
+        return true;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
     if (event.type() == QEvent::Drop) FormDragDrop(*event.mimeData());
     return true;
 }
