@@ -19,8 +19,8 @@
 
 namespace bmf::test {
 
-// Red, green, blue and grey; 'A' a small box off the pen point, 'B' a single pixel, ' ' a
-// space (advance only).
+// Red, green, blue and grey; 'A' a small box off the pen point, 'B' a single pixel, 'C'
+// lopsided inside a margin of index 0, 'D' all index 0 and ' ' a space (advance only).
 inline TBmfFont EditFont() {
     return Decoded(FontBuilder()
                        .Header(0, 0, 0, 1, 0, 5, 0)
@@ -31,6 +31,8 @@ inline TBmfFont EditFont() {
                        .Info("edit")
                        .Glyph('A', 1, -2, 5, {".1.", "1.1", "111"})
                        .Glyph('B', 0, 0, 2, {"2"})
+                       .Glyph('C', 0, -3, 4, {"....", "12..", "3..."})
+                       .Glyph('D', 3, 3, 6, {"..", ".."})
                        .Glyph(' ', 0, 0, 4, {})
                        .Bytes());
 }

@@ -54,11 +54,7 @@ TEST_P(StrokeTest, PaintsThePixelsOnTheWayAsOneStep) {
     const TGlyphsEdit edit = stroke.Edit();
     const TBmfGlyph& after = edit.After.at(0);
     EXPECT_EQ(test::LookOf(stroke.Glyph()), test::LookOf(after));
-    if (c.Expected.Rows.empty()) {
-        EXPECT_FALSE(IsWrittenGlyph(after));
-    } else {
-        EXPECT_EQ(test::LookOf(after), c.Expected);
-    }
+    EXPECT_EQ(test::LookOf(after), c.Expected);
     EXPECT_EQ(stroke.Changed(), !IsNoChange(edit));
     EXPECT_TRUE(test::RoundTrips(font, edit));
 }
