@@ -8,6 +8,7 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
+#include "bmf/glyph_clipboard.h"
 #include "support/font_builder.h"
 #include "support/interchange_samples.h"
 
@@ -196,6 +197,25 @@ std::vector<TSeed> BdfSeeds() {
         if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font).Text);
     }
     AddTextSeeds(seeds, "tool-written", ".bdf", test::ToolWrittenBdf());
+    return seeds;
+}
+
+std::vector<TSeed> GlyphClipSeeds() {
+    std::vector<TSeed> seeds;
+    std::vector<std::uint8_t> codes(kCodeCount);
+    for (int code = 0; code < kCodeCount; ++code) codes[code] = static_cast<std::uint8_t>(code);
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
+        const std::vector<std::uint8_t> bytes = EncodeGlyphClip(CopyGlyphs(font, codes));
+        const std::string name = fixture.Name;
+        seeds.push_back({name + ".clip", bytes});
+        for (std::size_t part = 1; part < 3; ++part) {
+            const std::size_t length = bytes.size() * part / 3;
+            seeds.push_back({name + "-cut-" + std::to_string(length) + ".clip",
+                             {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)}});
+        }
+    }
     return seeds;
 }
 
