@@ -1,8 +1,19 @@
 #include "bmf/glyph_selection.h"
 
+#include <algorithm>
+
 #include "glyph_painter.h"
 
 namespace bmf {
+namespace {
+
+void Clear(TBmfGlyph& glyph, const TFontRect& area) {
+    for (int y = area.Top; y < area.Bottom(); ++y) {
+        for (int x = area.Left; x < area.Right(); ++x) glyph.SetPixel(x - glyph.OffsetX, y - glyph.OffsetY, 0);
+    }
+}
+
+}  // namespace
 
 TFontRect SelectionInBox(const TBmfGlyph& glyph, const TFontRect& area) { return Intersect(area, BoxOf(glyph)); }
 
@@ -17,16 +28,6 @@ TPixelBlock CopyBlock(const TBmfGlyph& glyph, const TFontRect& area) {
     }
     return block;
 }
-
-namespace {
-
-void Clear(TBmfGlyph& glyph, const TFontRect& area) {
-    for (int y = area.Top; y < area.Bottom(); ++y) {
-        for (int x = area.Left; x < area.Right(); ++x) glyph.SetPixel(x - glyph.OffsetX, y - glyph.OffsetY, 0);
-    }
-}
-
-}  // namespace
 
 TEditResult ClearBlock(const TBmfFont& font, std::uint8_t code, const TFontRect& area) {
     TBmfGlyph after = font.Glyphs[code];
@@ -53,10 +54,10 @@ TEditResult MoveBlock(const TBmfFont& font, std::uint8_t code, const TFontRect& 
 }
 
 TEditResult PasteBlock(const TBmfFont& font, std::uint8_t code, const TPixelBlock& block, TFontPoint at) {
-    TGlyphPainter painter(font.Glyphs[code]);
     if (block.Pixels.size() != static_cast<std::size_t>(std::max(block.Area.Width, 0)) * std::max(block.Area.Height, 0)) {
         return TEditResult::Refuse("the block's pixels do not match its size");
     }
+    TGlyphPainter painter(font.Glyphs[code]);
     TPaintCount count = painter.PaintBlock(at, block.Area.Width, block.Area.Height, block.Pixels.data());
     if (!count.Refusal.empty()) return TEditResult::Refuse(std::move(count.Refusal));
     return {ReplaceGlyph(font, code, count.Changed == 0 && !count.BoxChanged ? font.Glyphs[code] : painter.Glyph())};
