@@ -6,15 +6,17 @@
 #include <ostream>
 #include <string>
 
+#include "bmf/cli/convert_import.h"
 #include "bmf/font.h"
 
 class QCommandLineParser;
 
 namespace bmf {
 
-inline constexpr const char* kConvertSynopsis = "IN OUT [--force] [--color RRGGBB] [--opaque]";
+inline constexpr const char* kConvertSynopsis = "IN OUT [--force] [--color RRGGBB] [--opaque] [import options]";
 inline constexpr const char* kConvertSummary =
-    "Converts a font between .bmf, .txt (the text form) and .bdf, or exports it as .fnt with a PNG atlas.";
+    "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas or as a "
+    ".png sheet, and imports .png sheets, .ttf/.otf/.ttc outline fonts and .fnt files.";
 
 struct TConvertOptions {
     std::string InputPath;
@@ -22,6 +24,7 @@ struct TConvertOptions {
     bool Force = false;                  // BDF in: drop glyphs that do not fit BMF
     std::optional<TPaletteEntry> Color;  // BDF in: the ink's colour
     bool Opaque = false;                 // .fnt out: index 0 opaque black in the atlas
+    TImportOptions Import;               // .png, .ttf/.otf/.ttc and .fnt in
 };
 
 int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& err);
