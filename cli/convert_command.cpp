@@ -242,7 +242,7 @@ std::optional<TInput> ReadImportInput(TFormat from, const TConvertOptions& optio
     if (options.Color) import.Outline.Color = *options.Color;
     std::optional<TImportRead> read = ReadImport(ImportKindOf(from), options.InputPath, import, messages);
     if (!read) return std::nullopt;
-    return TInput{RecordsFromFont(read->Font, read->Info, read->PaletteCount), {}};
+    return TInput{RecordsFromFont(read->Font, read->InfoText, read->PaletteCount), {}};
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TImportRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& op
     }
     read.Font.ColorCount = static_cast<std::uint8_t>(top + 1);
     read.PaletteCount = static_cast<unsigned>(top);
-    read.Info = InfoText(face);
+    read.InfoText = InfoText(face);
     if (auto warning = SixBitWarning(read.Font, std::vector<bool>(static_cast<std::size_t>(top) + 1, true))) {
         read.Warnings.push_back(std::move(*warning));
     }

@@ -152,10 +152,11 @@ private:
             count(box.Left, y);
             if (box.Width() > 1) count(box.Right - 1, y);
         }
+        // A tie with the background keeps the ink: a glyph drawn without a rectangle.
         std::uint32_t best = TSheetPixels::kBackground;
-        int most = 0;
+        int most = counts[TSheetPixels::kBackground];
         for (const auto& [id, n] : counts) {
-            if (n > most || (n == most && id < best)) {
+            if (n > most || (n == most && best != TSheetPixels::kBackground && id < best)) {
                 best = id;
                 most = n;
             }

@@ -21,7 +21,7 @@ struct TImportError {
 // The font an import made, or why there is none.
 struct TImportRead {
     TBmfFont Font;              // complete only when Ok()
-    std::string Info;           // the info text, at most 255 bytes
+    std::string InfoText;       // the info text, at most 255 bytes
     unsigned PaletteCount = 0;  // the palette entries a save keeps (RecordsFromFont)
     std::vector<std::string> Warnings;
     std::optional<TImportError> Error;
