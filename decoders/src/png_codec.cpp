@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -102,6 +103,11 @@ TPngDecode Decode(spng_ctx* context) {
 }  // namespace
 
 TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
+    // Checked here, so that a short file of anything else is not called a cut PNG.
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
+        return Failed("not a PNG file");
+    }
     const TContext context(spng_ctx_new(0));
     if (!context) return Failed("not enough memory for the PNG");
     spng_set_chunk_limits(context.get(), kMaxChunkBytes, kMaxChunkBytes);
