@@ -97,6 +97,9 @@ TPngDecode Decode(spng_ctx* context) {
             return Failed(Reason(error));
         }
     }
+    // The image data can be whole before the file is: reading on to IEND finds a file cut
+    // after it, or a damaged checksum at its end.
+    if (const int error = spng_decode_chunks(context)) return Failed(Reason(error));
     return {std::move(image), {}};
 }
 

@@ -124,14 +124,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "(Windows-1252); see 'bmf-tool set-info --help'"},
         TUsageCase{"CheckWithoutFiles", {"check"}, "bmf-tool: check: missing FONT; see 'bmf-tool check --help'"},
         TUsageCase{"ConvertWithoutOut", {"convert", "font.bmf"}, "bmf-tool: convert: missing OUT" + kSeeConvert},
-        TUsageCase{"ConvertUnknownExtension", {"convert", "font.bmf", "font.png"},
-                   "bmf-tool: convert: cannot tell the format of 'font.png' from its extension: .bmf, .txt, .bdf or "
-                   ".fnt" + kSeeConvert},
+        TUsageCase{"ConvertUnknownExtension", {"convert", "font.bmf", "font.jpg"},
+                   "bmf-tool: convert: cannot tell the format of 'font.jpg' from its extension: .bmf, .txt, .bdf, "
+                   ".fnt, .png, .ttf, .otf or .ttc" + kSeeConvert},
         TUsageCase{"ConvertNoExtension", {"convert", "dir.bmf/font", "a.txt"},
-                   "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, .bdf "
-                   "or .fnt" + kSeeConvert},
-        TUsageCase{"ConvertFntIn", {"convert", "font.fnt", "a.bmf"},
-                   "bmf-tool: convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + kSeeConvert},
+                   "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, "
+                   ".bdf, .fnt, .png, .ttf, .otf or .ttc" + kSeeConvert},
+        TUsageCase{"ConvertOutlineOut", {"convert", "font.bmf", "a.ttf"},
+                   "bmf-tool: convert: outline fonts are read only; OUT must be .bmf, .txt, .bdf, .fnt or .png" +
+                       kSeeConvert},
+        TUsageCase{"ConvertSheetWithoutMode", {"convert", "sheet.png", "a.bmf"},
+                   "bmf-tool: convert: a .png input needs --cell WxH or --detect" + kSeeConvert},
+        TUsageCase{"ConvertSheetBothModes", {"convert", "sheet.png", "a.bmf", "--cell", "8x8", "--detect"},
+                   "bmf-tool: convert: --cell and --detect are two ways to read a sheet; give one" + kSeeConvert},
+        TUsageCase{"ConvertDetectWithGutter", {"convert", "sheet.png", "a.bmf", "--detect", "--gutter", "1,1"},
+                   "bmf-tool: convert: --gutter is for grid mode (--cell), not --detect" + kSeeConvert},
+        TUsageCase{"ConvertBadCell", {"convert", "sheet.png", "a.bmf", "--cell", "8"},
+                   "bmf-tool: convert: --cell takes WxH, each 1..16384, not '8'" + kSeeConvert},
+        TUsageCase{"ConvertBadCodes", {"convert", "sheet.png", "a.bmf", "--cell", "8x8", "--codes", "65-300"},
+                   "bmf-tool: convert: --codes: '65-300' is not a code 0..255 or a range of them (32-126, "
+                   "0xA0-0xFF)" + kSeeConvert},
+        TUsageCase{"ConvertFirstAndCodes", {"convert", "sheet.png", "a.bmf", "--cell", "8x8", "--first", "1", "--codes", "2"},
+                   "bmf-tool: convert: --first and --codes both say which codes the cells take; give one" +
+                       kSeeConvert},
+        TUsageCase{"ConvertAlphaThresholdZero", {"convert", "a.fnt", "a.bmf", "--alpha-threshold", "0"},
+                   "bmf-tool: convert: --alpha-threshold takes a whole number 1..255, not '0'" + kSeeConvert},
+        TUsageCase{"ConvertOutlineWithoutSize", {"convert", "a.ttf", "a.bmf"},
+                   "bmf-tool: convert: an outline font needs --size PX" + kSeeConvert},
+        TUsageCase{"ConvertLevelsTooMany", {"convert", "a.otf", "a.bmf", "--size", "12", "--levels", "17"},
+                   "bmf-tool: convert: --levels takes a whole number 2..16, not '17'" + kSeeConvert},
+        TUsageCase{"ConvertBadHinting", {"convert", "a.ttc", "a.bmf", "--size", "12", "--hinting", "full"},
+                   "bmf-tool: convert: --hinting takes native, auto or none, not 'full'" + kSeeConvert},
         TUsageCase{"ConvertBadColor", {"convert", "a.bdf", "a.bmf", "--color", "red"},
                    "bmf-tool: convert: --color takes RRGGBB, six hex digits, not 'red'" + kSeeConvert}),
     TCaseName());
