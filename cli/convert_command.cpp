@@ -279,6 +279,8 @@ int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& 
 }
 
 void DeclareConvert(QCommandLineParser& parser) {
+    // The command's own help adds an example of each import to the summary.
+    parser.setApplicationDescription(QString(kConvertSummary) + "\n\n" + kConvertExamples);
     parser.addPositionalArgument("IN",
                                  "The font to read: .bmf, .txt (the text form), .bdf, .fnt (AngelCode text), .png "
                                  "(a sprite sheet) or .ttf/.otf/.ttc (an outline font).");

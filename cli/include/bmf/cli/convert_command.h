@@ -18,6 +18,15 @@ inline constexpr const char* kConvertSummary =
     "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas or as a "
     ".png sheet, and imports .png sheets, .ttf/.otf/.ttc outline fonts and .fnt files.";
 
+inline constexpr const char* kConvertExamples =
+    "Imports, for example:\n"
+    "  bmf-tool convert sheet.png sheet.bmf --cell 8x12 --baseline 10   a grid of 8x12 cells from code 32\n"
+    "  bmf-tool convert sheet.png sheet.bmf --detect --first 33          one glyph per coloured rectangle\n"
+    "  bmf-tool convert DejaVuSans.ttf dv.bmf --size 16 --levels 4       FreeType's glyphs at 16 pixels, 4 greys\n"
+    "  bmf-tool convert engine.fnt engine.bmf --alpha-threshold 128      AngelCode text with its PNG pages\n"
+    "  bmf-tool convert font.bmf sheet.png                               a grid sheet; prints the options that read\n"
+    "                                                                    it back";
+
 struct TConvertOptions {
     std::string InputPath;
     std::string OutputPath;
