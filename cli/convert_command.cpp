@@ -156,7 +156,7 @@ std::optional<TInput> ReadBdfInput(const TConvertOptions& options, const TMessag
         return std::nullopt;
     }
     for (const std::string& warning : read.Warnings) messages.Warning(ShownInputName(options.InputPath), warning);
-    return TInput{RecordsFromFont(read.Font, read.Info, read.PaletteCount), {}};
+    return TInput{RecordsFromFont(read.Font), {}};
 }
 
 bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, const TMessages& messages) {
@@ -208,9 +208,9 @@ int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TC
             messages.Warning(ShownInputName(options.InputPath), problem);
         }
     }
-    if (format == TFormat::Fnt) return WriteAngelCode(font, report.Text, options, messages);
+    if (format == TFormat::Fnt) return WriteAngelCode(font, font.InfoText, options, messages);
     if (format == TFormat::Png) return WriteSheetPng(font, options.OutputPath, out, messages);
-    const TBdfWrite bdf = WriteBdf(font, report.Text);
+    const TBdfWrite bdf = WriteBdf(font);
     for (const std::string& warning : bdf.Warnings) messages.Warning(ShownOutputName(options.OutputPath), warning);
     return WriteOutput(options.OutputPath, AsBytes(bdf.Text), messages) ? kExitOk : kExitFailure;
 }
@@ -242,7 +242,7 @@ std::optional<TInput> ReadImportInput(TFormat from, const TConvertOptions& optio
     if (options.Color) import.Outline.Color = *options.Color;
     std::optional<TImportRead> read = ReadImport(ImportKindOf(from), options.InputPath, import, messages);
     if (!read) return std::nullopt;
-    return TInput{RecordsFromFont(read->Font, read->InfoText, read->PaletteCount), {}};
+    return TInput{RecordsFromFont(read->Font), {}};
 }
 
 }  // namespace

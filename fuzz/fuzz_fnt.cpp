@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!read.Message().empty());
             continue;
         }
-        Check(read.InfoText.size() <= bmf::kMaxInfoLength);
+        Check(read.Font.InfoText.size() <= bmf::kMaxInfoLength);
         for (const bmf::TBmfGlyph& glyph : read.Font.Glyphs) {
             Check(glyph.Pixels.size() == static_cast<std::size_t>(glyph.Width) * glyph.Height);
-            for (const std::uint8_t index : glyph.Pixels) Check(index <= read.PaletteCount);
+            for (const std::uint8_t index : glyph.Pixels) Check(index <= read.Font.PaletteCount);
         }
     }
     return 0;

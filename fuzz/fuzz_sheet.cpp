@@ -21,7 +21,7 @@ void CheckFont(const bmf::TImportRead& read) {
     }
     for (const bmf::TBmfGlyph& glyph : read.Font.Glyphs) {
         Check(glyph.Pixels.size() == static_cast<std::size_t>(glyph.Width) * glyph.Height);
-        for (const std::uint8_t index : glyph.Pixels) Check(index <= read.PaletteCount);
+        for (const std::uint8_t index : glyph.Pixels) Check(index <= read.Font.PaletteCount);
     }
 }
 

@@ -196,7 +196,7 @@ std::vector<TSeed> BdfSeeds() {
     for (const TFixture& fixture : Fixtures()) {
         TBmfFont font;
         const TDecodeReport report = DecodeFont(font, fixture.Bytes);
-        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font, report.Text).Text);
+        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font).Text);
     }
     AddTextSeeds(seeds, "tool-written", ".bdf", test::ToolWrittenBdf());
     return seeds;
@@ -257,7 +257,7 @@ std::vector<TSeed> FntSeeds() {
     for (const TFixture& fixture : Fixtures()) {
         TBmfFont font;
         const TDecodeReport report = DecodeFont(font, fixture.Bytes);
-        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".fnt", ExportAngelCode(font, report.Text, "p.png", false).Fnt);
+        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".fnt", ExportAngelCode(font, font.InfoText, "p.png", false).Fnt);
     }
     AddTextSeeds(seeds, "by-hand", ".fnt",
                  "info face=\"Hand\" size=12 unicode=1\r\n"

@@ -277,7 +277,7 @@ private:
             Colours_.Fill(Result_);
         }
         std::size_t missing = 0;
-        Result_.InfoText = ToCodePageBytes(Face_, missing).substr(0, kMaxInfoLength);
+        Result_.Font.InfoText = ToCodePageBytes(Face_, missing).substr(0, kMaxInfoLength);
         if (LeftOut_ > 0) {
             Result_.Warnings.push_back(std::to_string(LeftOut_) + (LeftOut_ == 1 ? " char is" : " chars are") +
                                        " left out: an id the code page has no code for, or a code an "

@@ -65,7 +65,7 @@ std::optional<std::string> SixBitWarning(const TBmfFont& font, const std::vector
 
 void SetPaletteSize(TImportRead& read, unsigned highest) {
     read.Font.ColorCount = static_cast<std::uint8_t>(std::min(highest + 1, 255u));
-    read.PaletteCount = highest;
+    read.Font.PaletteCount = highest;
 }
 
 }  // namespace bmf

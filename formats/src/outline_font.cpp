@@ -55,8 +55,8 @@ TImportRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& op
                                 Level(options.Color.Blue, k, top)};
     }
     read.Font.ColorCount = static_cast<std::uint8_t>(top + 1);
-    read.PaletteCount = static_cast<unsigned>(top);
-    read.InfoText = InfoText(face);
+    read.Font.PaletteCount = static_cast<unsigned>(top);
+    read.Font.InfoText = InfoText(face);
     if (auto warning = SixBitWarning(read.Font, std::vector<bool>(static_cast<std::size_t>(top) + 1, true))) {
         read.Warnings.push_back(std::move(*warning));
     }

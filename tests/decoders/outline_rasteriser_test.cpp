@@ -96,9 +96,9 @@ TEST(OutlineImport, LevelsColoursAndInfoText) {
     EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{85, 43, 0}));
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{170, 85, 1}));
     EXPECT_EQ(read.Font.Palette[3], (TPaletteEntry{255, 128, 1}));
-    EXPECT_EQ(read.PaletteCount, 3u);
-    EXPECT_EQ(read.InfoText.substr(0, 42), "DejaVu Sans Book 13px. Copyright (c) 2003 ");
-    EXPECT_LE(read.InfoText.size(), 255u);
+    EXPECT_EQ(read.Font.PaletteCount, 3u);
+    EXPECT_EQ(read.Font.InfoText.substr(0, 42), "DejaVu Sans Book 13px. Copyright (c) 2003 ");
+    EXPECT_LE(read.Font.InfoText.size(), 255u);
     EXPECT_EQ(read.Warnings, (std::vector<std::string>{"2 codes have no glyph: the face lacks the character"}));
     EXPECT_FALSE(read.Font.Glyphs['A'].IsEmpty());
 }
@@ -123,7 +123,7 @@ TEST(OutlineImport, HintingModesDiffer) {
 // A face of bitmaps only (BDF, which FreeType reads too) has the sizes of its strikes.
 TEST(OutlineImport, BitmapStrikesAtTheirSizesOnly) {
     const TBmfFont font = Decoded(FontBuilder().ColorCount(2).Color(63, 63, 63).Glyph('A', 0, -7, 4, {"1..1", ".11.", "1..1"}).Bytes());
-    const std::string bdf = WriteBdf(font, "").Text;
+    const std::string bdf = WriteBdf(font).Text;
     const std::vector<std::uint8_t> bytes(bdf.begin(), bdf.end());
     TOutlineOptions options;
     options.Size = 7;

@@ -48,7 +48,7 @@ TEST(AngelCodeRead, CharLinesBecomeGlyphs) {
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{255, 0, 0}));
     EXPECT_EQ(read.Font.Glyphs[' '].Advance, 2);
     EXPECT_EQ(read.Font.Glyphs[0x80].Pixels, (std::vector<std::uint8_t>{2}));  // U+20AC is code 0x80
-    EXPECT_EQ(read.InfoText, "Pix\xE9l");
+    EXPECT_EQ(read.Font.InfoText, "Pix\xE9l");
     EXPECT_EQ(read.Warnings, (std::vector<std::string>{"1 kerning pair is ignored: BMF has no kerning"}));
 }
 
@@ -72,7 +72,7 @@ TEST(AngelCodeRead, IndexedPageKeepsItsIndices) {
     EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{255, 0, 0}));
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{9, 9, 9}));
     EXPECT_EQ(read.Font.Palette[3], (TPaletteEntry{0, 0, 255}));
-    EXPECT_EQ(read.PaletteCount, 3u);
+    EXPECT_EQ(read.Font.PaletteCount, 3u);
 }
 
 // What the export writes reads back to the same boxes, offsets, advances and colours.
@@ -96,7 +96,7 @@ TEST(AngelCodeRead, TheExportReadsBack) {
     const TImportRead read = ReadAngelCode(exported.Fnt, Pages({{"t_0.png", page}}));
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_TRUE(read.Warnings.empty());
-    EXPECT_EQ(read.InfoText, "Tiny");
+    EXPECT_EQ(read.Font.InfoText, "Tiny");
     for (int code = 0; code < kCodeCount; ++code) {
         const TBmfGlyph& want = font.Glyphs[code];
         const TBmfGlyph& got = read.Font.Glyphs[code];

@@ -181,7 +181,7 @@ TEST(SheetRead, RgbColoursBecomeThePaletteInOrder) {
     EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{0, 255, 0}));
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{255, 0, 0}));
     EXPECT_EQ(read.Font.Palette[3], (TPaletteEntry{255, 255, 255}));
-    EXPECT_EQ(read.PaletteCount, 3u);
+    EXPECT_EQ(read.Font.PaletteCount, 3u);
     EXPECT_EQ(read.Font.ColorCount, 4);
     EXPECT_TRUE(read.Warnings.empty());
 }
@@ -193,7 +193,7 @@ TEST(SheetRead, IndexedColourTableBecomesThePaletteWithTheKeySwapped) {
     EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{255, 0, 0}));
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{255, 255, 255}));
     EXPECT_EQ(read.Font.Palette[3], (TPaletteEntry{0, 0, 255}));
-    EXPECT_EQ(read.PaletteCount, 3u);
+    EXPECT_EQ(read.Font.PaletteCount, 3u);
 }
 
 TEST(SheetRead, ColoursThatBecomeOneIn6BitsStayApartWithAWarning) {

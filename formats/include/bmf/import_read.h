@@ -20,9 +20,9 @@ struct TImportError {
 
 // The font an import made, or why there is none.
 struct TImportRead {
-    TBmfFont Font;              // complete only when Ok()
-    std::string InfoText;       // the info text, at most 255 bytes
-    unsigned PaletteCount = 0;  // the palette entries a save keeps (RecordsFromFont)
+    // Complete only when Ok(), with its info text (at most 255 bytes) and the palette
+    // count a save keeps.
+    TBmfFont Font;
     std::vector<std::string> Warnings;
     std::optional<TImportError> Error;
 
