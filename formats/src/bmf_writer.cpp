@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "bmf/bmf_reader.h"
 #include "bmf_layout.h"
 
 namespace bmf {
 namespace {
+
+// A font has at most 256 glyphs, so no save writes a file that a load refuses as too large.
+static_assert(layout::kLargestFontSize <= kMaxFontFileSize);
 
 // An 8-bit palette value back to the file's 6-bit intensity: 3 -> 0, 255 -> 63 (docs/format.md, section 2).
 std::uint8_t NarrowIntensity(std::uint8_t value) { return static_cast<std::uint8_t>(value >> 2); }

@@ -118,14 +118,31 @@ TEST(CliTargets, OutputThatIsNotARegularFileIsRefused) {
     EXPECT_EQ(dir.Read("font.bmf"), SmallFont());
 }
 
+// Every command that replaces a file says so when other hard links keep the old one:
+// set-info, and convert for the font and for both files of a .fnt.
 TEST(CliTargets, SavingAFileWithOtherHardLinksSaysSo) {
     TToolDir dir;
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
     dir.Write("font.bmf", SmallFont());
-    ASSERT_EQ(::link(dir.File("font.bmf").c_str(), dir.File("other.bmf").c_str()), 0);
+    for (const char* name : {"out.txt", "out.fnt", "out_0.png"}) dir.Write(name, old);
+    const auto link = [&dir](const char* name, const char* other) {
+        return ::link(dir.File(name).c_str(), dir.File(other).c_str()) == 0;
+    };
+    ASSERT_TRUE(link("font.bmf", "other.bmf"));
+    ASSERT_TRUE(link("out.txt", "txt-1") && link("out.txt", "txt-2"));
+    ASSERT_TRUE(link("out.fnt", "fnt-1") && link("out_0.png", "png-1"));
 
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "out.txt"}),
+              (TToolRun{0, "", "bmf-tool: out.txt: warning: its 2 other hard links keep the old contents\n"}));
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "out.fnt"}),
+              (TToolRun{0, "",
+                        "bmf-tool: out_0.png: warning: its 1 other hard link keeps the old contents\n"
+                        "bmf-tool: out.fnt: warning: its 1 other hard link keeps the old contents\n"}));
     EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x"}),
               (TToolRun{0, "", "bmf-tool: font.bmf: warning: its 1 other hard link keeps the old contents\n"}));
     EXPECT_EQ(dir.Read("other.bmf"), SmallFont());
+    for (const char* other : {"txt-1", "txt-2", "fnt-1", "png-1"}) EXPECT_EQ(dir.Read(other), old) << other;
+    EXPECT_NE(dir.Read("out.txt"), old);
 }
 
 TEST(CliInputs, AnEndlessInputIsRefusedAtTheLimit) {

@@ -132,6 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "or .fnt" + kSeeConvert},
         TUsageCase{"ConvertFntIn", {"convert", "font.fnt", "a.bmf"},
                    "bmf-tool: convert: .fnt is written only; IN must be .bmf, .txt or .bdf" + kSeeConvert},
+        TUsageCase{"ConvertFntNameWithQuote", {"convert", "font.bmf", "q\"uo.fnt"},
+                   "bmf-tool: convert: a .fnt cannot name the page 'q\"uo_0.png': a double quote or a control "
+                   "character cannot be quoted in it" + kSeeConvert},
+        TUsageCase{"ConvertFntNameWithLineBreak", {"convert", "font.bmf", "two\nlines.fnt"},
+                   "bmf-tool: convert: a .fnt cannot name the page 'two\\x0alines_0.png': a double quote or a "
+                   "control character cannot be quoted in it" + kSeeConvert},
         TUsageCase{"ConvertBadColor", {"convert", "a.bdf", "a.bmf", "--color", "red"},
                    "bmf-tool: convert: --color takes RRGGBB, six hex digits, not 'red'" + kSeeConvert}),
     TCaseName());
