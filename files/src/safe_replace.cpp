@@ -87,6 +87,7 @@ const char* ReplaceStepName(TReplaceStep step) {
         case TReplaceStep::None: return "saved";
         case TReplaceStep::Name: return "no file name";
         case TReplaceStep::ResolveTarget: return "cannot follow the path";
+        case TReplaceStep::ForeignLink: return "refusing to follow a link another user made in a shared folder";
         case TReplaceStep::NotRegular: return "not a regular file";
         case TReplaceStep::TargetReadOnly: return "the file may not be written";
         case TReplaceStep::CreateTemporary: return "cannot create a file in the folder";
@@ -217,6 +218,19 @@ std::string ReadLink(int dirFd, const std::string& name, std::size_t sizeHint) {
     }
 }
 
+// Whether a save may follow the link `link` (its lstat) in the folder `dirFd`. The kernel's
+// rule for its own lookups (fs.protected_symlinks), which links followed here by hand
+// would escape: in a sticky folder that anyone may write, such as /tmp, only a link made
+// by this process's user or by the folder's owner is followed, since anyone else could
+// have planted it to make us write a file where they may not.
+bool MayFollowLink(int dirFd, const struct stat& link) {
+    if (link.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    if (::fstat(dirFd, &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == folder.st_uid;
+}
+
 // Finds the file a save replaces, following symlinks name by name relative to folder
 // descriptors, so that no path grows as links are followed. Returns a failed result, or a
 // result with Step None when `target` is ready.
@@ -243,6 +257,7 @@ TReplaceResult ResolveTarget(const std::string& fileName, TTarget& target) {
             target.Exists = true;
             return {};
         }
+        if (!MayFollowLink(target.DirFd, target.Info)) return {TReplaceStep::ForeignLink, 0};
         const std::string link = ReadLink(target.DirFd, target.Name, static_cast<std::size_t>(target.Info.st_size));
         if (link.empty()) return {TReplaceStep::ResolveTarget, errno != 0 ? errno : ENOENT};
         std::string linkFolder;

@@ -23,6 +23,7 @@
 #include "bmf/safe_replace.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace bmf {
 namespace {
@@ -194,6 +195,75 @@ TEST(SafeReplace, SaysHowManyHardLinksItSeparated) {
     EXPECT_EQ(test::ReadFileBytes(dir.File("other.bmf")), kOld);
     EXPECT_EQ(ReplaceFile(path, kNew).SeparatedLinks, 0u);
 }
+
+struct TLinkCase {
+    const char* Name;
+    mode_t FolderMode;         // of the folder the link is in
+    bool FolderOfTheOtherUser;  // that folder belongs to the link's maker (otherwise to root, its group to them)
+    bool LinkOfTheOtherUser;   // the link is made by the unprivileged user (otherwise by this process)
+    bool TargetExists;
+    bool ThroughOwnLink;       // the save names a link of this process's own that leads to it
+    bool Follows;
+};
+
+void PrintTo(const TLinkCase& row, std::ostream* out) { *out << row.Name; }
+
+class ReplaceThroughLink : public ::testing::TestWithParam<TLinkCase> {};
+
+// The kernel's rule for links in sticky folders that anyone may write, on the links a save
+// follows itself: root saving to shared/out.png must not write where the link's maker may
+// not. Needs root, to be two users.
+TEST_P(ReplaceThroughLink, FollowsOnlyLinksTheSharedFolderTrusts) {
+    const TLinkCase& row = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make links as another user";
+    test::TTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string shared = dir.File("shared"), safe = dir.File("safe");
+    const std::string link = shared + "/out.png", victim = safe + "/victim";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(shared.c_str(), row.FolderOfTheOtherUser ? test::kUnprivilegedUser : 0, test::kUnprivilegedUser),
+              0);
+    ASSERT_EQ(::chmod(shared.c_str(), row.FolderMode), 0);
+    ASSERT_EQ(::mkdir(safe.c_str(), 0755), 0);
+    if (row.TargetExists) test::WriteFileBytes(victim, kOld);
+    if (row.LinkOfTheOtherUser) {
+        ASSERT_EQ(test::SymlinkAsUnprivilegedUser(victim, link), "");
+    } else {
+        ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    }
+    std::string saved = link;
+    if (row.ThroughOwnLink) {
+        saved = dir.File("own.png");
+        ASSERT_EQ(::symlink(link.c_str(), saved.c_str()), 0);
+    }
+
+    const TReplaceResult result = ReplaceFile(saved, kNew);
+
+    EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode));
+    EXPECT_EQ(test::NamesIn(shared), std::vector<std::string>{"out.png"});
+    if (row.Follows) {
+        ASSERT_TRUE(result.Ok()) << result.Message();
+        EXPECT_EQ(test::ReadFileBytes(victim), kNew);
+        return;
+    }
+    EXPECT_EQ(result.Step, TReplaceStep::ForeignLink);
+    EXPECT_EQ(result.Message(), "refusing to follow a link another user made in a shared folder");
+    EXPECT_EQ(test::NamesIn(safe), row.TargetExists ? std::vector<std::string>{"victim"} : std::vector<std::string>{});
+    if (row.TargetExists) {
+        EXPECT_EQ(test::ReadFileBytes(victim), kOld);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeReplace, ReplaceThroughLink,
+    ::testing::Values(TLinkCase{"OtherUsersLinkInStickyFolder", 01777, false, true, true, false, false},
+                      TLinkCase{"OtherUsersLinkToNothingYet", 01777, false, true, false, false, false},
+                      TLinkCase{"OtherUsersLinkBehindOwnLink", 01777, false, true, true, true, false},
+                      TLinkCase{"OwnLinkInStickyFolder", 01777, false, false, true, false, true},
+                      TLinkCase{"FolderOwnersLink", 01777, true, true, true, false, true},
+                      TLinkCase{"OtherUsersLinkInFolderWithoutStickyBit", 0777, false, true, true, false, true},
+                      TLinkCase{"OtherUsersLinkInStickyGroupFolder", 01770, false, true, true, false, true}),
+    test::TCaseName());
 
 // Writes half of the bytes, tells the parent through `ready` and waits to be killed.
 class TStallingOps final : public TFileOps {

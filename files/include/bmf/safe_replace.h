@@ -2,7 +2,9 @@
 // the bytes go to a new file in the target's folder, unnamed until it is complete
 // (O_TMPFILE), which is given the target's owner, attributes and permission bits, flushed,
 // and only then named and renamed over the target. A symlink is followed: its target is
-// replaced and the link stays. Only regular files are ever replaced.
+// replaced and the link stays, except a link that another user made in a sticky,
+// world-writable folder such as /tmp (the kernel's fs.protected_symlinks rule). Only
+// regular files are ever replaced.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,7 @@ enum class TReplaceStep {
     None,            // success
     Name,            // empty file name
     ResolveTarget,   // following a symlink, or the target's folder
+    ForeignLink,     // a symlink another user made in a sticky, world-writable folder
     NotRegular,      // the target exists and is a FIFO, socket or device
     TargetReadOnly,  // the file exists and may not be written
     CreateTemporary,
