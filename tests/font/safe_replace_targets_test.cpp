@@ -15,7 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -346,6 +348,138 @@ INSTANTIATE_TEST_SUITE_P(SafeReplace, ReplaceKilled,
                                            TKillCase{"NamedSigint", true, SIGINT},
                                            TKillCase{"NamedSighup", true, SIGHUP}),
                          test::TCaseName());
+
+// A file system without unnamed files: every replace makes a named temporary file.
+class TNamedOnlyOps : public TFileOps {
+public:
+    int OpenUnnamed(int, unsigned) override {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+};
+
+// Names the temporary file, tells the parent through `ready`, and takes a while before it
+// returns, the signal meanwhile sent; then stalls in the write until the process ends.
+class TSlowNamingOps final : public TNamedOnlyOps {
+public:
+    explicit TSlowNamingOps(int ready) : Ready_(ready) {}
+    int CreateNamed(int dirFd, unsigned mode, std::string& name) override {
+        const int fd = TFileOps::CreateNamed(dirFd, mode, name);
+        const char byte = 1;
+        if (::write(Ready_, &byte, 1) != 1) _exit(3);
+        const timespec pause = {0, 300'000'000};
+        ::nanosleep(&pause, nullptr);
+        return fd;
+    }
+    long Write(int, const std::uint8_t*, std::size_t) override {
+        for (;;) ::pause();
+    }
+
+private:
+    int Ready_;
+};
+
+struct TNamingCase {
+    const char* Name;
+    bool OtherThread;  // the temporary is named on a thread of its own; the signal reaches another
+};
+
+void PrintTo(const TNamingCase& row, std::ostream* out) { *out << row.Name; }
+
+class ReplaceKilledWhileNaming : public ::testing::TestWithParam<TNamingCase> {};
+
+// A signal that comes just as a temporary file gets its name: the handler still finds it,
+// whichever thread it runs on.
+TEST_P(ReplaceKilledWhileNaming, LeavesNothingBehind) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::signal(SIGTERM, RemoveTemporariesAndDie);
+        TSlowNamingOps ops(ready[1]);
+        const auto save = [&] { ReplaceFile(path, kNew, ops); };
+        if (GetParam().OtherThread) {
+            std::thread(save).detach();
+            for (;;) ::pause();
+        }
+        save();
+        _exit(2);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never named its file";
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(test::ReadFileBytes(path), kOld);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeReplace, ReplaceKilledWhileNaming,
+                         ::testing::Values(TNamingCase{"OnTheSameThread", false},
+                                           TNamingCase{"OnAnotherThread", true}),
+                         test::TCaseName());
+
+// Once the handler has begun, no replace makes a temporary file: the process is ending.
+TEST(SafeReplace, MakesNoTemporaryOnceTheHandlerHasBegun) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RemovePendingTemporaries();
+        TNamedOnlyOps ops;
+        const TReplaceResult result = ReplaceFile(path, kNew, ops);
+        _exit(result.Step == TReplaceStep::CreateTemporary && result.Errno == ECANCELED ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+    EXPECT_EQ(test::ReadFileBytes(path), kOld);
+}
+
+// As `chart ... -j 8` on such a file system, ended by SIGTERM at a random moment, time
+// after time: eight threads replacing files without pause leave no temporary file.
+TEST(SafeReplace, ManyThreadsEndedBySignalLeaveNoTemporary) {
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < 20; ++round) {
+        test::TTempDir dir;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGTERM, RemoveTemporariesAndDie);
+            for (int n = 0; n < 8; ++n) {
+                std::thread([&dir, n] {
+                    TNamedOnlyOps ops;
+                    const TBytes bytes(16 * 1024, 'x');
+                    const std::string path = dir.File("out" + std::to_string(n) + ".png");
+                    for (;;) ReplaceFile(path, bytes, TDurability::NewFilesLater, ops);
+                }).detach();
+            }
+            for (;;) ::pause();
+        }
+        const timespec wait = {0, static_cast<long>(std::uniform_int_distribution<>(2, 30)(random)) * 1'000'000};
+        ::nanosleep(&wait, nullptr);
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        for (const std::string& name : dir.Names()) {
+            EXPECT_EQ(name.rfind("out", 0), 0u) << "left behind in round " << round << ": " << name;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace bmf

@@ -95,7 +95,10 @@ int FlushFileSystem(const std::string& path);
 
 // Removes the named temporary files that replaces in progress have made, for a handler of
 // SIGINT, SIGTERM or SIGHUP to call before the process ends: async-signal-safe. A file with
-// no name (the common case) goes with the process anyway.
+// no name (the common case) goes with the process anyway. From then on no replace in the
+// process makes a named temporary file (they fail), and replaces that are naming one on
+// other threads are waited for: each does so with those three signals blocked, so that
+// the name and the record of it for this function come together.
 void RemovePendingTemporaries() noexcept;
 
 }  // namespace bmf
