@@ -149,6 +149,7 @@ TDecodeReport DecodeInto(TBmfFont& font, std::span<const std::uint8_t> bytes, st
         // Section 5.1: missing signature bytes read as spaces, which is what the text box then shows.
         report.Text.assign(layout::kSignatureSize, ' ');
         std::copy_n(bytes.begin(), std::min(bytes.size(), layout::kSignatureSize), report.Text.begin());
+        report.LooksLike = GuessFormat(bytes);
         return report;
     }
     report.IsFont = true;
