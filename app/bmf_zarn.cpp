@@ -350,10 +350,10 @@ void TForm1::LoadAndApply(const QString& fileName) {
     if (!result.Opened) return;
     const bool isFont = result.Report.IsFont;
     LoadedFileName_ = isFont ? fileName : QString();
-    PaletteCount_ = isFont ? result.Report.PaletteCount : 0;
+    PaletteCount_ = isFont ? Font.PaletteCount : 0;
     LoadProblems_ = isFont ? DescribeProblems(result.Report) : std::vector<std::string>{};
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
-    LoadedText_ = InfoTextToBox(result.Report.Text);
+    LoadedText_ = InfoTextToBox(Font.InfoText);
     Edit1->setText(LoadedText_);
     UpdateTitle();
     UpdateGlyphTable();

@@ -42,10 +42,7 @@ const QColor kPenPoint(0x00, 0xC0, 0xFF);
 const QColor kNextPen(0xFF, 0x40, 0xFF);
 const QColor kBeyondPalette(0xE0, 0x60, 0x20);
 
-bool HasPixels(const TBmfGlyph& glyph) {
-    const std::size_t count = std::size_t{glyph.Width} * glyph.Height;
-    return count > 0 && glyph.Pixels.size() >= count;
-}
+bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
 
 // What a cell shows below the code: the character, caret notation for the C0 controls
 // and DEL (^@, ^A ... ^?, which every font can show), a dot for the other characters that

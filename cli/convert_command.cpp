@@ -153,7 +153,7 @@ std::optional<TInput> ReadBdfInput(const TConvertOptions& options, const TMessag
         return std::nullopt;
     }
     for (const std::string& warning : read.Warnings) messages.Warning(ShownInputName(options.InputPath), warning);
-    return TInput{RecordsFromFont(read.Font, read.Info, read.PaletteCount), {}};
+    return TInput{RecordsFromFont(read.Font), {}};
 }
 
 bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, const TMessages& messages) {
@@ -211,8 +211,8 @@ int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TC
             messages.Warning(ShownInputName(options.InputPath), problem);
         }
     }
-    if (format == TFormat::Fnt) return WriteAngelCode(font, report.Text, options, messages);
-    const TBdfWrite bdf = WriteBdf(font, report.Text);
+    if (format == TFormat::Fnt) return WriteAngelCode(font, font.InfoText, options, messages);
+    const TBdfWrite bdf = WriteBdf(font);
     for (const std::string& warning : bdf.Warnings) messages.Warning(ShownOutputName(options.OutputPath), warning);
     return WriteOutput(options.OutputPath, AsBytes(bdf.Text), messages) ? kExitOk : kExitFailure;
 }
