@@ -163,15 +163,16 @@ bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, c
     return result.Ok();
 }
 
-// NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left
-// naming a page that is not there.
-// The page's file name for OUT.fnt, without the folder, which the .fnt leaves out.
+// The page's file name for OUT.fnt, without the folder, which the .fnt leaves out;
+// `nameStart` is where OUT's own name starts.
 std::string PageNameOf(const std::string& path, std::size_t& nameStart) {
     const std::size_t slash = path.rfind('/');
     nameStart = slash == std::string::npos ? 0 : slash + 1;
     return AngelCodePageName(path.substr(nameStart, path.rfind('.') - nameStart));
 }
 
+// NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left
+// naming a page that is not there.
 int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvertOptions& options,
                    const TMessages& messages) {
     const std::string& path = options.OutputPath;
