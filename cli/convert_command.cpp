@@ -162,7 +162,16 @@ std::optional<TInput> ReadBdfInput(const TConvertOptions& options, const TMessag
 bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, const TMessages& messages) {
     const TReplaceResult result = ReplaceFile(path, bytes);
     if (!result.Ok()) messages.FileError(ShownOutputName(path), result.Message());
+    messages.SeparatedLinks(ShownOutputName(path), result);
     return result.Ok();
+}
+
+// The page's file name for OUT.fnt, without the folder, which the .fnt leaves out;
+// `nameStart` is where OUT's own name starts.
+std::string PageNameOf(const std::string& path, std::size_t& nameStart) {
+    const std::size_t slash = path.rfind('/');
+    nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return AngelCodePageName(path.substr(nameStart, path.rfind('.') - nameStart));
 }
 
 // NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left
@@ -170,10 +179,8 @@ bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, c
 int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvertOptions& options,
                    const TMessages& messages) {
     const std::string& path = options.OutputPath;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::string stem = path.substr(nameStart, path.rfind('.') - nameStart);
-    const std::string pageName = AngelCodePageName(stem);
+    std::size_t nameStart = 0;
+    const std::string pageName = PageNameOf(path, nameStart);
     const std::string pagePath = path.substr(0, nameStart) + pageName;
     const TAngelCodeExport exported = ExportAngelCode(font, info, pageName, options.Opaque);
     const QImage page(exported.PageRgba.data(), exported.PageWidth, exported.PageHeight,
@@ -266,6 +273,13 @@ int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& 
     }
     WarnUnusedOptions(from, options, messages);
     if (to != TFormat::Fnt && options.Opaque) messages.Warning("--opaque applies to .fnt output only; ignored");
+    if (to == TFormat::Fnt) {
+        std::size_t nameStart = 0;
+        if (const std::string page = PageNameOf(options.OutputPath, nameStart); !FitsFntQuotes(page)) {
+            return messages.UsageError("a .fnt cannot name the page '" + PrintableFileName(page) +
+                                       "': a double quote or a control character cannot be quoted in it");
+        }
+    }
 
     std::optional<TInput> input;
     switch (from) {
@@ -285,8 +299,9 @@ void DeclareConvert(QCommandLineParser& parser) {
                                  "The font to read: .bmf, .txt (the text form), .bdf, .fnt (AngelCode text), .png "
                                  "(a sprite sheet) or .ttf/.otf/.ttc (an outline font).");
     parser.addPositionalArgument("OUT",
-                                 "The file to write: .bmf, .txt, .bdf, .fnt with NAME_0.png beside it, or .png (a "
-                                 "grid sheet; the options that read it back are printed).");
+                                 "The file to write: .bmf, .txt, .bdf, .fnt with NAME_0.png beside it (a .fnt names "
+                                 "its page in double quotes, so NAME may hold no double quote or control character), "
+                                 "or .png (a grid sheet; the options that read it back are printed).");
     parser.addOption({"force", "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."});
     parser.addOption({"color",
                       "BDF in: the ink's colour (default: white, or the palette the file's BMF_ properties keep); "
