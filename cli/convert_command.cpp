@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "bmf/angelcode_writer.h"
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_reader.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"

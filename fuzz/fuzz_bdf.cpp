@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_reader.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/bmf_writer.h"
 
 namespace {

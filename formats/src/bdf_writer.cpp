@@ -1,0 +1,229 @@
+#include "bmf/bdf_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+
+#include "bdf_box.h"
+#include "bmf/bmf_writer.h"
+#include "bmf/code_page.h"
+#include "text_scan.h"
+#include "bmf/utf8.h"
+
+namespace bmf {
+namespace {
+
+// The screen resolution the writer states: at 72 dpi a point is a pixel.
+constexpr int kResolution = 72;
+
+std::string Number(long value) { return std::to_string(value); }
+
+// The font-wide figures, from the boxes that hold pixels.
+struct TFontExtent {
+    bool Any = false;
+    long Left = 0, Right = 0, Bottom = 0, Top = 0;
+
+    void Add(const TBdfBox& box) {
+        if (box.Width == 0 || box.Height == 0) return;
+        const long right = box.X + box.Width;
+        const long top = box.Y + box.Height;
+        Left = Any ? std::min(Left, box.X) : box.X;
+        Right = Any ? std::max(Right, right) : right;
+        Bottom = Any ? std::min(Bottom, box.Y) : box.Y;
+        Top = Any ? std::max(Top, top) : top;
+        Any = true;
+    }
+    long Ascent() const { return std::max(0L, Top); }
+    long Descent() const { return std::max(0L, -Bottom); }
+};
+
+// A BDF string: in double quotes, a quote inside doubled.
+std::string BdfString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+bool IsControl(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+// The info text as UTF-8 for a line of BDF, control characters (which could end the line)
+// as spaces.
+std::string InfoLine(std::string_view info) {
+    std::string out;
+    for (char c : info) {
+        const char32_t ch = DecodeCodePageByte(static_cast<std::uint8_t>(c));
+        utf8::Append(out, IsControl(ch) ? U' ' : ch);
+    }
+    return out;
+}
+
+bool HasControls(std::string_view info) {
+    return std::any_of(info.begin(), info.end(),
+                       [](char c) { return IsControl(DecodeCodePageByte(static_cast<std::uint8_t>(c))); });
+}
+
+// The family for the XLFD name: printable ASCII of the info text without the characters
+// XLFD reserves, "BMF" when nothing is left.
+std::string FamilyName(std::string_view info) {
+    std::string family;
+    for (char c : info) {
+        if (text::IsPrintableAscii(static_cast<unsigned char>(c)) && std::string_view("-?*,\"").find(c) == std::string_view::npos) {
+            family += c;
+        }
+    }
+    const std::size_t first = family.find_first_not_of(' ');
+    if (first == std::string::npos) return "BMF";
+    return family.substr(first, family.find_last_not_of(' ') - first + 1);
+}
+
+// "uni0041": the name bitmap-font editors give a glyph by its Unicode value.
+std::string GlyphName(char32_t ch) {
+    std::string digits;
+    for (char32_t value = ch; value > 0 || digits.size() < 4; value >>= 4) {
+        digits.insert(digits.begin(), text::kUpperHexDigits[value & 0xF]);
+    }
+    return "uni" + digits;
+}
+
+std::string ColorHex(const TPaletteEntry& entry) {
+    std::string hex;
+    for (std::uint8_t value : {entry.Red, entry.Green, entry.Blue}) text::AppendHexByte(hex, value, text::kUpperHexDigits);
+    return hex;
+}
+
+// The distinct colours the written glyphs draw with, index 0 aside.
+std::size_t InkColorCount(const TBmfFont& font) {
+    std::array<bool, kPaletteSize> used{};
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (!IsWrittenGlyph(glyph)) continue;
+        for (std::uint8_t index : glyph.Pixels) used[index] = true;
+    }
+    std::vector<TColor> colors;
+    for (int index = 1; index < kPaletteSize; ++index) {
+        if (used[index]) colors.push_back(font.PaletteColor(static_cast<std::uint8_t>(index)));
+    }
+    std::sort(colors.begin(), colors.end());
+    return static_cast<std::size_t>(std::unique(colors.begin(), colors.end()) - colors.begin());
+}
+
+void WriteBitmap(std::string& out, const TBmfGlyph& glyph) {
+    // Each row whole bytes, the leftmost pixel in the top bit; a box without columns still
+    // gets one zero byte per row, so that no row is an empty line.
+    const std::size_t rowBytes = std::max<std::size_t>(1, (glyph.Width + 7) / 8);
+    for (std::size_t row = 0; row < glyph.Height; ++row) {
+        for (std::size_t byte = 0; byte < rowBytes; ++byte) {
+            std::uint8_t bits = 0;
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                const std::size_t column = byte * 8 + bit;
+                const std::size_t at = row * glyph.Width + column;
+                if (column < glyph.Width && at < glyph.Pixels.size() && glyph.Pixels[at] != 0) {
+                    bits |= static_cast<std::uint8_t>(0x80 >> bit);
+                }
+            }
+            text::AppendHexByte(out, bits, text::kUpperHexDigits);
+        }
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+TBdfWrite WriteBdf(const TBmfFont& font) {
+    const std::string_view info = std::string_view(font.InfoText).substr(0, kMaxInfoLength);  // as a save cuts it
+    std::vector<int> codes;
+    TFontExtent extent;
+    long widthSum = 0;
+    bool sameWidth = true;
+    for (int code = 0; code < kCodeCount; ++code) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        if (!IsWrittenGlyph(glyph)) continue;
+        const long width = long{glyph.Advance} + font.ExtraAdvance;
+        sameWidth = sameWidth && (codes.empty() || width == long{font.Glyphs[codes[0]].Advance} + font.ExtraAdvance);
+        codes.push_back(code);
+        extent.Add(BoxOf(glyph));
+        widthSum += width;
+    }
+    const long pixelSize = std::max(1L, extent.Ascent() + extent.Descent());
+    const long averageWidth = codes.empty() ? 0 : std::lround(10.0 * static_cast<double>(widthSum) / static_cast<double>(codes.size()));
+    const std::string family = FamilyName(info);
+    const char* spacing = sameWidth && !codes.empty() ? "M" : "P";
+    const TBdfBox bounds = extent.Any ? TBdfBox{extent.Right - extent.Left, extent.Top - extent.Bottom, extent.Left,
+                                                extent.Bottom}
+                                      : TBdfBox{};
+
+    std::vector<std::pair<std::string, std::string>> properties = {
+        {"FOUNDRY", BdfString("BMF")},
+        {"FAMILY_NAME", BdfString(family)},
+        {"WEIGHT_NAME", BdfString("Medium")},
+        {"SLANT", BdfString("R")},
+        {"SETWIDTH_NAME", BdfString("Normal")},
+        {"ADD_STYLE_NAME", BdfString("")},
+        {"PIXEL_SIZE", Number(pixelSize)},
+        {"POINT_SIZE", Number(pixelSize * 10)},
+        {"RESOLUTION_X", Number(kResolution)},
+        {"RESOLUTION_Y", Number(kResolution)},
+        {"SPACING", BdfString(spacing)},
+        {"AVERAGE_WIDTH", Number(averageWidth)},
+        {"CHARSET_REGISTRY", BdfString("ISO10646")},
+        {"CHARSET_ENCODING", BdfString("1")},
+        {"FONT_ASCENT", Number(extent.Ascent())},
+        {"FONT_DESCENT", Number(extent.Descent())},
+        {"COPYRIGHT", BdfString(InfoLine(info))},
+    };
+    const std::array<long, std::size(kBdfHeaderProperties)> header = {
+        font.HeaderByte5, font.HeaderByte6, font.HeaderByte7, font.ExtraAdvance,
+        font.HeaderByte9, font.ColorCount,  font.HeaderByte11};
+    for (std::size_t field = 0; field < header.size(); ++field) {
+        properties.emplace_back(std::string(kBdfHeaderProperties[field]), Number(header[field]));
+    }
+    for (unsigned index = 1; index <= PaletteCountToWrite(font); ++index) {
+        properties.emplace_back(std::string(kBdfColorProperty) + Number(index), BdfString(ColorHex(font.Palette[index])));
+    }
+    if (HasControls(info)) {
+        std::string hex;
+        for (char c : info) text::AppendHexByte(hex, static_cast<std::uint8_t>(c), text::kUpperHexDigits);
+        properties.emplace_back(std::string(kBdfInfoProperty), BdfString(hex));
+    }
+
+    TBdfWrite result;
+    std::string& out = result.Text;
+    out += "STARTFONT 2.1\n";
+    if (!info.empty()) out += "COMMENT " + InfoLine(info) + "\n";
+    out += "FONT -BMF-" + family + "-Medium-R-Normal--" + Number(pixelSize) + "-" + Number(pixelSize * 10) + "-72-72-" +
+           spacing + "-" + Number(averageWidth) + "-ISO10646-1\n";
+    out += "SIZE " + Number(pixelSize) + " 72 72\n";
+    out += "FONTBOUNDINGBOX " + Number(bounds.Width) + " " + Number(bounds.Height) + " " + Number(bounds.X) + " " +
+           Number(bounds.Y) + "\n";
+    out += "STARTPROPERTIES " + Number(static_cast<long>(properties.size())) + "\n";
+    for (const auto& [name, value] : properties) out += name + " " + value + "\n";
+    out += "ENDPROPERTIES\n";
+    out += "CHARS " + Number(static_cast<long>(codes.size())) + "\n";
+    for (int code : codes) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        const char32_t ch = DecodeCodePageByte(static_cast<std::uint8_t>(code));
+        const long width = long{glyph.Advance} + font.ExtraAdvance;
+        const TBdfBox box = BoxOf(glyph);
+        out += "STARTCHAR " + GlyphName(ch) + "\n";
+        out += "ENCODING " + Number(static_cast<long>(ch)) + "\n";
+        out += "SWIDTH " + Number(std::lround(1000.0 * static_cast<double>(width) / static_cast<double>(pixelSize))) + " 0\n";
+        out += "DWIDTH " + Number(width) + " 0\n";
+        out += "BBX " + Number(box.Width) + " " + Number(box.Height) + " " + Number(box.X) + " " + Number(box.Y) + "\n";
+        out += "BITMAP\n";
+        WriteBitmap(out, glyph);
+        out += "ENDCHAR\n";
+    }
+    out += "ENDFONT\n";
+
+    const std::size_t inks = InkColorCount(font);
+    if (inks > 1) {
+        result.Warnings.push_back("BDF has no colours: the glyphs' " + Number(static_cast<long>(inks)) +
+                                  " ink colours all become ink (the palette is kept in BMF_PALETTE_ properties)");
+    }
+    return result;
+}
+
+}  // namespace bmf
