@@ -130,50 +130,72 @@ void WriteBitmap(std::string& out, const TBmfGlyph& glyph) {
     }
 }
 
-}  // namespace
+long WidthOf(const TBmfFont& font, const TBmfGlyph& glyph) { return long{glyph.Advance} + font.ExtraAdvance; }
 
-TBdfWrite WriteBdf(const TBmfFont& font) {
-    const std::string_view info = std::string_view(font.InfoText).substr(0, kMaxInfoLength);  // as a save cuts it
-    std::vector<int> codes;
+// What the header says of the written glyphs as a whole.
+struct TFontFigures {
+    std::vector<int> Codes;  // of the glyphs a save writes, in order
+    long PixelSize = 1;      // ascent + descent, at least 1
+    long Ascent = 0;
+    long Descent = 0;
+    long AverageWidth = 0;   // in tenths of a pixel
+    const char* Spacing = "P";
+    TBdfBox Bounds;          // the union of the boxes that hold pixels
+};
+
+TFontFigures Figures(const TBmfFont& font) {
+    TFontFigures figures;
     TFontExtent extent;
     long widthSum = 0;
     bool sameWidth = true;
     for (int code = 0; code < kCodeCount; ++code) {
         const TBmfGlyph& glyph = font.Glyphs[code];
         if (!IsWrittenGlyph(glyph)) continue;
-        const long width = long{glyph.Advance} + font.ExtraAdvance;
-        sameWidth = sameWidth && (codes.empty() || width == long{font.Glyphs[codes[0]].Advance} + font.ExtraAdvance);
-        codes.push_back(code);
+        const long width = WidthOf(font, glyph);
+        sameWidth = sameWidth && (figures.Codes.empty() || width == WidthOf(font, font.Glyphs[figures.Codes[0]]));
+        figures.Codes.push_back(code);
         extent.Add(BoxOf(glyph));
         widthSum += width;
     }
-    const long pixelSize = std::max(1L, extent.Ascent() + extent.Descent());
-    const long averageWidth = codes.empty() ? 0 : std::lround(10.0 * static_cast<double>(widthSum) / static_cast<double>(codes.size()));
-    const std::string family = FamilyName(info);
-    const char* spacing = sameWidth && !codes.empty() ? "M" : "P";
-    const TBdfBox bounds = extent.Any ? TBdfBox{extent.Right - extent.Left, extent.Top - extent.Bottom, extent.Left,
-                                                extent.Bottom}
-                                      : TBdfBox{};
+    const std::size_t count = figures.Codes.size();
+    figures.Ascent = extent.Ascent();
+    figures.Descent = extent.Descent();
+    figures.PixelSize = std::max(1L, figures.Ascent + figures.Descent);
+    figures.AverageWidth = count == 0 ? 0 : std::lround(10.0 * static_cast<double>(widthSum) / static_cast<double>(count));
+    figures.Spacing = sameWidth && count > 0 ? "M" : "P";
+    if (extent.Any) {
+        figures.Bounds = {extent.Right - extent.Left, extent.Top - extent.Bottom, extent.Left, extent.Bottom};
+    }
+    return figures;
+}
 
-    std::vector<std::pair<std::string, std::string>> properties = {
+using TProperties = std::vector<std::pair<std::string, std::string>>;
+
+// The properties of the XLFD name, and the info text as the copyright.
+TProperties XlfdProperties(const TFontFigures& figures, const std::string& family, std::string_view info) {
+    return {
         {"FOUNDRY", BdfString("BMF")},
         {"FAMILY_NAME", BdfString(family)},
         {"WEIGHT_NAME", BdfString("Medium")},
         {"SLANT", BdfString("R")},
         {"SETWIDTH_NAME", BdfString("Normal")},
         {"ADD_STYLE_NAME", BdfString("")},
-        {"PIXEL_SIZE", Number(pixelSize)},
-        {"POINT_SIZE", Number(pixelSize * 10)},
+        {"PIXEL_SIZE", Number(figures.PixelSize)},
+        {"POINT_SIZE", Number(figures.PixelSize * 10)},
         {"RESOLUTION_X", Number(kResolution)},
         {"RESOLUTION_Y", Number(kResolution)},
-        {"SPACING", BdfString(spacing)},
-        {"AVERAGE_WIDTH", Number(averageWidth)},
+        {"SPACING", BdfString(figures.Spacing)},
+        {"AVERAGE_WIDTH", Number(figures.AverageWidth)},
         {"CHARSET_REGISTRY", BdfString("ISO10646")},
         {"CHARSET_ENCODING", BdfString("1")},
-        {"FONT_ASCENT", Number(extent.Ascent())},
-        {"FONT_DESCENT", Number(extent.Descent())},
+        {"FONT_ASCENT", Number(figures.Ascent)},
+        {"FONT_DESCENT", Number(figures.Descent)},
         {"COPYRIGHT", BdfString(InfoLine(info))},
     };
+}
+
+// What BDF has no place for: the header bytes, the palette and an info text with controls.
+void AddBmfProperties(TProperties& properties, const TBmfFont& font, std::string_view info) {
     const std::array<long, std::size(kBdfHeaderProperties)> header = {
         font.HeaderByte5, font.HeaderByte6, font.HeaderByte7, font.ExtraAdvance,
         font.HeaderByte9, font.ColorCount,  font.HeaderByte11};
@@ -188,38 +210,58 @@ TBdfWrite WriteBdf(const TBmfFont& font) {
         for (char c : info) text::AppendHexByte(hex, static_cast<std::uint8_t>(c), text::kUpperHexDigits);
         properties.emplace_back(std::string(kBdfInfoProperty), BdfString(hex));
     }
+}
 
-    TBdfWrite result;
-    std::string& out = result.Text;
+// The XLFD name of the font, its fields those of the properties.
+std::string XlfdName(const TFontFigures& figures, const std::string& family) {
+    return "-BMF-" + family + "-Medium-R-Normal--" + Number(figures.PixelSize) + "-" + Number(figures.PixelSize * 10) +
+           "-72-72-" + figures.Spacing + "-" + Number(figures.AverageWidth) + "-ISO10646-1";
+}
+
+void WriteHeader(std::string& out, const TFontFigures& figures, const std::string& family, std::string_view info,
+                 const TProperties& properties) {
+    const TBdfBox& bounds = figures.Bounds;
     out += "STARTFONT 2.1\n";
     if (!info.empty()) out += "COMMENT " + InfoLine(info) + "\n";
-    out += "FONT -BMF-" + family + "-Medium-R-Normal--" + Number(pixelSize) + "-" + Number(pixelSize * 10) + "-72-72-" +
-           spacing + "-" + Number(averageWidth) + "-ISO10646-1\n";
-    out += "SIZE " + Number(pixelSize) + " 72 72\n";
+    out += "FONT " + XlfdName(figures, family) + "\n";
+    out += "SIZE " + Number(figures.PixelSize) + " 72 72\n";
     out += "FONTBOUNDINGBOX " + Number(bounds.Width) + " " + Number(bounds.Height) + " " + Number(bounds.X) + " " +
            Number(bounds.Y) + "\n";
     out += "STARTPROPERTIES " + Number(static_cast<long>(properties.size())) + "\n";
     for (const auto& [name, value] : properties) out += name + " " + value + "\n";
     out += "ENDPROPERTIES\n";
-    out += "CHARS " + Number(static_cast<long>(codes.size())) + "\n";
-    for (int code : codes) {
-        const TBmfGlyph& glyph = font.Glyphs[code];
-        const char32_t ch = DecodeCodePageByte(static_cast<std::uint8_t>(code));
-        const long width = long{glyph.Advance} + font.ExtraAdvance;
-        const TBdfBox box = BoxOf(glyph);
-        out += "STARTCHAR " + GlyphName(ch) + "\n";
-        out += "ENCODING " + Number(static_cast<long>(ch)) + "\n";
-        out += "SWIDTH " + Number(std::lround(1000.0 * static_cast<double>(width) / static_cast<double>(pixelSize))) + " 0\n";
-        out += "DWIDTH " + Number(width) + " 0\n";
-        out += "BBX " + Number(box.Width) + " " + Number(box.Height) + " " + Number(box.X) + " " + Number(box.Y) + "\n";
-        out += "BITMAP\n";
-        WriteBitmap(out, glyph);
-        out += "ENDCHAR\n";
-    }
-    out += "ENDFONT\n";
+    out += "CHARS " + Number(static_cast<long>(figures.Codes.size())) + "\n";
+}
 
-    const std::size_t inks = InkColorCount(font);
-    if (inks > 1) {
+void WriteGlyph(std::string& out, const TBmfFont& font, int code, long pixelSize) {
+    const TBmfGlyph& glyph = font.Glyphs[code];
+    const char32_t ch = DecodeCodePageByte(static_cast<std::uint8_t>(code));
+    const long width = WidthOf(font, glyph);
+    const TBdfBox box = BoxOf(glyph);
+    out += "STARTCHAR " + GlyphName(ch) + "\n";
+    out += "ENCODING " + Number(static_cast<long>(ch)) + "\n";
+    out += "SWIDTH " + Number(std::lround(1000.0 * static_cast<double>(width) / static_cast<double>(pixelSize))) + " 0\n";
+    out += "DWIDTH " + Number(width) + " 0\n";
+    out += "BBX " + Number(box.Width) + " " + Number(box.Height) + " " + Number(box.X) + " " + Number(box.Y) + "\n";
+    out += "BITMAP\n";
+    WriteBitmap(out, glyph);
+    out += "ENDCHAR\n";
+}
+
+}  // namespace
+
+TBdfWrite WriteBdf(const TBmfFont& font) {
+    const std::string_view info = std::string_view(font.InfoText).substr(0, kMaxInfoLength);  // as a save cuts it
+    const TFontFigures figures = Figures(font);
+    const std::string family = FamilyName(info);
+    TProperties properties = XlfdProperties(figures, family, info);
+    AddBmfProperties(properties, font, info);
+
+    TBdfWrite result;
+    WriteHeader(result.Text, figures, family, info, properties);
+    for (int code : figures.Codes) WriteGlyph(result.Text, font, code, figures.PixelSize);
+    result.Text += "ENDFONT\n";
+    if (const std::size_t inks = InkColorCount(font); inks > 1) {
         result.Warnings.push_back("BDF has no colours: the glyphs' " + Number(static_cast<long>(inks)) +
                                   " ink colours all become ink (the palette is kept in BMF_PALETTE_ properties)");
     }
