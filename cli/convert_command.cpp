@@ -207,7 +207,7 @@ int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TC
         }
     }
     if (format == TFormat::Fnt) return WriteAngelCode(font, font.InfoText, options, messages);
-    const TBdfWrite bdf = WriteBdf(font);
+    const TBdfWrite bdf = WriteBdf(font, FileStem(options.OutputPath));
     for (const std::string& warning : bdf.Warnings) messages.Warning(ShownOutputName(options.OutputPath), warning);
     return WriteOutput(options.OutputPath, AsBytes(bdf.Text), messages) ? kExitOk : kExitFailure;
 }

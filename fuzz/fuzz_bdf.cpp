@@ -16,7 +16,7 @@ void Check(bool condition) {
 }
 
 void CheckRoundTrip(const bmf::TBdfRead& first) {
-    const bmf::TBdfRead second = bmf::ReadBdf(bmf::WriteBdf(first.Font).Text);
+    const bmf::TBdfRead second = bmf::ReadBdf(bmf::WriteBdf(first.Font, "fuzz").Text);
     Check(second.Ok() && second.Warnings.empty());
     Check(second.Font.InfoText == first.Font.InfoText);
     const bmf::TBmfFont& a = first.Font;

@@ -16,6 +16,8 @@ namespace {
 
 // The screen resolution the writer states: at 72 dpi a point is a pixel.
 constexpr int kResolution = 72;
+// The longest FAMILY_NAME the writer makes.
+constexpr std::size_t kMaxFamilyLength = 60;
 
 std::string Number(long value) { return std::to_string(value); }
 
@@ -66,18 +68,23 @@ bool HasControls(std::string_view info) {
                        [](char c) { return IsControl(DecodeCodePageByte(static_cast<std::uint8_t>(c))); });
 }
 
-// The family for the XLFD name: printable ASCII of the info text without the characters
-// XLFD reserves, "BMF" when nothing is left.
-std::string FamilyName(std::string_view info) {
+// The family for the XLFD name, from the name of the file written: its printable ASCII,
+// hyphens (which separate the name's fields) as spaces, without the other characters XLFD
+// reserves, at most kMaxFamilyLength characters; "BMF" when nothing is left. Whatever the
+// other fields hold, the whole name then stays well within XLFD's 255 characters.
+std::string FamilyName(std::string_view fileStem) {
     std::string family;
-    for (char c : info) {
-        if (text::IsPrintableAscii(static_cast<unsigned char>(c)) && std::string_view("-?*,\"").find(c) == std::string_view::npos) {
+    for (char c : fileStem) {
+        if (c == '-') {
+            family += ' ';
+        } else if (text::IsPrintableAscii(static_cast<unsigned char>(c)) && std::string_view("?*,\"").find(c) == std::string_view::npos) {
             family += c;
         }
     }
     const std::size_t first = family.find_first_not_of(' ');
     if (first == std::string::npos) return "BMF";
-    return family.substr(first, family.find_last_not_of(' ') - first + 1);
+    family = family.substr(first, kMaxFamilyLength);
+    return family.substr(0, family.find_last_not_of(' ') + 1);
 }
 
 // "uni0041": the name bitmap-font editors give a glyph by its Unicode value.
@@ -250,10 +257,10 @@ void WriteGlyph(std::string& out, const TBmfFont& font, int code, long pixelSize
 
 }  // namespace
 
-TBdfWrite WriteBdf(const TBmfFont& font) {
+TBdfWrite WriteBdf(const TBmfFont& font, std::string_view fileStem) {
     const std::string_view info = std::string_view(font.InfoText).substr(0, kMaxInfoLength);  // as a save cuts it
     const TFontFigures figures = Figures(font);
-    const std::string family = FamilyName(info);
+    const std::string family = FamilyName(fileStem);
     TProperties properties = XlfdProperties(figures, family, info);
     AddBmfProperties(properties, font, info);
 

@@ -35,16 +35,16 @@ TEST(WriteBdf, MapsEveryGlyphAndTheFontWideFigures) {
                                       .Glyph(TGlyphRecord{0x90, 0, 2, 0, -2, 1, {}})
                                       .Bytes(),
                                   &info);
-    const TBdfWrite bdf = WriteBdf(font);
+    const TBdfWrite bdf = WriteBdf(font, "tiny-font");
     const std::string expected =
         "STARTFONT 2.1\n"
         "COMMENT Tiny \"font\"\n"
-        "FONT -BMF-Tiny font-Medium-R-Normal--4-40-72-72-P-45-ISO10646-1\n"
+        "FONT -BMF-tiny font-Medium-R-Normal--4-40-72-72-P-45-ISO10646-1\n"
         "SIZE 4 72 72\n"
         "FONTBOUNDINGBOX 9 4 -1 -1\n"
         "STARTPROPERTIES 26\n"
         "FOUNDRY \"BMF\"\n"
-        "FAMILY_NAME \"Tiny font\"\n"
+        "FAMILY_NAME \"tiny font\"\n"
         "WEIGHT_NAME \"Medium\"\n"
         "SLANT \"R\"\n"
         "SETWIDTH_NAME \"Normal\"\n"
@@ -81,6 +81,52 @@ TEST(WriteBdf, MapsEveryGlyphAndTheFontWideFigures) {
                                                      "(the palette is kept in BMF_PALETTE_ properties)"});
 }
 
+struct TFamilyCase {
+    const char* Name;
+    std::string Stem;
+    std::string Family;
+};
+
+void PrintTo(const TFamilyCase& row, std::ostream* out) { *out << row.Name; }
+
+const TFamilyCase kFamilyCases[] = {
+    {"AsItIs", "Sample 8x16", "Sample 8x16"},
+    {"HyphensAsSpaces", "my-font-bold", "my font bold"},
+    {"ReservedCharactersLeftOut", "a?b*c,d\"e", "abcde"},
+    {"OnlyAscii", "caf\xC3\xA9 \x01" "font", "caf font"},
+    {"SpacesTrimmed", "  -x-  ", "x"},
+    {"NothingLeft", "?*-", "BMF"},
+    {"Empty", "", "BMF"},
+    {"CutToSixty", std::string(70, 'a'), std::string(60, 'a')},
+    {"NoSpaceAtTheCut", std::string(59, 'a') + "-b", std::string(59, 'a')},
+};
+
+class WriteBdfFamily : public testing::TestWithParam<TFamilyCase> {};
+
+// The family comes from the file's name; a 255-byte info text goes only into COMMENT and
+// COPYRIGHT, and the XLFD name stays within 255 characters.
+TEST_P(WriteBdfFamily, ComesFromTheFileName) {
+    TBmfFont font = Decoded(FontBuilder().Glyph('A', 0, -3, 3, {"1"}).Bytes());
+    font.InfoText = std::string(200, 'i') + std::string(55, '-');
+    const std::string text = WriteBdf(font, GetParam().Stem).Text;
+    const std::string family = "FAMILY_NAME \"" + GetParam().Family + "\"\n";
+    EXPECT_NE(text.find("\n" + family), std::string::npos) << text.substr(0, 600);
+    const std::size_t fontLine = text.find("\nFONT ") + 1;
+    const std::string xlfd = text.substr(fontLine + 5, text.find('\n', fontLine) - fontLine - 5);
+    EXPECT_EQ(xlfd.substr(0, 5 + GetParam().Family.size() + 1), "-BMF-" + GetParam().Family + "-");
+    EXPECT_LE(xlfd.size(), 255u);
+    std::size_t infoLines = 0;
+    for (std::size_t at = text.find(font.InfoText); at != std::string::npos; at = text.find(font.InfoText, at + 1)) {
+        const std::size_t lineStart = text.rfind('\n', at) + 1;
+        EXPECT_TRUE(text.compare(lineStart, 8, "COMMENT ") == 0 || text.compare(lineStart, 10, "COPYRIGHT ") == 0)
+            << text.substr(lineStart, 20);
+        ++infoLines;
+    }
+    EXPECT_EQ(infoLines, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stems, WriteBdfFamily, testing::ValuesIn(kFamilyCases), test::TCaseName());
+
 struct TInkCase {
     const char* Name;
     std::vector<std::uint8_t> Font;
@@ -99,7 +145,7 @@ const TInkCase kInkCases[] = {
 class WriteBdfInk : public testing::TestWithParam<TInkCase> {};
 
 TEST_P(WriteBdfInk, WarnsOnlyWhenColoursAreLost) {
-    EXPECT_EQ(WriteBdf(Decoded(GetParam().Font)).Warnings.size(), GetParam().Warns ? 1u : 0u);
+    EXPECT_EQ(WriteBdf(Decoded(GetParam().Font), "font").Warnings.size(), GetParam().Warns ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, WriteBdfInk, testing::ValuesIn(kInkCases), test::TCaseName());
@@ -121,7 +167,7 @@ TEST(BdfRoundTrip, KeepsGeometryShapePaletteAndHeader) {
     std::string info;
     const TBmfFont font = Decoded(builder.Bytes(), &info);
 
-    const TBdfRead read = ReadBdf(WriteBdf(font).Text);
+    const TBdfRead read = ReadBdf(WriteBdf(font, "font").Text);
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_TRUE(read.Warnings.empty());
     EXPECT_EQ(read.Font.InfoText, info);
@@ -135,7 +181,7 @@ TEST(BdfRoundTrip, KeepsGeometryShapePaletteAndHeader) {
 TEST(BdfRoundTrip, InfoWithoutControlsNeedsNoBytesProperty) {
     TBmfFont font;
     font.InfoText = "caf\xE9 \x80";
-    const TBdfWrite bdf = WriteBdf(font);
+    const TBdfWrite bdf = WriteBdf(font, "font");
     EXPECT_EQ(bdf.Text.find(kBdfInfoProperty), std::string::npos);
     EXPECT_NE(bdf.Text.find("COPYRIGHT \"caf\xC3\xA9 \xE2\x82\xAC\"\n"), std::string::npos);
     EXPECT_EQ(ReadBdf(bdf.Text).Font.InfoText, "caf\xE9 \x80");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmf/bdf_properties.h"
@@ -18,7 +19,9 @@ struct TBdfWrite {
 };
 
 // The font as BDF: one glyph per glyph a save writes, placed by the Unicode value of its code.
-// The info text goes into COMMENT, COPYRIGHT and BMF_INFO_BYTES.
-TBdfWrite WriteBdf(const TBmfFont& font);
+// The family name (FAMILY_NAME and the XLFD name's) comes from fileStem, the name of the file
+// written without its folder and extension; the info text goes into COMMENT, COPYRIGHT and
+// BMF_INFO_BYTES.
+TBdfWrite WriteBdf(const TBmfFont& font, std::string_view fileStem);
 
 }  // namespace bmf
