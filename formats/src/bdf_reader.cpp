@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <iterator>
-#include <map>
 
 #include "bdf_box.h"
 #include "bmf/code_page.h"
@@ -17,25 +16,61 @@ namespace {
 using text::Quoted;
 
 constexpr std::size_t kExtraAdvanceField = 3;  // in kBdfHeaderProperties
+constexpr std::size_t kHeaderFieldCountInBdf = std::size(kBdfHeaderProperties);
 
 std::string Number(long value) { return std::to_string(value); }
+std::string Number(std::size_t value) { return std::to_string(value); }
 
+// A property the reader uses, as the file gives it: what follows its name, and where.
+// Its value is worked out only once the whole file has been seen, from the last one given.
 struct TProperty {
-    std::string Value;  // a string's text without its quotes, or the word as written
-    bool IsString = false;
+    std::string_view Rest;
     std::size_t Line = 0;
 };
 
+// A string's text without its quotes (a doubled quote stands for one; an unclosed string
+// runs to the end of the line), or the word as written.
+std::string PropertyValue(std::string_view rest) {
+    if (rest.empty() || rest.front() != '"') return std::string(rest);
+    std::string value;
+    for (std::size_t at = 1; at < rest.size(); ++at) {
+        if (rest[at] == '"') {
+            if (at + 1 < rest.size() && rest[at + 1] == '"') {
+                ++at;
+            } else {
+                break;
+            }
+        }
+        value += rest[at];
+    }
+    return value;
+}
+
+// A palette property, kept by the index its name gives.
+struct TPaletteProperty {
+    TProperty Last;
+    std::size_t FirstLine = 0;  // 0 while the index has none
+};
+
+// A glyph between STARTCHAR and ENDCHAR. Its rows are not kept: the first pass counts them,
+// the second puts them straight into the font.
 struct TPendingGlyph {
-    std::string Name;
+    std::string_view Name;
     std::size_t Line = 0;  // of its STARTCHAR
     std::optional<long> Encoding;
-    std::optional<long> Advance;  // DWIDTH's x
+    std::size_t EncodingLine = 0;  // of its first ENCODING
+    std::optional<long> Advance;   // DWIDTH's x
     std::optional<TBdfBox> Box;
-    std::vector<std::string_view> Rows;
+    std::size_t Rows = 0;
+    bool Placed = false;               // the second pass has decided where it goes
+    TBmfGlyph* Target = nullptr;       // the font's glyph it fills, if any
 };
 
 enum class TSection { Start, Header, Properties, Glyph, Bitmap, End };
+
+// The first pass checks every statement and gathers the properties; the second, once the
+// registry and the extra advance are known, places each glyph as it comes.
+enum class TPass { Check, Place };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -74,13 +109,40 @@ std::string ToCodePage(std::string_view value, std::size_t& missing) {
     return bytes;
 }
 
+// " again on line 14 (first on line 12); the last one is used": the end of the warning
+// for a statement that a glyph or the font should give once.
+std::string Again(std::size_t line, std::size_t first) {
+    return " again on line " + Number(line) + " (first on line " + Number(first) + "); the last one is used";
+}
+
+// Why the glyph does not fit a BMF record, or nothing when it does.
+std::optional<std::string> FitProblem(const TBdfBox& box, long offsetY, long advance) {
+    const auto outside = [](long v) { return v < -128 || v > 127; };
+    if (box.Width < 0 || box.Width > 255) return "width " + Number(box.Width) + " is outside 0..255";
+    if (box.Height < 0 || box.Height > 255) return "height " + Number(box.Height) + " is outside 0..255";
+    if (outside(box.X)) return "x offset " + Number(box.X) + " is outside -128..127";
+    if (outside(offsetY)) return "the top's offset " + Number(offsetY) + " below the base line is outside -128..127";
+    if (outside(advance)) return "advance " + Number(advance) + " is outside -128..127";
+    return std::nullopt;
+}
+
+// One BITMAP row into the glyph's pixels: bits past its width are ignored, missing ones
+// stay background.
+void FillRow(TBmfGlyph& glyph, std::size_t row, std::string_view hex) {
+    for (std::size_t column = 0; column < glyph.Width && column / 4 < hex.size(); ++column) {
+        const int digit = text::HexDigit(hex[column / 4]);
+        if ((digit >> (3 - column % 4)) & 1) glyph.SetPixel(static_cast<int>(column), static_cast<int>(row), 1);
+    }
+}
+
 class TBdfParser {
 public:
-    TBdfParser(std::string_view text, const TBdfReadOptions& options)
-        : Lines_(text::SplitLines(text)), Options_(options) {}
+    TBdfParser(std::string_view text, const TBdfReadOptions& options) : Text_(text), Options_(options) {}
 
     TBdfRead Run() {
-        if (!Parse() || !Build()) {
+        if (Pass(TPass::Check) && Restore(Result_.Font) && RestoreInfo() && Pass(TPass::Place)) {
+            CollectWarnings();
+        } else {
             Result_.Font = TBmfFont{};
             Result_.Warnings.clear();
         }
@@ -95,10 +157,15 @@ private:
 
     // ---- The statements, section by section
 
-    bool Parse() {
-        for (std::size_t index = 0; index < Lines_.size() && Section_ != TSection::End; ++index) {
-            Line_ = index + 1;
-            std::string_view rest = Lines_[index];
+    bool Pass(TPass pass) {
+        Pass_ = pass;
+        Section_ = TSection::Start;
+        FontAdvance_.reset();
+        text::TLineScanner lines(Text_);
+        for (std::string_view line; Section_ != TSection::End && lines.Next(line);) {
+            Line_ = lines.Count();
+            LineText_ = line;
+            std::string_view rest = line;
             const std::string_view keyword = FirstWord(rest);
             if (keyword.empty() || keyword == "COMMENT") continue;
             if (!Statement(keyword, rest)) return false;
@@ -108,9 +175,9 @@ private:
             case TSection::Start: return Fail(1, "not a BDF font: it does not start with STARTFONT");
             case TSection::Glyph:
             case TSection::Bitmap:
-                return Fail(Lines_.size(), "the file ends inside glyph " + Quoted(Glyph_.Name) + " (line " +
-                                               Number(static_cast<long>(Glyph_.Line)) + ")");
-            default: return Fail(Lines_.size(), "the file ends before ENDFONT");
+                return Fail(lines.Count(), "the file ends inside glyph " + Quoted(Glyph_.Name) + " (line " +
+                                               Number(Glyph_.Line) + ")");
+            default: return Fail(lines.Count(), "the file ends before ENDFONT");
         }
     }
 
@@ -141,7 +208,9 @@ private:
         if (keyword == "STARTPROPERTIES") {
             Section_ = TSection::Properties;
         } else if (keyword == "STARTCHAR") {
-            Glyph_ = TPendingGlyph{std::string(rest), Line_, {}, {}, {}, {}};
+            Glyph_ = TPendingGlyph{};
+            Glyph_.Name = rest;
+            Glyph_.Line = Line_;
             Section_ = TSection::Glyph;
         } else if (keyword == "ENDFONT") {
             Section_ = TSection::End;
@@ -161,26 +230,37 @@ private:
         return true;
     }
 
+    // Keeps the properties the font is made from; all others are of no use to BMF.
     bool AddProperty(std::string_view name, std::string_view rest) {
-        TProperty property;
-        property.Line = Line_;
-        if (!rest.empty() && rest.front() == '"') {
-            property.IsString = true;
-            // A doubled quote stands for one; an unclosed string runs to the end of the line.
-            for (std::size_t at = 1; at < rest.size(); ++at) {
-                if (rest[at] == '"') {
-                    if (at + 1 < rest.size() && rest[at + 1] == '"') {
-                        ++at;
-                    } else {
-                        break;
-                    }
-                }
-                property.Value += rest[at];
-            }
-        } else {
-            property.Value = rest;
+        if (Pass_ != TPass::Check) return true;
+        const TProperty property{rest, Line_};
+        if (name.rfind(kBdfColorProperty, 0) == 0) return AddColor(name, property);
+        for (std::size_t field = 0; field < kHeaderFieldCountInBdf; ++field) {
+            if (name == kBdfHeaderProperties[field]) Header_[field] = property;
         }
-        Properties_.insert_or_assign(std::string(name), std::move(property));
+        if (name == kBdfInfoProperty) InfoBytes_ = property;
+        if (name == "COPYRIGHT") Copyright_ = property;
+        if (name == "CHARSET_REGISTRY") Registry_ = property;
+        return true;
+    }
+
+    // A BMF_PALETTE_ property goes to its index; one whose name gives none is kept, the
+    // first of them, to be refused once the file has been read.
+    bool AddColor(std::string_view name, const TProperty& property) {
+        const std::optional<long> index = text::ParseInteger(name.substr(kBdfColorProperty.size()), false);
+        if (!index || *index < 1 || *index >= kPaletteSize) {
+            if (!BadColorName_.empty()) return true;
+            BadColorName_ = name;
+            BadColor_ = property;
+            return true;
+        }
+        TPaletteProperty& slot = Colors_[static_cast<std::size_t>(*index)];
+        if (slot.FirstLine == 0) {
+            slot.FirstLine = property.Line;
+        } else {
+            Warnings_.push_back("palette index " + Number(*index) + " is given" + Again(property.Line, slot.FirstLine));
+        }
+        slot.Last = property;
         return true;
     }
 
@@ -191,7 +271,7 @@ private:
             const std::string_view word = FirstWord(rest);
             const std::optional<long> value = text::ParseInteger(word, false);
             if (!value) {
-                return Fail(Line_, std::string(what) + " needs " + Number(static_cast<long>(count)) + " whole number" +
+                return Fail(Line_, std::string(what) + " needs " + Number(count) + " whole number" +
                                        (count > 1 ? "s" : "") + ", not " + (word.empty() ? "nothing" : Quoted(word)));
             }
             values[n] = *value;
@@ -201,68 +281,118 @@ private:
     }
 
     bool GlyphStatement(std::string_view keyword, std::string_view rest) {
-        if (keyword == "ENCODING") {
-            return Numbers(rest, 1, "ENCODING", [this](const long* v) { Glyph_.Encoding = v[0]; });
-        }
+        if (keyword == "ENCODING") return Numbers(rest, 1, "ENCODING", [this](const long* v) { SetEncoding(v[0]); });
         if (keyword == "DWIDTH") return Numbers(rest, 1, "DWIDTH", [this](const long* v) { Glyph_.Advance = v[0]; });
         if (keyword == "BBX") {
             return Numbers(rest, 4, "BBX", [this](const long* v) { Glyph_.Box = TBdfBox{v[0], v[1], v[2], v[3]}; });
         }
         if (keyword == "BITMAP") {
             Section_ = TSection::Bitmap;
-            return true;
+            return Pass_ == TPass::Check || Place();
         }
         if (keyword == "ENDCHAR") return EndGlyph();
         if (keyword == "STARTCHAR" || keyword == "ENDFONT") {
             return Fail(Line_, std::string(keyword) + " inside glyph " + Quoted(Glyph_.Name) + " (line " +
-                                   Number(static_cast<long>(Glyph_.Line)) + "), before its ENDCHAR");
+                                   Number(Glyph_.Line) + "), before its ENDCHAR");
         }
         return true;  // SWIDTH, SWIDTH1, DWIDTH1, VVECTOR, ATTRIBUTES: nothing BMF keeps
+    }
+
+    void SetEncoding(long encoding) {
+        if (!Glyph_.Encoding) {
+            Glyph_.EncodingLine = Line_;
+        } else if (Pass_ == TPass::Check) {
+            Warnings_.push_back("glyph " + Quoted(Glyph_.Name) + " has ENCODING" + Again(Line_, Glyph_.EncodingLine));
+        }
+        Glyph_.Encoding = encoding;
     }
 
     // A row of hex digits, any number of them: bits past the box's width are ignored,
     // missing ones are background.
     bool BitmapRow(std::string_view keyword, std::string_view rest) {
-        const auto bad = std::find_if(keyword.begin(), keyword.end(), [](char c) { return text::HexDigit(c) < 0; });
-        if (bad != keyword.end() || !rest.empty()) {
-            return Fail(Line_, "glyph " + Quoted(Glyph_.Name) + ": a BITMAP row is hex digits, not " +
-                                   Quoted(Lines_[Line_ - 1]));
+        if (Pass_ == TPass::Check) {
+            const auto bad = std::find_if(keyword.begin(), keyword.end(), [](char c) { return text::HexDigit(c) < 0; });
+            if (bad != keyword.end() || !rest.empty()) {
+                return Fail(Line_, "glyph " + Quoted(Glyph_.Name) + ": a BITMAP row is hex digits, not " +
+                                       Quoted(LineText_));
+            }
+        } else if (Glyph_.Target != nullptr) {
+            FillRow(*Glyph_.Target, Glyph_.Rows, keyword);
         }
-        Glyph_.Rows.push_back(keyword);
+        ++Glyph_.Rows;
         return true;
     }
 
     bool EndGlyph() {
+        Section_ = TSection::Header;
+        if (Pass_ == TPass::Place) return Glyph_.Placed || Place();
         const std::string name = Quoted(Glyph_.Name);
         if (!Glyph_.Box) return Fail(Glyph_.Line, "glyph " + name + " has no BBX");
-        if (!Glyph_.Advance) Glyph_.Advance = FontAdvance_;
-        if (!Glyph_.Advance) return Fail(Glyph_.Line, "glyph " + name + " has no DWIDTH");
+        if (!Glyph_.Advance && !FontAdvance_) return Fail(Glyph_.Line, "glyph " + name + " has no DWIDTH");
         const long height = Glyph_.Box->Height;
-        if (height >= 0 && static_cast<std::size_t>(height) != Glyph_.Rows.size()) {
-            const std::size_t rows = Glyph_.Rows.size();
+        if (height >= 0 && static_cast<std::size_t>(height) != Glyph_.Rows) {
+            const std::size_t rows = Glyph_.Rows;
             return Fail(Glyph_.Line, "glyph " + name + " is " + Number(height) + " high in its BBX, but has " +
-                                         Number(static_cast<long>(rows)) + (rows == 1 ? " BITMAP row" : " BITMAP rows"));
+                                         Number(rows) + (rows == 1 ? " BITMAP row" : " BITMAP rows"));
         }
-        Glyphs_.push_back(std::move(Glyph_));
-        Glyph_ = {};
-        Section_ = TSection::Header;
+        return true;
+    }
+
+    // ---- Placing the glyphs
+
+    std::optional<std::uint8_t> CodeOf(long encoding) const {
+        if (Unicode_ && encoding >= 0 && encoding <= 0x10FFFF) return EncodeCodePageChar(static_cast<char32_t>(encoding));
+        if (!Unicode_ && encoding >= 0 && encoding < kCodeCount) return static_cast<std::uint8_t>(encoding);
+        return std::nullopt;
+    }
+
+    // Where the glyph goes, once its BBX, DWIDTH and ENCODING are known: the first check
+    // has made sure that they are. A glyph without a code, or whose code an earlier one
+    // took, is counted; one that does not fit fails the read or, forced, is dropped.
+    bool Place() {
+        Glyph_.Placed = true;
+        const std::optional<std::uint8_t> code = CodeOf(Glyph_.Encoding.value_or(-1));
+        if (!code) {
+            ++Unplaced_;
+            return true;
+        }
+        if (Taken_[*code]) {
+            ++Repeated_;
+            return true;
+        }
+        const TBdfBox& box = *Glyph_.Box;
+        const long offsetY = -(box.Y + box.Height);
+        const long advance = Glyph_.Advance.value_or(FontAdvance_.value_or(0)) - Result_.Font.ExtraAdvance;
+        if (const auto problem = FitProblem(box, offsetY, advance)) {
+            const std::string what = "glyph " + Quoted(Glyph_.Name) + " does not fit BMF: " + *problem;
+            if (!Options_.Force) {
+                Fail(Glyph_.Line, what);
+                Result_.Error->GlyphDoesNotFit = true;
+                return false;
+            }
+            Dropped_.push_back("dropped " + what + " (line " + Number(Glyph_.Line) + ")");
+            return true;
+        }
+        Taken_[*code] = true;
+        TBmfGlyph& glyph = Result_.Font.Glyphs[*code];
+        glyph = TBmfGlyph{static_cast<std::uint8_t>(box.Width), static_cast<std::uint8_t>(box.Height),
+                          static_cast<std::int8_t>(box.X), static_cast<std::int8_t>(offsetY),
+                          static_cast<std::int8_t>(advance), {}};
+        glyph.Pixels.assign(glyph.PixelCount(), 0);
+        Glyph_.Target = &glyph;
         return true;
     }
 
     // ---- The font
 
-    const TProperty* Property(std::string_view name) const {
-        const auto found = Properties_.find(name);
-        return found == Properties_.end() ? nullptr : &found->second;
-    }
-
-    bool PropertyNumber(std::string_view name, long min, long max, long& value) {
-        const TProperty* property = Property(name);
-        if (property == nullptr) return true;
-        const std::optional<long> number = text::ParseInteger(property->Value, false);
+    bool PropertyNumber(const std::optional<TProperty>& property, std::string_view name, long min, long max,
+                        long& value) {
+        if (!property) return true;
+        const std::string text = PropertyValue(property->Rest);
+        const std::optional<long> number = text::ParseInteger(text, false);
         if (!number || *number < min || *number > max) {
             return Fail(property->Line, std::string(name) + " must be a number from " + Number(min) + " to " +
-                                            Number(max) + ", not " + Quoted(property->Value));
+                                            Number(max) + ", not " + Quoted(text));
         }
         value = *number;
         return true;
@@ -270,7 +400,7 @@ private:
 
     // The registry from CHARSET_REGISTRY, or else from the XLFD name's thirteenth field.
     std::optional<std::string> Registry() const {
-        if (const TProperty* registry = Property("CHARSET_REGISTRY")) return registry->Value;
+        if (Registry_) return PropertyValue(Registry_->Rest);
         std::vector<std::string_view> fields;
         std::string_view name = Trim(FontName_);
         if (!name.empty() && name.front() == '"') name = name.substr(1, name.size() >= 2 ? name.size() - 2 : 0);
@@ -285,30 +415,38 @@ private:
         return std::string(fields[13]);
     }
 
+    std::optional<TPaletteEntry> Color(std::string_view value) {
+        if (value.size() != 6) return std::nullopt;
+        const auto red = text::HexByte(value[0], value[1]);
+        const auto green = text::HexByte(value[2], value[3]);
+        const auto blue = text::HexByte(value[4], value[5]);
+        if (!red || !green || !blue) return std::nullopt;
+        return TPaletteEntry{*red, *green, *blue};
+    }
+
+    bool BadColor(std::string_view name, const TProperty& property) {
+        return Fail(property.Line, std::string(name) + " must be BMF_PALETTE_1 to BMF_PALETTE_255 with a colour " +
+                                       "\"RRGGBB\", not " + Quoted(PropertyValue(property.Rest)));
+    }
+
     // The palette and header bytes from the BMF_ properties; without them, one ink colour.
     bool Restore(TBmfFont& font) {
-        bool ours = false;
+        bool ours = !BadColorName_.empty();
         std::array<long, kHeaderFieldCountInBdf> header{};
         for (std::size_t field = 0; field < kHeaderFieldCountInBdf; ++field) {
-            const std::string_view name = kBdfHeaderProperties[field];
-            ours = ours || Property(name) != nullptr;
+            ours = ours || Header_[field].has_value();
             const long min = field == kExtraAdvanceField ? -128 : 0;
-            if (!PropertyNumber(name, min, min + 255, header[field])) return false;
+            if (!PropertyNumber(Header_[field], kBdfHeaderProperties[field], min, min + 255, header[field])) return false;
         }
-        for (const auto& [name, property] : Properties_) {
-            if (name.rfind(kBdfColorProperty, 0) != 0) continue;
+        if (!BadColorName_.empty()) return BadColor(BadColorName_, BadColor_);
+        for (std::size_t index = 1; index < kPaletteSize; ++index) {
+            const TPaletteProperty& slot = Colors_[index];
+            if (slot.FirstLine == 0) continue;
             ours = true;
-            const std::optional<long> index = text::ParseInteger(std::string_view(name).substr(kBdfColorProperty.size()), false);
-            const std::string_view value = property.Value;
-            const auto red = value.size() == 6 ? text::HexByte(value[0], value[1]) : std::nullopt;
-            const auto green = value.size() == 6 ? text::HexByte(value[2], value[3]) : std::nullopt;
-            const auto blue = value.size() == 6 ? text::HexByte(value[4], value[5]) : std::nullopt;
-            if (!index || *index < 1 || *index >= kPaletteSize || !red || !green || !blue) {
-                return Fail(property.Line, name + " must be BMF_PALETTE_1 to BMF_PALETTE_255 with a colour \"RRGGBB\", not " +
-                                               Quoted(value));
-            }
-            font.Palette[*index] = {*red, *green, *blue};
-            font.PaletteCount = std::max(font.PaletteCount, static_cast<unsigned>(*index));
+            const std::optional<TPaletteEntry> color = Color(PropertyValue(slot.Last.Rest));
+            if (!color) return BadColor(std::string(kBdfColorProperty) + Number(index), slot.Last);
+            font.Palette[index] = *color;
+            font.PaletteCount = static_cast<unsigned>(index);
         }
         if (ours) {
             font.HeaderByte5 = static_cast<std::uint8_t>(header[0]);
@@ -323,126 +461,81 @@ private:
             font.Palette[1] = {255, 255, 255};
         }
         if (Options_.Ink) font.Palette[1] = *Options_.Ink;
+        const std::optional<std::string> registry = Registry();
+        // Without a registry the codes are taken as Unicode, which agrees with ASCII fonts too.
+        Unicode_ = !registry || EqualsIgnoringCase(*registry, "ISO10646");
         return true;
     }
 
     bool RestoreInfo() {
         std::string& info = Result_.Font.InfoText;
-        if (const TProperty* bytes = Property(kBdfInfoProperty)) {
-            const std::string_view hex = bytes->Value;
+        if (InfoBytes_) {
+            const std::string hex = PropertyValue(InfoBytes_->Rest);
             for (std::size_t at = 0; at < hex.size(); at += 2) {
                 const auto byte = at + 1 < hex.size() ? text::HexByte(hex[at], hex[at + 1]) : std::nullopt;
-                if (!byte) return Fail(bytes->Line, std::string(kBdfInfoProperty) + " must be pairs of hex digits");
+                if (!byte) return Fail(InfoBytes_->Line, std::string(kBdfInfoProperty) + " must be pairs of hex digits");
                 info += static_cast<char>(*byte);
             }
-        } else if (const TProperty* copyright = Property("COPYRIGHT")) {
+        } else if (Copyright_) {
             std::size_t missing = 0;
-            info = ToCodePage(copyright->Value, missing);
+            info = ToCodePage(PropertyValue(Copyright_->Rest), missing);
             if (missing > 0) {
-                Result_.Warnings.push_back("the COPYRIGHT text has " + Number(static_cast<long>(missing)) +
-                                           " characters that the code page has no byte for; they became '?'");
+                InfoWarnings_.push_back("the COPYRIGHT text has " + Number(missing) +
+                                        " characters that the code page has no byte for; they became '?'");
             }
         }
         if (info.size() > kMaxInfoLength) {
-            Result_.Warnings.push_back("the info text is cut to its first 255 bytes (it had " +
-                                       Number(static_cast<long>(info.size())) + ")");
+            InfoWarnings_.push_back("the info text is cut to its first 255 bytes (it had " + Number(info.size()) + ")");
             info.resize(kMaxInfoLength);
         }
         return true;
     }
 
-    // Why the glyph does not fit a BMF record, or nothing when it does.
-    static std::optional<std::string> FitProblem(const TBdfBox& box, long offsetY, long advance) {
-        const auto outside = [](long v) { return v < -128 || v > 127; };
-        if (box.Width < 0 || box.Width > 255) return "width " + Number(box.Width) + " is outside 0..255";
-        if (box.Height < 0 || box.Height > 255) return "height " + Number(box.Height) + " is outside 0..255";
-        if (outside(box.X)) return "x offset " + Number(box.X) + " is outside -128..127";
-        if (outside(offsetY)) return "the top's offset " + Number(offsetY) + " below the base line is outside -128..127";
-        if (outside(advance)) return "advance " + Number(advance) + " is outside -128..127";
-        return std::nullopt;
-    }
-
-    static TBmfGlyph Pixels(const TPendingGlyph& pending, long offsetY, long advance) {
-        const TBdfBox& box = *pending.Box;
-        TBmfGlyph glyph{static_cast<std::uint8_t>(box.Width), static_cast<std::uint8_t>(box.Height),
-                        static_cast<std::int8_t>(box.X), static_cast<std::int8_t>(offsetY),
-                        static_cast<std::int8_t>(advance), {}};
-        if (glyph.IsEmpty()) return glyph;
-        glyph.Pixels.assign(std::size_t{glyph.Width} * glyph.Height, 0);
-        for (std::size_t row = 0; row < glyph.Height; ++row) {
-            const std::string_view hex = pending.Rows[row];
-            for (std::size_t column = 0; column < glyph.Width && column / 4 < hex.size(); ++column) {
-                const int digit = text::HexDigit(hex[column / 4]);
-                if ((digit >> (3 - column % 4)) & 1) glyph.Pixels[row * glyph.Width + column] = 1;
-            }
-        }
-        return glyph;
-    }
-
-    bool Build() {
-        TBmfFont& font = Result_.Font;
-        if (!Restore(font) || !RestoreInfo()) return false;
-        const std::optional<std::string> registry = Registry();
-        // Without a registry the codes are taken as Unicode, which agrees with ASCII fonts too.
-        const bool unicode = !registry || EqualsIgnoringCase(*registry, "ISO10646");
-        std::array<bool, kCodeCount> taken{};
-        std::size_t unplaced = 0;
-        std::size_t repeated = 0;
-        std::vector<std::string> dropped;
-        for (const TPendingGlyph& pending : Glyphs_) {
-            std::optional<std::uint8_t> code;
-            const long encoding = pending.Encoding.value_or(-1);
-            if (unicode && encoding >= 0 && encoding <= 0x10FFFF) code = EncodeCodePageChar(static_cast<char32_t>(encoding));
-            if (!unicode && encoding >= 0 && encoding < kCodeCount) code = static_cast<std::uint8_t>(encoding);
-            if (!code) {
-                ++unplaced;
-                continue;
-            }
-            if (taken[*code]) {
-                ++repeated;
-                continue;
-            }
-            const long offsetY = -(pending.Box->Y + pending.Box->Height);
-            const long advance = *pending.Advance - font.ExtraAdvance;
-            if (const auto problem = FitProblem(*pending.Box, offsetY, advance)) {
-                const std::string what = "glyph " + Quoted(pending.Name) + " does not fit BMF: " + *problem;
-                if (!Options_.Force) {
-                    Fail(pending.Line, what);
-                    Result_.Error->GlyphDoesNotFit = true;
-                    return false;
-                }
-                dropped.push_back("dropped " + what + " (line " + Number(static_cast<long>(pending.Line)) + ")");
-                continue;
-            }
-            taken[*code] = true;
-            font.Glyphs[*code] = Pixels(pending, offsetY, advance);
-        }
+    // The warnings in the order of the steps that found them, and one for every glyph that
+    // found no code, whatever the reason.
+    void CollectWarnings() {
         std::vector<std::string>& warnings = Result_.Warnings;
-        warnings.insert(warnings.begin(), dropped.begin(), dropped.end());
-        // One warning for every glyph that found no code, whatever the reason.
-        const std::string noCode = unicode ? "no byte in the code page" : "no code from 0 to 255";
-        const auto glyphs = [](std::size_t count) { return Number(static_cast<long>(count)) + (count == 1 ? " glyph" : " glyphs"); };
-        if (repeated == 0 && unplaced > 0) {
-            warnings.push_back("left out " + glyphs(unplaced) + (unplaced == 1 ? " that has " : " that have ") + noCode);
-        } else if (repeated > 0) {
-            warnings.push_back("left out " + glyphs(unplaced + repeated) + ": " + Number(static_cast<long>(unplaced)) +
-                               " with " + noCode + ", " + Number(static_cast<long>(repeated)) +
-                               " with the code of an earlier glyph");
+        warnings = std::move(Warnings_);
+        warnings.insert(warnings.end(), Dropped_.begin(), Dropped_.end());
+        warnings.insert(warnings.end(), InfoWarnings_.begin(), InfoWarnings_.end());
+        const std::string noCode = Unicode_ ? "no byte in the code page" : "no code from 0 to 255";
+        const auto glyphs = [](std::size_t count) { return Number(count) + (count == 1 ? " glyph" : " glyphs"); };
+        if (Repeated_ == 0 && Unplaced_ > 0) {
+            warnings.push_back("left out " + glyphs(Unplaced_) + (Unplaced_ == 1 ? " that has " : " that have ") + noCode);
+        } else if (Repeated_ > 0) {
+            warnings.push_back("left out " + glyphs(Unplaced_ + Repeated_) + ": " + Number(Unplaced_) + " with " +
+                               noCode + ", " + Number(Repeated_) + " with the code of an earlier glyph");
         }
-        return true;
     }
 
-    static constexpr std::size_t kHeaderFieldCountInBdf = std::size(kBdfHeaderProperties);
-
-    std::vector<std::string_view> Lines_;
+    std::string_view Text_;
     const TBdfReadOptions& Options_;
+    TPass Pass_ = TPass::Check;
     std::size_t Line_ = 0;
+    std::string_view LineText_;
     TSection Section_ = TSection::Start;
-    std::map<std::string, TProperty, std::less<>> Properties_;
-    std::string_view FontName_;
     std::optional<long> FontAdvance_;
     TPendingGlyph Glyph_;
-    std::vector<TPendingGlyph> Glyphs_;
+
+    // What the first pass gathers.
+    std::string_view FontName_;
+    std::array<std::optional<TProperty>, kHeaderFieldCountInBdf> Header_;
+    std::array<TPaletteProperty, kPaletteSize> Colors_{};
+    std::string_view BadColorName_;
+    TProperty BadColor_;
+    std::optional<TProperty> InfoBytes_;
+    std::optional<TProperty> Copyright_;
+    std::optional<TProperty> Registry_;
+    std::vector<std::string> Warnings_;
+    std::vector<std::string> InfoWarnings_;
+
+    // What the second pass finds.
+    bool Unicode_ = true;
+    std::array<bool, kCodeCount> Taken_{};
+    std::size_t Unplaced_ = 0;
+    std::size_t Repeated_ = 0;
+    std::vector<std::string> Dropped_;
+
     TBdfRead Result_;
 };
 

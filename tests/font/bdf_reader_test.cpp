@@ -96,6 +96,35 @@ TEST(ReadBdf, PropertiesWithoutStartPropertiesAndAFontWideDwidth) {
     EXPECT_EQ(read.Font.Glyphs['1'].Advance, 3);
 }
 
+// The properties count wherever they stand, also after the glyphs they place and widen.
+TEST(ReadBdf, PropertiesAfterTheGlyphs) {
+    const std::string text = "STARTFONT 2.1\nCHARS 1\n" + Glyph("e", 0x80, "1 1 0 0", "80\n", "130 0") +
+                             "CHARSET_REGISTRY \"ISO8859\"\nBMF_EXTRA_ADVANCE 5\nENDFONT\n";
+    const TBdfRead read = ReadBdf(text);
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_EQ(read.Font.Glyphs[0x80].Advance, 125);
+    EXPECT_EQ(read.Font.Glyphs[0x80].Pixels, Art({"1"}));
+}
+
+// A glyph placed twice or a palette entry set twice is read as before, the last one given
+// counting, but said.
+TEST(ReadBdf, WarnsOfWhatIsGivenTwice) {
+    const std::string glyph = "STARTCHAR twice\nENCODING 65\nENCODING 66\nSWIDTH 750 0\nENCODING 67\nDWIDTH 6 0\n"
+                              "BBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
+    const std::string text = Bdf("BMF_PALETTE_2 \"00FF00\"\nBMF_PALETTE_02 \"0000FF\"\n", glyph);
+    const TBdfRead read = ReadBdf(text);
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_EQ(read.Warnings,
+              (std::vector<std::string>{"palette index 2 is given again on line 7 (first on line 6); the last one is used",
+                                        "glyph 'twice' has ENCODING again on line 12 (first on line 11); the last one is "
+                                        "used",
+                                        "glyph 'twice' has ENCODING again on line 14 (first on line 11); the last one is "
+                                        "used"}));
+    EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{0, 0, 255}));
+    EXPECT_FALSE(read.Font.Glyphs['C'].IsEmpty());
+    EXPECT_TRUE(read.Font.Glyphs['A'].IsEmpty());
+}
+
 TEST(ReadBdf, InkColourFromTheOptionEvenOverTheProperties) {
     const TBdfReadOptions red{TPaletteEntry{255, 0, 0}, false};
     const std::string plain = Bdf("", Glyph("A", 65, "1 1 0 0", "80\n"));
