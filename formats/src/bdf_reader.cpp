@@ -2,55 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <iterator>
 
 #include "bdf_box.h"
+#include "bdf_font_properties.h"
 #include "bmf/code_page.h"
 #include "text_scan.h"
-#include "bmf/utf8.h"
 
 namespace bmf {
 namespace {
 
 using text::Quoted;
 
-constexpr std::size_t kExtraAdvanceField = 3;  // in kBdfHeaderProperties
-constexpr std::size_t kHeaderFieldCountInBdf = std::size(kBdfHeaderProperties);
-
 std::string Number(long value) { return std::to_string(value); }
 std::string Number(std::size_t value) { return std::to_string(value); }
-
-// A property the reader uses, as the file gives it: what follows its name, and where.
-// Its value is worked out only once the whole file has been seen, from the last one given.
-struct TProperty {
-    std::string_view Rest;
-    std::size_t Line = 0;
-};
-
-// A string's text without its quotes (a doubled quote stands for one; an unclosed string
-// runs to the end of the line), or the word as written.
-std::string PropertyValue(std::string_view rest) {
-    if (rest.empty() || rest.front() != '"') return std::string(rest);
-    std::string value;
-    for (std::size_t at = 1; at < rest.size(); ++at) {
-        if (rest[at] == '"') {
-            if (at + 1 < rest.size() && rest[at + 1] == '"') {
-                ++at;
-            } else {
-                break;
-            }
-        }
-        value += rest[at];
-    }
-    return value;
-}
-
-// A palette property, kept by the index its name gives.
-struct TPaletteProperty {
-    TProperty Last;
-    std::size_t FirstLine = 0;  // 0 while the index has none
-};
 
 // A glyph between STARTCHAR and ENDCHAR. Its rows are not kept: the first pass counts them,
 // the second puts them straight into the font.
@@ -62,8 +26,8 @@ struct TPendingGlyph {
     std::optional<long> Advance;   // DWIDTH's x
     std::optional<TBdfBox> Box;
     std::size_t Rows = 0;
-    bool Placed = false;               // the second pass has decided where it goes
-    TBmfGlyph* Target = nullptr;       // the font's glyph it fills, if any
+    bool Placed = false;          // the second pass has decided where it goes
+    TBmfGlyph* Target = nullptr;  // the font's glyph it fills, if any
 };
 
 enum class TSection { Start, Header, Properties, Glyph, Bitmap, End };
@@ -72,47 +36,14 @@ enum class TSection { Start, Header, Properties, Glyph, Bitmap, End };
 // registry and the extra advance are known, places each glyph as it comes.
 enum class TPass { Check, Place };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && text::IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && text::IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Splits off the first word of `s`.
 std::string_view FirstWord(std::string_view& s) {
-    s = Trim(s);
+    s = text::Trim(s);
     std::size_t end = 0;
     while (end < s.size() && !text::IsSpace(s[end])) ++end;
     const std::string_view word = s.substr(0, end);
-    s = Trim(s.substr(end));
+    s = text::Trim(s.substr(end));
     return word;
-}
-
-// Text from a foreign file, UTF-8 or (where it is not valid UTF-8) Latin-1, as code-page bytes.
-std::string ToCodePage(std::string_view value, std::size_t& missing) {
-    std::string bytes;
-    for (std::size_t pos = 0; pos < value.size();) {
-        char32_t ch = static_cast<unsigned char>(value[pos]);
-        const std::size_t length = utf8::Next(value, pos, ch);
-        if (length == 0) ch = static_cast<unsigned char>(value[pos]);
-        pos += std::max<std::size_t>(length, 1);
-        const std::optional<std::uint8_t> byte = EncodeCodePageChar(ch);
-        if (!byte) ++missing;
-        bytes += byte ? static_cast<char>(*byte) : '?';
-    }
-    return bytes;
-}
-
-// " again on line 14 (first on line 12); the last one is used": the end of the warning
-// for a statement that a glyph or the font should give once.
-std::string Again(std::size_t line, std::size_t first) {
-    return " again on line " + Number(line) + " (first on line " + Number(first) + "); the last one is used";
 }
 
 // Why the glyph does not fit a BMF record, or nothing when it does.
@@ -140,7 +71,7 @@ public:
     TBdfParser(std::string_view text, const TBdfReadOptions& options) : Text_(text), Options_(options) {}
 
     TBdfRead Run() {
-        if (Pass(TPass::Check) && Restore(Result_.Font) && RestoreInfo() && Pass(TPass::Place)) {
+        if (Pass(TPass::Check) && Restore() && Pass(TPass::Place)) {
             CollectWarnings();
         } else {
             Result_.Font = TBmfFont{};
@@ -215,7 +146,7 @@ private:
         } else if (keyword == "ENDFONT") {
             Section_ = TSection::End;
         } else if (keyword == "FONT") {
-            FontName_ = rest;
+            if (Pass_ == TPass::Check) Properties_.SetFontName(rest);
         } else if (keyword == "DWIDTH") {
             // A font-wide DWIDTH stands for glyphs that have none of their own.
             return Numbers(rest, 1, "DWIDTH", [this](const long* v) { FontAdvance_ = v[0]; });
@@ -230,37 +161,8 @@ private:
         return true;
     }
 
-    // Keeps the properties the font is made from; all others are of no use to BMF.
     bool AddProperty(std::string_view name, std::string_view rest) {
-        if (Pass_ != TPass::Check) return true;
-        const TProperty property{rest, Line_};
-        if (name.rfind(kBdfColorProperty, 0) == 0) return AddColor(name, property);
-        for (std::size_t field = 0; field < kHeaderFieldCountInBdf; ++field) {
-            if (name == kBdfHeaderProperties[field]) Header_[field] = property;
-        }
-        if (name == kBdfInfoProperty) InfoBytes_ = property;
-        if (name == "COPYRIGHT") Copyright_ = property;
-        if (name == "CHARSET_REGISTRY") Registry_ = property;
-        return true;
-    }
-
-    // A BMF_PALETTE_ property goes to its index; one whose name gives none is kept, the
-    // first of them, to be refused once the file has been read.
-    bool AddColor(std::string_view name, const TProperty& property) {
-        const std::optional<long> index = text::ParseInteger(name.substr(kBdfColorProperty.size()), false);
-        if (!index || *index < 1 || *index >= kPaletteSize) {
-            if (!BadColorName_.empty()) return true;
-            BadColorName_ = name;
-            BadColor_ = property;
-            return true;
-        }
-        TPaletteProperty& slot = Colors_[static_cast<std::size_t>(*index)];
-        if (slot.FirstLine == 0) {
-            slot.FirstLine = property.Line;
-        } else {
-            Warnings_.push_back("palette index " + Number(*index) + " is given" + Again(property.Line, slot.FirstLine));
-        }
-        slot.Last = property;
+        if (Pass_ == TPass::Check) Properties_.Add(name, rest, Line_, Warnings_);
         return true;
     }
 
@@ -302,7 +204,8 @@ private:
         if (!Glyph_.Encoding) {
             Glyph_.EncodingLine = Line_;
         } else if (Pass_ == TPass::Check) {
-            Warnings_.push_back("glyph " + Quoted(Glyph_.Name) + " has ENCODING" + Again(Line_, Glyph_.EncodingLine));
+            Warnings_.push_back("glyph " + Quoted(Glyph_.Name) + " has ENCODING again on line " + Number(Line_) +
+                                " (first on line " + Number(Glyph_.EncodingLine) + "); the last one is used");
         }
         Glyph_.Encoding = encoding;
     }
@@ -385,109 +288,12 @@ private:
 
     // ---- The font
 
-    bool PropertyNumber(const std::optional<TProperty>& property, std::string_view name, long min, long max,
-                        long& value) {
-        if (!property) return true;
-        const std::string text = PropertyValue(property->Rest);
-        const std::optional<long> number = text::ParseInteger(text, false);
-        if (!number || *number < min || *number > max) {
-            return Fail(property->Line, std::string(name) + " must be a number from " + Number(min) + " to " +
-                                            Number(max) + ", not " + Quoted(text));
+    // Between the passes: what the properties say, for the glyphs to be placed by.
+    bool Restore() {
+        if (auto problem = Properties_.Restore(Result_.Font, Options_.Ink, InfoWarnings_)) {
+            return Fail(problem->Line, std::move(problem->Reason));
         }
-        value = *number;
-        return true;
-    }
-
-    // The registry from CHARSET_REGISTRY, or else from the XLFD name's thirteenth field.
-    std::optional<std::string> Registry() const {
-        if (Registry_) return PropertyValue(Registry_->Rest);
-        std::vector<std::string_view> fields;
-        std::string_view name = Trim(FontName_);
-        if (!name.empty() && name.front() == '"') name = name.substr(1, name.size() >= 2 ? name.size() - 2 : 0);
-        if (name.empty() || name.front() != '-') return std::nullopt;
-        for (std::size_t start = 0;;) {
-            const std::size_t dash = name.find('-', start);
-            fields.push_back(name.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
-            if (dash == std::string_view::npos) break;
-            start = dash + 1;
-        }
-        if (fields.size() < 15) return std::nullopt;
-        return std::string(fields[13]);
-    }
-
-    std::optional<TPaletteEntry> Color(std::string_view value) {
-        if (value.size() != 6) return std::nullopt;
-        const auto red = text::HexByte(value[0], value[1]);
-        const auto green = text::HexByte(value[2], value[3]);
-        const auto blue = text::HexByte(value[4], value[5]);
-        if (!red || !green || !blue) return std::nullopt;
-        return TPaletteEntry{*red, *green, *blue};
-    }
-
-    bool BadColor(std::string_view name, const TProperty& property) {
-        return Fail(property.Line, std::string(name) + " must be BMF_PALETTE_1 to BMF_PALETTE_255 with a colour " +
-                                       "\"RRGGBB\", not " + Quoted(PropertyValue(property.Rest)));
-    }
-
-    // The palette and header bytes from the BMF_ properties; without them, one ink colour.
-    bool Restore(TBmfFont& font) {
-        bool ours = !BadColorName_.empty();
-        std::array<long, kHeaderFieldCountInBdf> header{};
-        for (std::size_t field = 0; field < kHeaderFieldCountInBdf; ++field) {
-            ours = ours || Header_[field].has_value();
-            const long min = field == kExtraAdvanceField ? -128 : 0;
-            if (!PropertyNumber(Header_[field], kBdfHeaderProperties[field], min, min + 255, header[field])) return false;
-        }
-        if (!BadColorName_.empty()) return BadColor(BadColorName_, BadColor_);
-        for (std::size_t index = 1; index < kPaletteSize; ++index) {
-            const TPaletteProperty& slot = Colors_[index];
-            if (slot.FirstLine == 0) continue;
-            ours = true;
-            const std::optional<TPaletteEntry> color = Color(PropertyValue(slot.Last.Rest));
-            if (!color) return BadColor(std::string(kBdfColorProperty) + Number(index), slot.Last);
-            font.Palette[index] = *color;
-            font.PaletteCount = static_cast<unsigned>(index);
-        }
-        if (ours) {
-            font.HeaderByte5 = static_cast<std::uint8_t>(header[0]);
-            font.HeaderByte6 = static_cast<std::uint8_t>(header[1]);
-            font.HeaderByte7 = static_cast<std::uint8_t>(header[2]);
-            font.ExtraAdvance = static_cast<std::int8_t>(header[3]);
-            font.HeaderByte9 = static_cast<std::uint8_t>(header[4]);
-            font.ColorCount = static_cast<std::uint8_t>(header[5]);
-            font.HeaderByte11 = static_cast<std::uint8_t>(header[6]);
-        } else {
-            font.ColorCount = 2;  // the background and the ink: a save writes one triple
-            font.Palette[1] = {255, 255, 255};
-        }
-        if (Options_.Ink) font.Palette[1] = *Options_.Ink;
-        const std::optional<std::string> registry = Registry();
-        // Without a registry the codes are taken as Unicode, which agrees with ASCII fonts too.
-        Unicode_ = !registry || EqualsIgnoringCase(*registry, "ISO10646");
-        return true;
-    }
-
-    bool RestoreInfo() {
-        std::string& info = Result_.Font.InfoText;
-        if (InfoBytes_) {
-            const std::string hex = PropertyValue(InfoBytes_->Rest);
-            for (std::size_t at = 0; at < hex.size(); at += 2) {
-                const auto byte = at + 1 < hex.size() ? text::HexByte(hex[at], hex[at + 1]) : std::nullopt;
-                if (!byte) return Fail(InfoBytes_->Line, std::string(kBdfInfoProperty) + " must be pairs of hex digits");
-                info += static_cast<char>(*byte);
-            }
-        } else if (Copyright_) {
-            std::size_t missing = 0;
-            info = ToCodePage(PropertyValue(Copyright_->Rest), missing);
-            if (missing > 0) {
-                InfoWarnings_.push_back("the COPYRIGHT text has " + Number(missing) +
-                                        " characters that the code page has no byte for; they became '?'");
-            }
-        }
-        if (info.size() > kMaxInfoLength) {
-            InfoWarnings_.push_back("the info text is cut to its first 255 bytes (it had " + Number(info.size()) + ")");
-            info.resize(kMaxInfoLength);
-        }
+        Unicode_ = Properties_.Unicode();
         return true;
     }
 
@@ -518,14 +324,7 @@ private:
     TPendingGlyph Glyph_;
 
     // What the first pass gathers.
-    std::string_view FontName_;
-    std::array<std::optional<TProperty>, kHeaderFieldCountInBdf> Header_;
-    std::array<TPaletteProperty, kPaletteSize> Colors_{};
-    std::string_view BadColorName_;
-    TProperty BadColor_;
-    std::optional<TProperty> InfoBytes_;
-    std::optional<TProperty> Copyright_;
-    std::optional<TProperty> Registry_;
+    TBdfFontProperties Properties_;
     std::vector<std::string> Warnings_;
     std::vector<std::string> InfoWarnings_;
 

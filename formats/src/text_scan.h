@@ -48,6 +48,13 @@ inline std::vector<std::string_view> SplitLines(std::string_view text) {
 inline bool IsPrintableAscii(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 inline bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
+// Without the spaces and tabs at either end.
+inline std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
