@@ -69,18 +69,12 @@ constexpr TPaletteEntry NarrowTriple(const TPaletteEntry& entry) {
 
 // The header bytes at offsets 5..11 of a font, in file order (THeaderField's order).
 inline THeaderBytes HeaderBytesOf(const TBmfFont& font) {
-    return {font.HeaderByte5, font.HeaderByte6, font.HeaderByte7, static_cast<std::uint8_t>(font.ExtraAdvance),
-            font.HeaderByte9, font.ColorCount, font.HeaderByte11};
+    THeaderBytes bytes{};
+    for (std::size_t field = 0; field < kHeaderFieldCount; ++field) bytes[field] = font.Header(THeaderField(field));
+    return bytes;
 }
 inline void SetHeaderBytes(TBmfFont& font, const THeaderBytes& bytes) {
-    const auto at = [&bytes](THeaderField field) { return bytes[static_cast<std::size_t>(field)]; };
-    font.HeaderByte5 = at(THeaderField::HeaderByte5);
-    font.HeaderByte6 = at(THeaderField::HeaderByte6);
-    font.HeaderByte7 = at(THeaderField::HeaderByte7);
-    font.ExtraAdvance = static_cast<std::int8_t>(at(THeaderField::ExtraAdvance));
-    font.HeaderByte9 = at(THeaderField::HeaderByte9);
-    font.ColorCount = at(THeaderField::ColorCount);
-    font.HeaderByte11 = at(THeaderField::HeaderByte11);
+    for (std::size_t field = 0; field < kHeaderFieldCount; ++field) font.SetHeader(THeaderField(field), bytes[field]);
 }
 
 // A record's six head bytes, and back: the code, then the five fields in TBmfGlyph's order.

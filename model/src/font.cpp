@@ -11,6 +11,31 @@ void TBmfFont::ClearGlyphs() {
     }
 }
 
+std::uint8_t TBmfFont::Header(THeaderField field) const {
+    switch (field) {
+        case THeaderField::HeaderByte5: return HeaderByte5;
+        case THeaderField::HeaderByte6: return HeaderByte6;
+        case THeaderField::HeaderByte7: return HeaderByte7;
+        case THeaderField::ExtraAdvance: return static_cast<std::uint8_t>(ExtraAdvance);
+        case THeaderField::HeaderByte9: return HeaderByte9;
+        case THeaderField::ColorCount: return ColorCount;
+        case THeaderField::HeaderByte11: return HeaderByte11;
+    }
+    return 0;
+}
+
+void TBmfFont::SetHeader(THeaderField field, std::uint8_t value) {
+    switch (field) {
+        case THeaderField::HeaderByte5: HeaderByte5 = value; break;
+        case THeaderField::HeaderByte6: HeaderByte6 = value; break;
+        case THeaderField::HeaderByte7: HeaderByte7 = value; break;
+        case THeaderField::ExtraAdvance: ExtraAdvance = static_cast<std::int8_t>(value); break;
+        case THeaderField::HeaderByte9: HeaderByte9 = value; break;
+        case THeaderField::ColorCount: ColorCount = value; break;
+        case THeaderField::HeaderByte11: HeaderByte11 = value; break;
+    }
+}
+
 void TBmfGlyph::Resize(std::uint8_t width, std::uint8_t height) {
     if (width == Width && height == Height) return;
     std::vector<std::uint8_t> resized(std::size_t{width} * height, 0);

@@ -28,7 +28,9 @@ static_assert(std::is_same_v<decltype(TBmfFont::ColorCount), std::uint8_t>);
                                           .HeaderByte6 = 4,
                                           .HeaderByte7 = 5,
                                           .ExtraAdvance = 6,
-                                          .HeaderByte9 = 7};
+                                          .HeaderByte9 = 7,
+                                          .InfoText = {},
+                                          .PaletteCount = 0};
 
 TEST(FontModel, NewFontIsAllZero) {
     const TBmfFont font;

@@ -20,18 +20,6 @@
 
 namespace bmf {
 
-// The header bytes at file offsets 5..11, in file order.
-enum class THeaderField : std::size_t {
-    HeaderByte5,
-    HeaderByte6,
-    HeaderByte7,
-    ExtraAdvance,  // signed
-    HeaderByte9,
-    ColorCount,
-    HeaderByte11,
-};
-inline constexpr std::size_t kHeaderFieldCount = 7;
-
 struct TBmfRecord {
     std::uint8_t Code = 0;
     TBmfGlyph Glyph;  // Pixels holds exactly Width * Height indices
@@ -77,11 +65,13 @@ enum class TRecordsProblem {
     TooManyTriples,  // more than 255
     InfoTooLong,     // more than 255 bytes
     TooManyRecords,  // more than 65535
+    TooLarge,        // a file larger than a load reads (kMaxFontFileSize)
 };
 
 struct TRecordsEncode {
     std::vector<std::uint8_t> Bytes;  // the file, empty unless Ok()
     TRecordsProblem Problem = TRecordsProblem::None;
+    std::size_t Size = 0;  // TooLarge: the size the file would have
 
     bool Ok() const { return Problem == TRecordsProblem::None; }
     std::string Message() const;
@@ -89,7 +79,8 @@ struct TRecordsEncode {
 
 // The file's bytes: signature, the records as they are, counts taken from them. Each
 // record's pixel block is exactly Width * Height bytes, missing pixels index 0, as a save
-// writes it.
+// writes it. A file that no load would read back, more than kMaxFontFileSize bytes, is
+// refused before anything is allocated.
 TRecordsEncode EncodeRecords(const TBmfRecords& records);
 
 // The records of the file a save of `font` writes (EncodeFont): its info text and the

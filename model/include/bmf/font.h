@@ -59,6 +59,18 @@ inline constexpr int kPaletteSize = 256;
 // The info text's length byte holds 0..255.
 inline constexpr std::size_t kMaxInfoLength = 255;
 
+// The header bytes a font carries, in the order of the file's offsets 5..11.
+enum class THeaderField : std::size_t {
+    HeaderByte5,
+    HeaderByte6,
+    HeaderByte7,
+    ExtraAdvance,  // signed
+    HeaderByte9,
+    ColorCount,
+    HeaderByte11,
+};
+inline constexpr std::size_t kHeaderFieldCount = 7;
+
 struct TBmfFont {
     std::uint8_t ColorCount = 0;
     std::uint8_t HeaderByte11 = 0;
@@ -87,6 +99,10 @@ struct TBmfFont {
 
     // Empties all 256 glyphs, releasing their buffers; palette and header bytes stay.
     void ClearGlyphs();
+
+    // A header byte by its field, as the file holds it (ExtraAdvance as its two's complement).
+    std::uint8_t Header(THeaderField field) const;
+    void SetHeader(THeaderField field, std::uint8_t value);
 
     friend bool operator==(const TBmfFont&, const TBmfFont&) = default;
 };
