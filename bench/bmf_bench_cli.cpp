@@ -16,7 +16,7 @@
 #include "bmf/cli/batch.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/indexed_canvas.h"
-#include "bmf/cli/png_bytes.h"
+#include "bmf/png_encoder.h"
 #include "bmf/text_renderer.h"
 #include "pair_reporter.h"
 
@@ -127,13 +127,12 @@ void BM_RenderOnePreview(benchmark::State& state) {
     for (auto _ : state) {
         std::string problem;
         const auto canvas = DrawPreview(options, font, text, problem);
-        std::string error;
-        const auto png = canvas ? EncodePng(canvas->Picture(), error) : std::nullopt;
-        if (!png) {
+        const TPngEncode png = canvas ? EncodePng(canvas->Picture()) : TPngEncode{};
+        if (!png.Ok()) {
             state.SkipWithError("the preview could not be drawn or encoded");
             break;
         }
-        benchmark::DoNotOptimize(png->data());
+        benchmark::DoNotOptimize(png.Bytes.data());
     }
 }
 
@@ -154,14 +153,13 @@ void BM_EncodePngFullHd(benchmark::State& state) {
     const TIndexedPicture picture = FullHdPicture();
     std::size_t size = 0;
     for (auto _ : state) {
-        std::string error;
-        const auto png = EncodePng(picture, error);
-        if (!png) {
-            state.SkipWithError(error.c_str());
+        const TPngEncode png = EncodePng(picture);
+        if (!png.Ok()) {
+            state.SkipWithError(TPngEncode::kProblem);
             break;
         }
-        size = png->size();
-        benchmark::DoNotOptimize(png->data());
+        size = png.Bytes.size();
+        benchmark::DoNotOptimize(png.Bytes.data());
     }
     state.counters["bytes"] = static_cast<double>(size);
 }

@@ -6,7 +6,6 @@
 
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
-#include "bmf/cli/convert_command.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/file_name.h"
 
@@ -25,10 +24,9 @@ const TCommand kCommands[] = {
      RunSetInfoCommand},
     {"check", "FONT... [-j N]", "Checks font files: one line each, 'ok' or the problems found.", DeclareCheck,
      RunCheckCommand},
-    {"convert", kConvertSynopsis, kConvertSummary, DeclareConvert,
-     [](const TCommand&, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
-         return RunConvertArguments(parser, out, err);
-     }},
+    {"convert", ConvertSynopsis(),
+     "Converts a font between .bmf, .txt (the text form) and .bdf, or exports it as .fnt with a PNG atlas.",
+     DeclareConvert, RunConvertCommand},
 };
 
 // Qt's help option would add --help-all, which lists options bmf-tool does not have.

@@ -7,9 +7,9 @@
 
 #include "bmf/cli/batch.h"
 #include "bmf/cli/commands.h"
-#include "bmf/cli/png_bytes.h"
 #include "bmf/error_text.h"
 #include "bmf/file_name.h"
+#include "bmf/png_encoder.h"
 
 namespace bmf {
 namespace {
@@ -110,10 +110,9 @@ int WriteTarget(const TOutputTarget& target, std::span<const std::uint8_t> bytes
 
 int WritePicture(const TOutputTarget& target, const TIndexedPicture& picture, std::ostream& out,
                  const TMessages& messages) {
-    std::string error;
-    const auto png = EncodePng(picture, error);
-    if (!png) return messages.FileError(ShownOutputName(target.Path), error);
-    return WriteTarget(target, *png, out, messages);
+    const TPngEncode png = EncodePng(picture);
+    if (!png.Ok()) return messages.FileError(ShownOutputName(target.Path), TPngEncode::kProblem);
+    return WriteTarget(target, png.Bytes, out, messages);
 }
 
 int RunPictureBatch(const std::vector<std::string>& fonts, const std::string& output, unsigned jobs,

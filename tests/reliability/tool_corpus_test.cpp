@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "bmf/cli/commands.h"
-#include "bmf/cli/convert_command.h"
 #include "seed_corpus.h"
 #include "support/temp_dir.h"
 

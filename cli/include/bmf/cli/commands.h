@@ -12,6 +12,7 @@
 #include "bmf/cli/image_size.h"
 #include "bmf/cli/indexed_canvas.h"
 #include "bmf/font.h"
+#include "bmf/font_format.h"
 
 namespace bmf {
 
@@ -66,10 +67,19 @@ struct TCheckOptions {
 std::optional<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text,
                                           std::string& problem);
 
+// convert: IN and OUT each in the format their extension names (the table of formats).
+struct TConvertOptions {
+    std::string InputPath;
+    std::string OutputPath;
+    // The formats' own options as given (--force, --color, --opaque); each row takes its own.
+    TFormatOptions Formats;
+};
+
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err);
 int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err);
 int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream& err);
+int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace bmf
