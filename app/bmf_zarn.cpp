@@ -23,7 +23,6 @@
 #include <span>
 
 #include "bmf/bmf_reader.h"
-#include "bmf/bmf_writer.h"
 #include "bmf/code_page.h"
 #include "bmf/hit_test.h"
 #include "bmf/png_encoder.h"
@@ -101,19 +100,25 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     SaveDialog1.Filter = QStringLiteral("PNG images (*.png)");
     SaveDialog1.DefaultSuffix = QStringLiteral("png");
     Canvas_.Resize(width(), height());
+    connect(&Document, &TFontDocument::ModifiedChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
+    connect(&Document, &TFontDocument::FileNameChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
     FormCreate();
 }
 
 TForm1::TForm1() : TForm1(QCoreApplication::arguments()) {}
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+    const QSignalBlocker quiet(Document);  // nothing is left to show the released glyphs
+    FormDestroy();
+}
 
 void TForm1::CreateControls() {
     Edit1 = new QLineEdit(QStringLiteral("SAMPLE TEXT"), this);
     Edit1->setGeometry(24, 4, 265, 21);
     Edit1->setValidator(new TCodePageValidator(Edit1));
     Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { Document.SetTypedInfoText(InfoTextBytes()); }); });
 
     Button1 = new QPushButton(QStringLiteral("^"), this);
     Button1->setGeometry(4, 4, 17, 22);
@@ -184,9 +189,7 @@ void TForm1::FormCreate() {
         // loaded, and the load says why it refuses what is not a regular file.
         struct stat info {};
         if (::stat(FileNameFromQString(argument).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
-        OpenDialog1.FileName = argument;
         LoadAndApply(argument);
-        Activate();
     });
 }
 
@@ -194,7 +197,7 @@ void TForm1::FormActivate() {
     Guarded([&] {
         if (Canvas_.Width() != width() || Canvas_.Height() != height()) Canvas_.Resize(width(), height());
         std::string text = InfoTextBytes();
-        RenderText(Canvas_, width(), height(), Font, text, Scale, Pen);
+        RenderText(Canvas_, width(), height(), Document.Font(), text, Scale, Pen);
         RenderedText_ = std::move(text);
         RenderedScale_ = Scale;
         update();
@@ -223,17 +226,21 @@ void TForm1::FormDblClick() {
     Guarded([&] { SaveInfoText(); });
 }
 
-void TForm1::FormDestroy() { Font.ClearGlyphs(); }
+void TForm1::FormDestroy() { Document.ClearGlyphs(); }
 
 void TForm1::Edit1KeyPress(QChar key) {
     if (key == QChar(13)) Activate();
 }
 
+// The dialog's file name follows only what is opened: LoadAndApply sets it again, unless
+// the user keeps the unsaved changes after all.
 void TForm1::Button1Click() {
     Guarded([&] {
+        const QString previous = OpenDialog1.FileName;
         if (!OpenDialog1.Execute()) return;
-        LoadAndApply(OpenDialog1.FileName);
-        Activate();
+        const QString chosen = OpenDialog1.FileName;
+        OpenDialog1.FileName = previous;
+        LoadAndApply(chosen);
     });
 }
 
@@ -251,9 +258,8 @@ void TForm1::SaveItemClick() { FormDblClick(); }
 void TForm1::GlyphTableItemClick() {
     Guarded([&] {
         if (!GlyphTable_) {
-            GlyphTable_ = std::make_unique<TGlyphTable>();
+            GlyphTable_ = std::make_unique<TGlyphTable>(Document);
             GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
-            UpdateGlyphTable();
             // Beside the main window where the screen has room, so that neither hides the other.
             const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
             const QScreen* shown = screen();
@@ -269,8 +275,8 @@ void TForm1::GlyphTableItemClick() {
 
 void TForm1::ExportItemClick() {
     Guarded([&] {
-        if (SaveDialog1.FileName.isEmpty() && !LoadedFileName_.isEmpty()) {
-            QString proposed = LoadedFileName_;
+        if (SaveDialog1.FileName.isEmpty() && !Document.FileName().isEmpty()) {
+            QString proposed = Document.FileName();
             if (proposed.endsWith(QStringLiteral(".bmf"), Qt::CaseInsensitive)) proposed.chop(4);
             SaveDialog1.FileName = proposed + QStringLiteral(".png");
         }
@@ -310,15 +316,13 @@ void TForm1::CopyItemClick() {
     });
 }
 
-// The dialog's file name becomes the dropped file, so that a save afterwards goes where a
-// pick in the dialog would have sent it.
+// The dialog's file name becomes the dropped file (LoadAndApply), so that a save afterwards
+// goes where a pick in the dialog would have sent it.
 void TForm1::FormDragDrop(const QMimeData& mimeData) {
     Guarded([&] {
         const QString fileName = DroppedFileName(mimeData);
         if (fileName.isEmpty()) return;
-        OpenDialog1.FileName = fileName;
         LoadAndApply(fileName);
-        Activate();
     });
 }
 
@@ -332,89 +336,124 @@ void TForm1::InsertCharacter(std::uint8_t code) {
     });
 }
 
-// The file name is used whole; the core handles names of any length. Entries beyond the
-// file's palette become black, so that what a font draws never depends on the font opened
-// before it; a load that finds no font leaves the palette as it was.
+// Load and apply, then the redraw. The file is read first: when it cannot be, nothing
+// changes and nothing is asked, but the dialog names it and the window redraws, as after
+// any pick. Otherwise its contents replace the document once unsaved changes are settled;
+// keeping them leaves everything as it was, the dialog's file name included, and draws
+// nothing.
 void TForm1::LoadAndApply(const QString& fileName) {
-    const std::string name = FileNameFromQString(fileName);
-    const auto previousPalette = Font.Palette;
-    Font.Palette.fill(TPaletteEntry{});
-    const TLoadResult result = LoadFont(Font, name, TFileKinds::RegularOnly);
-    if (!result.Opened || !result.Report.IsFont) Font.Palette = previousPalette;
-    ShowMessage(LoadFeedback(name, result));
-    if (!result.Opened) return;
-    const bool isFont = result.Report.IsFont;
-    LoadedFileName_ = isFont ? fileName : QString();
-    PaletteCount_ = isFont ? result.Report.PaletteCount : 0;
-    LoadProblems_ = isFont ? DescribeProblems(result.Report) : std::vector<std::string>{};
+    auto read = std::make_shared<TFontRead>(TFontDocument::Read(fileName));
+    if (!read->Result.Opened) {
+        OpenDialog1.FileName = fileName;
+        ShowMessage(LoadFeedback(FileNameFromQString(fileName), read->Result));
+        Activate();
+        return;
+    }
+    SettleChanges([this, read] { ApplyLoad(std::move(*read)); });
+}
+
+void TForm1::ApplyLoad(TFontRead read) {
+    OpenDialog1.FileName = read.FileName;
+    ShowMessage(LoadFeedback(FileNameFromQString(read.FileName), read.Result));
+    // The text box shows the info text, or for a file that is not a font the bytes found
+    // where the signature should be.
+    const QString text = InfoTextToBox(read.Font.InfoText);
+    Document.Open(std::move(read));
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
-    LoadedText_ = InfoTextToBox(result.Report.Text);
-    Edit1->setText(LoadedText_);
-    UpdateTitle();
-    UpdateGlyphTable();
+    Edit1->setText(text);
+    Activate();
+}
+
+// What opening, importing, a new font and closing go through. Runs `proceed` at once while
+// nothing is unsaved; otherwise asks whether to save the changes first. Discard runs it,
+// Save runs it once the save has written the file, and Cancel (or a save refused, failed
+// or declined) drops it, so that the font stays as it was.
+void TForm1::SettleChanges(const std::function<void()>& proceed) {
+    if (!Document.IsModified()) {
+        proceed();
+        return;
+    }
+    const QString& fileName = Document.FileName();
+    const QString name =
+        fileName.isEmpty() ? QStringLiteral("the new font") : ShownFileName(FileNameFromQString(fileName));
+    MessageDialog1.Kind = TMessageDialog::TKind::SaveChanges;
+    MessageDialog1.Title = QStringLiteral("Unsaved changes");
+    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(name);
+    MessageDialog1.Execute([this, proceed](TMessageDialog::TAnswer answer) {
+        Guarded([&] {
+            if (answer == TMessageDialog::TAnswer::Discard) proceed();
+            if (answer == TMessageDialog::TAnswer::Save) SaveDocument(proceed);
+        });
+    });
 }
 
 // Saves only over the file the current font came from: after a pick that could not be
-// opened, or a file that held no font, the dialog names a file this font was never read
-// from, and writing it would destroy that file's contents. A font whose load found
-// problems is written as it was read, which drops or fills in what the problems name, so
-// the user is asked first.
+// opened the dialog names a file this font was never read from, and writing it would
+// destroy that file's contents.
 void TForm1::SaveInfoText() {
     const QString fileName = OpenDialog1.FileName;
-    if (LoadedFileName_.isEmpty()) {
+    if (!Document.HoldsFont()) {
         RefuseSave(QStringLiteral("no font is loaded"));
         return;
     }
-    if (fileName != LoadedFileName_) {
+    if (fileName != Document.FileName()) {
         RefuseSave(QStringLiteral("the last file opened, %1, is not the file the font was loaded from, %2")
-                       .arg(ShownPath(FileNameFromQString(fileName)), ShownPath(FileNameFromQString(LoadedFileName_))));
+                       .arg(ShownPath(FileNameFromQString(fileName)),
+                            ShownPath(FileNameFromQString(Document.FileName()))));
+        return;
+    }
+    SaveDocument({});
+}
+
+// Writes the font with the box's text over the document's file; `saved` runs once it is
+// written. A font whose load found problems is written as it was read, which drops or
+// fills in what the problems name, so the user is asked first.
+void TForm1::SaveDocument(const std::function<void()>& saved) {
+    const QString fileName = Document.FileName();
+    if (fileName.isEmpty()) {
+        RefuseSave(QStringLiteral("no font is loaded"));
         return;
     }
     const std::string infoText = InfoTextBytes();
-    if (LoadProblems_.empty()) {
-        WriteFont(fileName, infoText);
+    if (Document.Problems().empty()) {
+        if (WriteFont(infoText) && saved) saved();
         return;
     }
     const QString shown = ShownFileName(FileNameFromQString(fileName));
     QString text = QStringLiteral("%1 had problems when it was loaded. Saving writes the font as it was read, "
                                   "which drops or fills in what these describe:\n")
                        .arg(shown);
-    for (const std::string& problem : LoadProblems_) text += QStringLiteral("\n\u2022 ") + QString::fromStdString(problem);
+    for (const std::string& problem : Document.Problems()) {
+        text += QStringLiteral("\n\u2022 ") + QString::fromStdString(problem);
+    }
     text += QStringLiteral("\n\nSave anyway?");
     MessageDialog1.Kind = TMessageDialog::TKind::Confirm;
     MessageDialog1.Title = QStringLiteral("Save a damaged font?");
     MessageDialog1.Text = text;
-    MessageDialog1.Execute([this, fileName, infoText, shown](bool confirmed) {
+    MessageDialog1.Execute([this, fileName, infoText, shown, saved](TMessageDialog::TAnswer answer) {
         Guarded([&] {
-            if (!confirmed) {
+            if (answer != TMessageDialog::TAnswer::Save) {
                 ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(shown));
-            } else if (fileName != LoadedFileName_) {
+            } else if (fileName != Document.FileName()) {
                 RefuseSave(QStringLiteral("another file was opened meanwhile"));
-            } else {
-                WriteFont(fileName, infoText);
+            } else if (WriteFont(infoText) && saved) {
+                saved();
             }
         });
     });
 }
 
-void TForm1::WriteFont(const QString& fileName, const std::string& infoText) {
-    const std::string name = FileNameFromQString(fileName);
-    const std::vector<std::uint8_t> bytes = EncodeFont(Font, infoText);
-    const TReplaceResult result = ReplaceFile(name, bytes);
-    if (!result.Ok()) {
+bool TForm1::WriteFont(const std::string& infoText) {
+    const std::string name = FileNameFromQString(Document.FileName());
+    const TDocumentSave save = Document.Save(infoText);
+    if (!save.Result.Ok()) {
         Warn(QStringLiteral("Not saved"),
-             ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(result.Message()),
+             ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(save.Result.Message()),
              QStringLiteral("The file is unchanged."));
-        return;
+        return false;
     }
-    ShowMessage(SaveFeedback(name, bytes.size(), result, infoText.size() > kMaxInfoLength));
-    // The file now holds this text, the palette as written and none of the problems the
-    // load found.
-    LoadedText_ = InfoTextToBox(std::string_view(infoText).substr(0, kMaxInfoLength));
-    PaletteCount_ = PaletteCountToWrite(Font);
-    LoadProblems_.clear();
-    UpdateTitle();
-    UpdateGlyphTable();
+    ShowMessage(SaveFeedback(name, save.Size, save.Result, infoText.size() > kMaxInfoLength));
+    return true;
 }
 
 void TForm1::RefuseSave(const QString& reason) {
@@ -448,22 +487,15 @@ void TForm1::PlaceMessageLine() {
     MessageLine->setGeometry(0, height() - lineHeight, width(), lineHeight);
 }
 
-// "NAME — bmf test" with a "*" after NAME while the box differs from the info text the
-// file holds; "bmf test" while no font is loaded.
+// "NAME — bmf test" with a "*" after NAME while there are unsaved changes (the box
+// differs from the info text the file holds); "bmf test" while no font is loaded.
 void TForm1::UpdateTitle() {
-    if (LoadedFileName_.isEmpty()) {
+    if (Document.FileName().isEmpty()) {
         setWindowTitle(kTitle);
         return;
     }
-    const QString name = ShownFileName(FileNameFromQString(LoadedFileName_));
-    const bool modified = Edit1->text() != LoadedText_;
-    setWindowTitle(name + (modified ? QStringLiteral("*") : QString()) + kTitleSeparator + kTitle);
-}
-
-void TForm1::UpdateGlyphTable() {
-    if (!GlyphTable_) return;
-    const QString name = LoadedFileName_.isEmpty() ? QString() : ShownFileName(FileNameFromQString(LoadedFileName_));
-    GlyphTable_->ShowFont(&Font, PaletteCount_, name);
+    const QString name = ShownFileName(FileNameFromQString(Document.FileName()));
+    setWindowTitle(name + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator + kTitle);
 }
 
 std::string TForm1::InfoTextBytes() const {
@@ -474,7 +506,7 @@ std::string TForm1::InfoTextBytes() const {
 QString TForm1::InspectorText(QPoint point) const {
     const bool onMessageLine = !MessageLine->isHidden() && MessageLine->geometry().contains(point);
     if (childAt(point) != nullptr || onMessageLine) return {};
-    const auto hit = HitTestText(Font, RenderedText_, RenderedScale_, point.x(), point.y(), Canvas_.Width(),
+    const auto hit = HitTestText(Document.Font(), RenderedText_, RenderedScale_, point.x(), point.y(), Canvas_.Width(),
                                  Canvas_.Height());
     if (!hit) return {};
     QString text = QStringLiteral("Character %1 of %2: %3 (code 0x%4)\nGlyph pixel: column %5, row %6\n"
@@ -486,8 +518,9 @@ QString TForm1::InspectorText(QPoint point) const {
                        .arg(hit->Column)
                        .arg(hit->Row)
                        .arg(hit->Index)
-                       .arg(ColorName(Font.Palette[hit->Index]));
-    if (hit->Index > PaletteCount_) text += QStringLiteral(", beyond the palette of %1").arg(PaletteCount_);
+                       .arg(ColorName(Document.Font().Palette[hit->Index]));
+    const unsigned paletteCount = Document.Font().PaletteCount;
+    if (hit->Index > paletteCount) text += QStringLiteral(", beyond the palette of %1").arg(paletteCount);
     return text;
 }
 
@@ -509,7 +542,7 @@ bool TForm1::event(QEvent* event) {
         return true;
     }
     // The tip stays while the pointer is over the same font pixel.
-    const auto hit = HitTestText(Font, RenderedText_, RenderedScale_, help->pos().x(), help->pos().y(),
+    const auto hit = HitTestText(Document.Font(), RenderedText_, RenderedScale_, help->pos().x(), help->pos().y(),
                                  Canvas_.Width(), Canvas_.Height());
     const QRect square = hit ? QRect(hit->Left, hit->Top, RenderedScale_, RenderedScale_) : QRect();
     QToolTip::showText(help->globalPos(), text, this, square);
@@ -585,9 +618,27 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) { TakeDrop(*event); }
 
 void TForm1::dropEvent(QDropEvent* event) { TakeDrop(*event); }
 
-// The window is the program's only one: closing it ends the program, so the glyph table
-// closes with it and the glyphs go now.
+// Unsaved changes are settled first: the window closes once they are saved or discarded,
+// and stays open, the glyph table with it, when they are kept. The window is the
+// program's only one: closing it ends the program, so the glyph table closes with it and
+// the glyphs go now.
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (Document.IsModified() && !CloseSettled_) {
+        event->ignore();
+        Closing_ = true;
+        Guarded([&] {
+            SettleChanges([this] {
+                CloseSettled_ = true;
+                // An answer given later, in the box, closes again; one given at once lets
+                // this close go on.
+                if (!Closing_) close();
+            });
+        });
+        Closing_ = false;
+        if (!CloseSettled_) return;
+        event->accept();
+    }
+    CloseSettled_ = false;
     QWidget::closeEvent(event);
     if (GlyphTable_) GlyphTable_->close();
     FormDestroy();

@@ -1,6 +1,7 @@
 // The viewer's one window: a text box, the open button, the magnification scroll bar and
 // the black area where the text is drawn with the loaded font, with a message line at the
-// bottom, a context menu and the glyph table as a second window. All state lives here.
+// bottom, a context menu and the glyph table as a second window. The window owns the font
+// document and follows its signals; the rest of its state lives here.
 #pragma once
 
 #include <QImage>
@@ -8,13 +9,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "bmf/font.h"
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
+#include "font_document.h"
 #include "message_dialog.h"
 #include "open_dialog.h"
 
@@ -68,8 +69,9 @@ public:
     // at its cursor; nothing is drawn or saved.
     void InsertCharacter(std::uint8_t code);
 
-    // The window's state.
-    TBmfFont Font;
+    // The window's state: the font with its file and undo history, the magnification and
+    // the renderer's pen.
+    TFontDocument Document;
     std::uint8_t Scale = 0;
     TPen Pen;
 
@@ -85,14 +87,11 @@ public:
     QAction* CopyItem = nullptr;
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;        // the export's file name
-    TMessageDialog MessageDialog1;  // warnings, and the question before saving a damaged font
+    TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
 
     // The last rendering, which every paint shows again.
     const TRasterCanvas& Canvas() const { return Canvas_; }
     QImage Rendering() const;  // a copy of it, as the export writes it and the copy hands it on
-    // The file the current font was loaded from with a matching signature; empty when the
-    // last load that opened its file found no font there, or nothing has loaded yet.
-    const QString& LoadedFileName() const { return LoadedFileName_; }
     // The bytes that a render draws and a save writes: Edit1's text in the code page.
     std::string InfoTextBytes() const;
     // What the message line says; empty while it is hidden.
@@ -121,15 +120,17 @@ private:
     void CreateControls();
     void CreateMenu();
     void LoadAndApply(const QString& fileName);
+    void ApplyLoad(TFontRead read);
+    void SettleChanges(const std::function<void()>& proceed);
     void SaveInfoText();
-    void WriteFont(const QString& fileName, const std::string& infoText);
+    void SaveDocument(const std::function<void()>& saved);
+    bool WriteFont(const std::string& infoText);
     void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
     void ShowMessage(const QString& message);
     void PlaceMessageLine();
     void UpdateTitle();
-    void UpdateGlyphTable();
     template <typename TBody>
     void Guarded(TBody&& body);
     QImage CanvasImage() const;  // wraps the canvas's pixels without copying
@@ -139,13 +140,11 @@ private:
     // What the canvas shows: the text and scale of the last render.
     std::string RenderedText_;
     std::uint8_t RenderedScale_ = 0;
-    QString LoadedFileName_;
-    QString LoadedText_;                     // the info text as the load put it into Edit1
-    unsigned PaletteCount_ = 0;              // the loaded file's palette count
-    std::vector<std::string> LoadProblems_;  // what the loaded font's rewrite would change
     std::unique_ptr<TGlyphTable> GlyphTable_;
     bool Shown_ = false;
     bool Activated_ = false;
+    bool Closing_ = false;        // inside closeEvent, while the question is asked
+    bool CloseSettled_ = false;   // the changes were saved or discarded: the close goes on
 };
 
 // The main window, created by the program entry.

@@ -42,10 +42,7 @@ const QColor kPenPoint(0x00, 0xC0, 0xFF);
 const QColor kNextPen(0xFF, 0x40, 0xFF);
 const QColor kBeyondPalette(0xE0, 0x60, 0x20);
 
-bool HasPixels(const TBmfGlyph& glyph) {
-    const std::size_t count = std::size_t{glyph.Width} * glyph.Height;
-    return count > 0 && glyph.Pixels.size() >= count;
-}
+bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
 
 // What a cell shows below the code: the character, caret notation for the C0 controls
 // and DEL (^@, ^A ... ^?, which every font can show), a dot for the other characters that
@@ -72,6 +69,15 @@ QString JoinIndices(const std::vector<std::uint8_t>& indices) {
     QStringList parts;
     for (std::uint8_t index : indices) parts << QString::number(index);
     return parts.join(QStringLiteral(", "));
+}
+
+// The palette list's last entry: the larger of the palette count and the highest index in use.
+unsigned LastPaletteEntry(const TBmfFont& font, unsigned paletteCount) {
+    unsigned last = paletteCount;
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (HasPixels(glyph)) last = std::max<unsigned>(last, HighestPaletteIndex(glyph));
+    }
+    return std::min<unsigned>(last, kPaletteSize - 1);
 }
 
 }  // namespace
@@ -108,19 +114,32 @@ TGlyphGrid::TGlyphGrid(TGlyphTable& table) : Table_(table) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TGlyphGrid::Relayout() {
-    const TBmfFont& font = Table_.Font();
+// The side of every cell's glyph area: kCellGlyphSide, or the largest glyph at the zoom
+// when that does not fit.
+int TGlyphGrid::GlyphSide() const {
     int largest = 0;
-    for (const TBmfGlyph& glyph : font.Glyphs) {
+    for (const TBmfGlyph& glyph : Table_.Font().Glyphs) {
         if (HasPixels(glyph)) largest = std::max({largest, int{glyph.Width}, int{glyph.Height}});
     }
-    GlyphSide_ = std::max(kCellGlyphSide, largest * Table_.Zoom());
+    return std::max(kCellGlyphSide, largest * Table_.Zoom());
+}
+
+void TGlyphGrid::Relayout() {
+    GlyphSide_ = GlyphSide();
     const QFontMetrics metrics = fontMetrics();
     LabelHeight_ = 2 * metrics.height();
     const int width = std::max(GlyphSide_, metrics.horizontalAdvance(QStringLiteral("WWW"))) + 2 * kCellPadding;
     Cell_ = QSize(width, GlyphSide_ + LabelHeight_ + 3 * kCellPadding);
     setFixedSize(kColumns * (Cell_.width() + 1) + 1, kColumns * (Cell_.height() + 1) + 1);
     update();
+}
+
+void TGlyphGrid::GlyphChanged(int code) {
+    if (GlyphSide() != GlyphSide_) {
+        Relayout();
+        return;
+    }
+    update(CellRect(code));
 }
 
 QRect TGlyphGrid::CellRect(int code) const {
@@ -271,7 +290,7 @@ void TGlyphDrawing::paintEvent(QPaintEvent* /*event*/) {
 
 // ---- the window
 
-TGlyphTable::TGlyphTable(QWidget* parent) : QWidget(parent), Font_(&Empty_) {
+TGlyphTable::TGlyphTable(const TFontDocument& document, QWidget* parent) : QWidget(parent), Document_(document) {
     setWindowTitle(QStringLiteral("Glyphs"));
     Grid = new TGlyphGrid(*this);
     GridArea = new QScrollArea(this);
@@ -304,25 +323,66 @@ TGlyphTable::TGlyphTable(QWidget* parent) : QWidget(parent), Font_(&Empty_) {
     layout->addLayout(side);
 
     setFocusProxy(Grid);
-    ShowFont(nullptr, 0, QString());
+    connect(&Document_, &TFontDocument::FontReplaced, this, [this] { ShowFont(); });
+    connect(&Document_, &TFontDocument::GlyphChanged, this, [this](int code) { ShowGlyph(code); });
+    connect(&Document_, &TFontDocument::PaletteChanged, this, [this] { ShowPalette(); });
+    connect(&Document_, &TFontDocument::HeaderChanged, this, [this] { ShowPalette(); });
+    connect(&Document_, &TFontDocument::FileNameChanged, this, [this] { UpdateTitle(); });
+    UpdateTitle();
+    ShowFont();
     // Wide enough for all 16 columns of ordinary glyphs; larger ones scroll.
     const int gridWidth = Grid->width() + 2 * GridArea->frameWidth() + GridArea->verticalScrollBar()->sizeHint().width();
     GridArea->setMinimumWidth(std::min(gridWidth, 900));
     resize(sizeHint().width(), std::min(Grid->height() + 24, 760));
 }
 
-void TGlyphTable::ShowFont(const TBmfFont* font, unsigned paletteCount, const QString& name) {
-    Font_ = font != nullptr ? font : &Empty_;
-    PaletteCount_ = paletteCount;
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Glyphs") : QStringLiteral("Glyphs \u2014 ") + name);
+void TGlyphTable::ShowFont() {
     RunGuarded(
         [&] {
-            Zoom_ = CellZoom(*Font_);
+            Zoom_ = CellZoom(Font());
             Grid->Relayout();
             UpdatePalette();
             UpdateDetails();
         },
         [this] { ShowOutOfMemory(); });
+}
+
+// One glyph is another: its cell, unless the largest glyph changed and with it every
+// cell's size; the palette list, which ends at the highest index in use; its details.
+void TGlyphTable::ShowGlyph(int code) {
+    RunGuarded(
+        [&] {
+            const int zoom = CellZoom(Font());
+            if (zoom != Zoom_) {
+                Zoom_ = zoom;
+                Grid->Relayout();
+            } else {
+                Grid->GlyphChanged(code);
+            }
+            if (PaletteList->count() != static_cast<int>(LastPaletteEntry(Font(), PaletteCount())) + 1) {
+                UpdatePalette();
+            }
+            if (code == Selected_) UpdateDetails();
+        },
+        [this] { ShowOutOfMemory(); });
+}
+
+// The colours (or the palette count, or ExtraAdvance, which the details and the drawing
+// show) changed: the cells keep their size.
+void TGlyphTable::ShowPalette() {
+    RunGuarded(
+        [&] {
+            Grid->update();
+            UpdatePalette();
+            UpdateDetails();
+        },
+        [this] { ShowOutOfMemory(); });
+}
+
+void TGlyphTable::UpdateTitle() {
+    const QString& fileName = Document_.FileName();
+    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Glyphs")
+                                      : QStringLiteral("Glyphs \u2014 ") + ShownFileName(FileNameFromQString(fileName)));
 }
 
 void TGlyphTable::SelectCode(int code) {
@@ -362,7 +422,8 @@ void TGlyphTable::keyPressEvent(QKeyEvent* event) {
 }
 
 void TGlyphTable::UpdateDetails() {
-    const TBmfFont& font = *Font_;
+    const TBmfFont& font = Font();
+    const unsigned paletteCount = PaletteCount();
     const auto code = static_cast<std::uint8_t>(Selected_);
     const TBmfGlyph& glyph = font.Glyphs[code];
     const auto character = static_cast<unsigned>(DecodeCodePageByte(code));
@@ -381,10 +442,10 @@ void TGlyphTable::UpdateDetails() {
     const std::vector<std::uint8_t> used = IndicesUsed(glyph);
     std::vector<std::uint8_t> beyond;
     for (std::uint8_t index : used) {
-        if (index > PaletteCount_) beyond.push_back(index);
+        if (index > paletteCount) beyond.push_back(index);
     }
     QString indices = QStringLiteral("Palette indices: ") + (used.empty() ? QStringLiteral("none") : JoinIndices(used));
-    if (!beyond.empty()) indices += QStringLiteral("; beyond the palette of %1: %2").arg(PaletteCount_).arg(JoinIndices(beyond));
+    if (!beyond.empty()) indices += QStringLiteral("; beyond the palette of %1: %2").arg(paletteCount).arg(JoinIndices(beyond));
     lines << indices;
     switch (GlyphKind(glyph)) {
         case TGlyphKind::Drawn: break;
@@ -396,18 +457,14 @@ void TGlyphTable::UpdateDetails() {
     Drawing->Relayout();
 }
 
-// Every entry from 0 to the larger of the palette count and the highest index in use.
 void TGlyphTable::UpdatePalette() {
-    const TBmfFont& font = *Font_;
-    unsigned last = PaletteCount_;
-    for (const TBmfGlyph& glyph : font.Glyphs) {
-        if (HasPixels(glyph)) last = std::max<unsigned>(last, HighestPaletteIndex(glyph));
-    }
-    last = std::min<unsigned>(last, kPaletteSize - 1);
+    const TBmfFont& font = Font();
+    const unsigned paletteCount = PaletteCount();
+    const unsigned last = LastPaletteEntry(font, paletteCount);
     PaletteList->clear();
     for (unsigned index = 0; index <= last; ++index) {
         const TPaletteEntry& entry = font.Palette[index];
-        const bool isBeyond = index > PaletteCount_;
+        const bool isBeyond = index > paletteCount;
         QString text = QStringLiteral("%1  %2").arg(index, 3).arg(ColorName(entry));
         if (isBeyond) text += QStringLiteral("  beyond the palette");
         QPixmap swatch(14, 14);

@@ -1,5 +1,6 @@
 // The glyph table: a second window showing all 256 codes of the main window's font as a
-// grid, the selected glyph's metrics and a large drawing of it, and the palette.
+// grid, the selected glyph's metrics and a large drawing of it, and the palette. It reads
+// the font through the document and follows its signals.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bmf/font.h"
+#include "font_document.h"
 
 class QLabel;
 class QListWidget;
@@ -46,6 +48,8 @@ public:
     QRect GlyphArea(int code) const;
     int CodeAt(QPoint point) const;  // -1 between or beside the cells
     void Relayout();
+    // Redraws the code's cell, or relays out all cells when their size changed with it.
+    void GlyphChanged(int code);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +58,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int GlyphSide() const;
     void PaintCell(QPainter& painter, int code);
 
     TGlyphTable& Table_;
@@ -84,11 +89,8 @@ private:
 
 class TGlyphTable final : public QWidget {
 public:
-    explicit TGlyphTable(QWidget* parent = nullptr);
-
-    // Shows `font` (the main window's, which it keeps current), with the palette count of
-    // the file it came from, titled after `name` (empty when no font is loaded).
-    void ShowFont(const TBmfFont* font, unsigned paletteCount, const QString& name);
+    // Shows the document's font, titled after its file, and keeps both current.
+    explicit TGlyphTable(const TFontDocument& document, QWidget* parent = nullptr);
 
     void SelectCode(int code);
     int SelectedCode() const { return Selected_; }
@@ -96,8 +98,8 @@ public:
     std::function<void(std::uint8_t code)> OnInsertCharacter;
     void InsertSelected();
 
-    const TBmfFont& Font() const { return *Font_; }
-    unsigned PaletteCount() const { return PaletteCount_; }
+    const TBmfFont& Font() const { return Document_.Font(); }
+    unsigned PaletteCount() const { return Document_.Font().PaletteCount; }
     int Zoom() const { return Zoom_; }
 
     TGlyphGrid* Grid = nullptr;
@@ -113,13 +115,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ShowFont();
+    void ShowGlyph(int code);
+    void ShowPalette();
+    void UpdateTitle();
     void UpdateDetails();
     void UpdatePalette();
     void ShowOutOfMemory();
 
-    const TBmfFont* Font_;
-    TBmfFont Empty_;  // shown until the main window hands over its font
-    unsigned PaletteCount_ = 0;
+    const TFontDocument& Document_;
     int Zoom_ = 1;
     int Selected_ = 'A';
 };

@@ -16,9 +16,14 @@ namespace bmf {
 class TMessageDialog {
 public:
     enum class TKind {
-        Warning,  // an OK button
-        Confirm,  // Save and Cancel, Cancel the default
+        Warning,      // an OK button
+        Confirm,      // Save and Cancel, Cancel the default
+        SaveChanges,  // Save, Discard and Cancel, Cancel the default
     };
+
+    // The button that closed the box. A warning's OK, a box closed any other way and an
+    // answer the kind does not offer (Discard to Confirm) all count as Cancel.
+    enum class TAnswer { Cancel, Save, Discard };
 
     explicit TMessageDialog(QWidget* owner = nullptr) : Owner_(owner) {}
 
@@ -26,13 +31,14 @@ public:
     QString Title;
     QString Text;
 
-    // Stands in for the box when set: it sees Kind, Title and Text, and returns whether the
-    // user confirmed (ignored for a warning).
-    std::function<bool(TMessageDialog&)> ExecuteHook;
+    // Stands in for the box when set: it sees Kind, Title and Text, and returns the button
+    // the user pressed (ignored for a warning).
+    std::function<TAnswer(TMessageDialog&)> ExecuteHook;
 
-    // Shows the box; `answered(confirmed)` runs when it is closed, at once with a hook.
-    // A box still open from before is closed first, as if cancelled.
-    void Execute(const std::function<void(bool)>& answered = {});
+    // Shows the box; `answered(answer)` runs when it is closed, at once with a hook. A box
+    // still open from before is closed first, as if cancelled. `answered` may show the
+    // next box.
+    void Execute(const std::function<void(TAnswer)>& answered = {});
 
     // The box on screen, if any.
     QMessageBox* Box() const;

@@ -127,7 +127,7 @@ void WriteFontJson(const std::string& path, const TFontInput& input, std::ostrea
     json.Key("palette");
     WritePaletteJson(json, font);
     json.Key("info_text");
-    json.String(DecodeTextToUtf8(input.Report.Text));
+    json.String(DecodeTextToUtf8(font.InfoText));
     json.Key("glyphs");
     json.BeginArray();
     for (int code = 0; code < kCodeCount; ++code) {
@@ -186,7 +186,6 @@ void WriteGlyphPixels(const TBmfFont& font, std::ostream& out) {
         const bool hex = HighestPaletteIndex(glyph) >= kPixelAlphabetSize;
         out << std::setw(6) << code << "  " << ShownCharacter(code) << "  " << int{glyph.Width} << 'x'
             << int{glyph.Height} << (hex ? " hex" : "") << '\n';
-        if (glyph.Pixels.size() < std::size_t{glyph.Width} * glyph.Height) continue;
         for (std::size_t row = 0; row < glyph.Height; ++row) {
             out << "        ";
             for (std::size_t column = 0; column < glyph.Width; ++column) {
@@ -218,7 +217,7 @@ void WriteFontText(const std::string& path, const TFontInput& input, bool glyphP
         out << "  " << std::setw(3) << index << ": " << int{entry.Red} << ' ' << int{entry.Green} << ' '
             << int{entry.Blue} << '\n';
     }
-    out << "info text: \"" << PrintableText(report.Text) << "\"\n";
+    out << "info text: \"" << PrintableText(font.InfoText) << "\"\n";
     const auto written = std::count_if(font.Glyphs.begin(), font.Glyphs.end(), IsWrittenGlyph);
     out << "glyphs: " << written << '\n';
     if (written > 0) WriteGlyphTable(font, out);

@@ -15,7 +15,7 @@ namespace {
 inline constexpr unsigned kMaxMargin = 4096;
 
 // What the text box shows after a load: the info text up to its first zero byte.
-std::string DefaultText(const TDecodeReport& report) { return std::string(ShownText(report.Text)); }
+std::string DefaultText(const TBmfFont& font) { return std::string(ShownText(font.InfoText)); }
 
 std::string SizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + "x" + std::to_string(height);
@@ -57,7 +57,7 @@ int RenderOne(const TRenderOptions& options, const std::optional<std::string>& g
     if (!input) return kExitFailure;
     std::string problem;
     const auto canvas =
-        DrawPreview(options, input->Font, givenText ? *givenText : DefaultText(input->Report), problem);
+        DrawPreview(options, input->Font, givenText ? *givenText : DefaultText(input->Font), problem);
     if (!canvas) return messages.FileError(ShownInputName(path), problem);
     return WritePicture(target, canvas->Picture(), out, messages);
 }

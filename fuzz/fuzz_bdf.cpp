@@ -15,9 +15,9 @@ void Check(bool condition) {
 }
 
 void CheckRoundTrip(const bmf::TBdfRead& first) {
-    const bmf::TBdfRead second = bmf::ReadBdf(bmf::WriteBdf(first.Font, first.Info).Text);
+    const bmf::TBdfRead second = bmf::ReadBdf(bmf::WriteBdf(first.Font).Text);
     Check(second.Ok() && second.Warnings.empty());
-    Check(second.Info == first.Info);
+    Check(second.Font.InfoText == first.Font.InfoText);
     const bmf::TBmfFont& a = first.Font;
     const bmf::TBmfFont& b = second.Font;
     Check(a.ExtraAdvance == b.ExtraAdvance && a.ColorCount == b.ColorCount && a.HeaderByte5 == b.HeaderByte5 &&
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!read.Message().empty() && (!force || !read.Error->GlyphDoesNotFit));
             continue;
         }
-        (void)bmf::EncodeFont(read.Font, read.Info);
+        (void)bmf::EncodeFont(read.Font);
         CheckRoundTrip(read);
     }
     return 0;

@@ -58,19 +58,20 @@ void CheckGlyphs(const bmf::TBmfFont& first, const bmf::TBmfFont& second) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bmf::TBmfFont first;
-    const bmf::TDecodeReport firstReport = bmf::DecodeFont(first, std::span(data, size));
-    const std::vector<std::uint8_t> file = bmf::EncodeFont(first, firstReport.Text);
+    bmf::DecodeFont(first, std::span(data, size));
+    const std::vector<std::uint8_t> file = bmf::EncodeFont(first);
 
     bmf::TBmfFont second;
     const bmf::TDecodeReport secondReport = bmf::DecodeFont(second, file);
     Check(secondReport.Clean());
     Check(secondReport.Version == bmf::kWrittenVersion);
     Check(secondReport.PaletteCount == bmf::PaletteCountToWrite(first));
-    Check(secondReport.Text == firstReport.Text.substr(0, 255));
+    Check(second.InfoText == first.InfoText.substr(0, 255));
+    Check(second.PaletteCount == secondReport.PaletteCount);
     CheckHeader(first, second);
     CheckPalette(first, second, secondReport.PaletteCount);
     CheckGlyphs(first, second);
     // Once through the writer, the file is a fixed point.
-    Check(bmf::EncodeFont(second, secondReport.Text) == file);
+    Check(bmf::EncodeFont(second) == file);
     return 0;
 }

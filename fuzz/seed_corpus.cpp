@@ -193,7 +193,7 @@ std::vector<TSeed> BdfSeeds() {
     for (const TFixture& fixture : Fixtures()) {
         TBmfFont font;
         const TDecodeReport report = DecodeFont(font, fixture.Bytes);
-        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font, report.Text).Text);
+        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font).Text);
     }
     AddTextSeeds(seeds, "tool-written", ".bdf", test::ToolWrittenBdf());
     return seeds;

@@ -213,9 +213,7 @@ public:
     TBdfRead Run() {
         if (!Parse() || !Build()) {
             Result_.Font = TBmfFont{};
-            Result_.Info.clear();
             Result_.Warnings.clear();
-            Result_.PaletteCount = 0;
         }
         return std::move(Result_);
     }
@@ -441,7 +439,7 @@ private:
                                                Quoted(value));
             }
             font.Palette[*index] = {*red, *green, *blue};
-            Result_.PaletteCount = std::max(Result_.PaletteCount, static_cast<unsigned>(*index));
+            font.PaletteCount = std::max(font.PaletteCount, static_cast<unsigned>(*index));
         }
         if (ours) {
             font.HeaderByte5 = static_cast<std::uint8_t>(header[0]);
@@ -460,7 +458,7 @@ private:
     }
 
     bool RestoreInfo() {
-        std::string& info = Result_.Info;
+        std::string& info = Result_.Font.InfoText;
         if (const TProperty* bytes = Property(kBdfInfoProperty)) {
             const std::string_view hex = bytes->Value;
             for (std::size_t at = 0; at < hex.size(); at += 2) {
@@ -581,8 +579,8 @@ private:
 
 }  // namespace
 
-TBdfWrite WriteBdf(const TBmfFont& font, std::string_view infoText) {
-    const std::string_view info = infoText.substr(0, kMaxInfoLength);  // as a save cuts it
+TBdfWrite WriteBdf(const TBmfFont& font) {
+    const std::string_view info = std::string_view(font.InfoText).substr(0, kMaxInfoLength);  // as a save cuts it
     std::vector<int> codes;
     TFontExtent extent;
     long widthSum = 0;

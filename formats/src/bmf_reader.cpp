@@ -15,22 +15,6 @@
 namespace bmf {
 namespace {
 
-// A 6-bit file intensity to the 8-bit value kept in the palette: 0 -> 3, 63 -> 255
-// (docs/format.md, section 2).
-std::uint8_t WidenIntensity(std::uint8_t value) {
-    return static_cast<std::uint8_t>(value * 4 + 3);
-}
-
-void SetHeader(TBmfFont& font, const TBmfRecords& records) {
-    font.HeaderByte5 = records.Header(THeaderField::HeaderByte5);
-    font.HeaderByte6 = records.Header(THeaderField::HeaderByte6);
-    font.HeaderByte7 = records.Header(THeaderField::HeaderByte7);
-    font.ExtraAdvance = static_cast<std::int8_t>(records.Header(THeaderField::ExtraAdvance));
-    font.HeaderByte9 = records.Header(THeaderField::HeaderByte9);
-    font.ColorCount = records.Header(THeaderField::ColorCount);
-    font.HeaderByte11 = records.Header(THeaderField::HeaderByte11);
-}
-
 // Indices above the triples the file supplied draw whatever those entries held before
 // (section 5.3).
 void FindIndicesBeyondPalette(const TBmfFont& font, unsigned supplied, TDecodeReport& report) {
@@ -51,18 +35,16 @@ void FindIndicesBeyondPalette(const TBmfFont& font, unsigned supplied, TDecodeRe
 // (section 4). The pixel buffers move from the records into the font.
 void FillFont(TBmfFont& font, TRecordsDecode& decoded, TDecodeReport& report) {
     TBmfRecords& records = decoded.Records;
-    SetHeader(font, records);
+    layout::SetHeaderBytes(font, records.HeaderBytes);
     report.Version = records.Version;
     report.PaletteCount = decoded.PaletteCount;
     report.GlyphCount = decoded.GlyphCount;
     report.EndedEarly = decoded.EndedEarly;
     report.TrailingBytes = decoded.TrailingBytes;
-    report.Text = std::move(records.Info);
+    font.InfoText = std::move(records.Info);
     const auto supplied = static_cast<unsigned>(records.Triples.size());
-    for (unsigned n = 1; n <= supplied; ++n) {
-        const TPaletteEntry& triple = records.Triples[n - 1];
-        font.Palette[n] = {WidenIntensity(triple.Red), WidenIntensity(triple.Green), WidenIntensity(triple.Blue)};
-    }
+    font.PaletteCount = supplied;
+    for (unsigned n = 1; n <= supplied; ++n) font.Palette[n] = layout::WidenTriple(records.Triples[n - 1]);
     std::array<bool, kCodeCount> seen{};
     std::array<bool, kCodeCount> repeated{};
     for (TBmfRecord& record : records.Records) {
@@ -107,7 +89,7 @@ std::string JoinNumbers(const std::vector<std::uint8_t>& values) {
 }  // namespace
 
 std::string_view SignatureFound(const TDecodeReport& report) {
-    return std::string_view(report.Text).substr(0, std::min(report.FileSize, layout::kSignatureSize));
+    return std::string_view(report.Signature).substr(0, std::min(report.FileSize, layout::kSignatureSize));
 }
 
 std::string_view ShownText(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -147,8 +129,9 @@ TDecodeReport DecodeInto(TBmfFont& font, std::span<const std::uint8_t> bytes, st
     TRecordsDecode decoded = DecodeRecords(bytes, std::move(owner));
     if (!decoded.IsFont) {
         // Section 5.1: missing signature bytes read as spaces, which is what the text box then shows.
-        report.Text.assign(layout::kSignatureSize, ' ');
-        std::copy_n(bytes.begin(), std::min(bytes.size(), layout::kSignatureSize), report.Text.begin());
+        report.Signature.assign(layout::kSignatureSize, ' ');
+        std::copy_n(bytes.begin(), std::min(bytes.size(), layout::kSignatureSize), report.Signature.begin());
+        font.InfoText = report.Signature;
         return report;
     }
     report.IsFont = true;

@@ -79,8 +79,8 @@ private:
         const std::size_t present = Reader_.Read(header.data(), header.size());
         TBmfRecords& records = Decoded_.Records;
         records.Version = header[layout::kVersionAt];
-        std::copy_n(header.begin() + 1, kHeaderFieldCount, records.HeaderBytes.begin());
-        std::copy_n(header.begin() + 1 + kHeaderFieldCount, layout::kReservedSize, records.Reserved.begin());
+        std::copy_n(header.begin() + layout::kHeaderBytesAt, kHeaderFieldCount, records.HeaderBytes.begin());
+        std::copy_n(header.begin() + layout::kReservedAt, layout::kReservedSize, records.Reserved.begin());
         Decoded_.PaletteCount = header[layout::kPaletteCountAt];
         return present == header.size() || EndedEarly(TFontItem::Header);
     }
@@ -113,7 +113,7 @@ private:
     bool GlyphCount() {
         std::array<std::uint8_t, layout::kGlyphCountSize> count{};
         const std::size_t present = Reader_.Read(count.data(), count.size());
-        Decoded_.GlyphCount = count[0] | (count[1] << 8);
+        Decoded_.GlyphCount = layout::GlyphCountOf(count);
         return present == count.size() || EndedEarly(TFontItem::GlyphCount);
     }
 
@@ -124,17 +124,13 @@ private:
         records.reserve(std::min<std::size_t>(count, Reader_.Remaining() / kRecordHeadSize + 1));
         for (unsigned n = 1; n <= count; ++n) {
             if (Reader_.AtEnd()) return EndedEarly(TFontItem::GlyphRecord, n, count);
-            std::array<std::uint8_t, kRecordHeadSize> head{};
+            layout::TRecordHead head{};
             std::size_t present = Reader_.Read(head.data(), head.size());
             TBmfRecord& record = records.emplace_back();
             record.Code = head[0];
             TBmfGlyph& glyph = record.Glyph;
-            glyph.Width = head[1];
-            glyph.Height = head[2];
-            glyph.OffsetX = static_cast<std::int8_t>(head[3]);
-            glyph.OffsetY = static_cast<std::int8_t>(head[4]);
-            glyph.Advance = static_cast<std::int8_t>(head[5]);
-            const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
+            layout::SetRecordFields(glyph, head);
+            const std::size_t pixelCount = glyph.PixelCount();
             if (present == head.size() && pixelCount > 0) {
                 present += Reader_.Assign(glyph.Pixels, pixelCount, Owner_);
             } else {
@@ -149,18 +145,6 @@ private:
     TRecordsDecode& Decoded_;
     std::shared_ptr<const void> Owner_;  // of the bytes, when pixels may view them
 };
-
-// Appends to a buffer reserved beforehand: one pass over the bytes, no reallocation.
-void Put(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
-// Byte by byte for the few bytes of a header: a range insert of them draws a false
-// -Wstringop-overflow from GCC 12 at -O3.
-template <std::size_t N>
-void PutSmall(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, N>& bytes) {
-    for (std::uint8_t byte : bytes) out.push_back(byte);
-}
 
 }  // namespace
 
@@ -198,46 +182,28 @@ TRecordsEncode EncodeRecords(const TBmfRecords& records) {
 
     std::size_t size = layout::SizeBeforeRecords(records.Triples.size(), records.Info.size());
     for (const TBmfRecord& record : records.Records) size += layout::RecordSize(record.Glyph.Width, record.Glyph.Height);
-    std::vector<std::uint8_t>& out = result.Bytes;
-    out.reserve(size);
-
-    PutSmall(out, layout::kSignature);
-    out.push_back(records.Version);
-    PutSmall(out, records.HeaderBytes);
-    PutSmall(out, records.Reserved);
-    out.push_back(static_cast<std::uint8_t>(records.Triples.size()));
-    for (const TPaletteEntry& triple : records.Triples) {
-        out.push_back(triple.Red);
-        out.push_back(triple.Green);
-        out.push_back(triple.Blue);
-    }
-    out.push_back(static_cast<std::uint8_t>(records.Info.size()));
-    Put(out, std::span(reinterpret_cast<const std::uint8_t*>(records.Info.data()), records.Info.size()));
-    const std::size_t count = records.Records.size();
-    out.push_back(static_cast<std::uint8_t>(count & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(count >> 8));
-    for (const TBmfRecord& record : records.Records) {
-        const TBmfGlyph& glyph = record.Glyph;
-        const std::array<std::uint8_t, kRecordHeadSize> head = {
-            record.Code, glyph.Width, glyph.Height, static_cast<std::uint8_t>(glyph.OffsetX),
-            static_cast<std::uint8_t>(glyph.OffsetY), static_cast<std::uint8_t>(glyph.Advance)};
-        PutSmall(out, head);
-        const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
-        const std::size_t present = std::min(pixelCount, glyph.Pixels.size());
-        Put(out, std::span(glyph.Pixels.data(), present));
-        out.resize(out.size() + pixelCount - present, 0);
-    }
+    layout::TLayoutWriter out(result.Bytes, size);
+    out.Header(records.Version, records.HeaderBytes, records.Reserved, records.Triples.size());
+    for (const TPaletteEntry& triple : records.Triples) out.Triple(triple);
+    out.Info(records.Info);
+    out.GlyphCount(records.Records.size());
+    for (const TBmfRecord& record : records.Records) out.Record(record.Code, record.Glyph);
     return result;
 }
 
-TBmfRecords RecordsFromFont(const TBmfFont& font, std::string_view infoText, unsigned paletteCount) {
-    TBmfRecords records = DecodeRecords(EncodeFont(font, infoText)).Records;
-    const unsigned count = std::min<unsigned>(paletteCount, kPaletteSize - 1);
-    for (auto n = static_cast<unsigned>(records.Triples.size()) + 1; n <= count; ++n) {
-        const TPaletteEntry& entry = font.Palette[n];
-        // The 6-bit value a save writes (docs/format.md, section 2).
-        records.Triples.push_back({static_cast<std::uint8_t>(entry.Red >> 2), static_cast<std::uint8_t>(entry.Green >> 2),
-                                   static_cast<std::uint8_t>(entry.Blue >> 2)});
+TBmfRecords RecordsFromFont(const TBmfFont& font) {
+    TBmfRecords records;
+    records.Version = kWrittenVersion;
+    records.HeaderBytes = layout::HeaderBytesOf(font);
+    const unsigned paletteCount = PaletteCountToWrite(font);
+    records.Triples.reserve(paletteCount);
+    for (unsigned index = 1; index <= paletteCount; ++index) {
+        records.Triples.push_back(layout::NarrowTriple(font.Palette[index]));
+    }
+    records.Info = std::string_view(font.InfoText).substr(0, kMaxInfoLength);
+    for (int code = 0; code < kCodeCount; ++code) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        if (IsWrittenGlyph(glyph)) records.Records.push_back({static_cast<std::uint8_t>(code), glyph});
     }
     return records;
 }

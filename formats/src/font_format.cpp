@@ -92,12 +92,11 @@ TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const
 TSourceResult SourceForWrite(TFontRead read) {
     TSourceResult result;
     TFontSource& source = result.Source.emplace();
-    source.Records =
-        read.Records ? std::move(*read.Records) : RecordsFromFont(read.Font, read.InfoText, read.PaletteCount);
+    source.Records = read.Records ? std::move(*read.Records) : RecordsFromFont(read.Font);
     TRecordsEncode encoded = EncodeRecords(source.Records);
     if (!encoded.Ok()) return {std::nullopt, encoded.Message()};
     source.Bytes = std::move(encoded.Bytes);
-    source.InfoText = DecodeFont(source.Font, source.Bytes).Text;
+    DecodeFont(source.Font, source.Bytes);
     source.Notes = std::move(read.Notes);
     return result;
 }

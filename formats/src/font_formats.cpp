@@ -48,8 +48,6 @@ TFontRead ReadBmfFile(const TReadRequest& request) {
     TFontRead read;
     const TDecodeReport report = DecodeFont(read.Font, request.Bytes);
     if (!report.IsFont) return FailedRead("not a BMF font");
-    read.InfoText = report.Text;
-    read.PaletteCount = report.PaletteCount;
     read.Records = DecodeRecords(request.Bytes).Records;
     read.Warnings = DescribeProblems(report);
     for (const std::string& problem : read.Warnings) read.Notes.push_back("in the BMF file this was read from: " + problem);
@@ -67,8 +65,6 @@ TFontRead ReadTextFile(const TReadRequest& request) {
     if (!encoded.Ok()) return FailedRead(encoded.Message());
     TFontRead read;
     const TDecodeReport report = DecodeFont(read.Font, encoded.Bytes);
-    read.InfoText = report.Text;
-    read.PaletteCount = report.PaletteCount;
     read.Records = std::move(text.Records);
     read.FontLosses = DescribeProblems(report);
     return read;
@@ -116,14 +112,12 @@ TFontRead ReadBdfFile(const TReadRequest& request) {
     }
     TFontRead read;
     read.Font = std::move(bdf.Font);
-    read.InfoText = std::move(bdf.Info);
-    read.PaletteCount = bdf.PaletteCount;
     read.Warnings = std::move(bdf.Warnings);
     return read;
 }
 
 TFontWrite WriteBdfFile(const TFontWriteRequest& request) {
-    TBdfWrite bdf = WriteBdf(request.Source.Font, request.Source.InfoText);
+    TBdfWrite bdf = WriteBdf(request.Source.Font);
     return OneFile(Bytes(bdf.Text), std::move(bdf.Warnings));
 }
 
@@ -142,7 +136,7 @@ TFontWrite WriteFntFile(const TFontWriteRequest& request) {
     const std::string_view name = request.OutputName;
     const std::string pageName = AngelCodePageName(name.substr(0, name.rfind('.')));
     TAngelCodeExport exported =
-        ExportAngelCode(request.Source.Font, request.Source.InfoText, pageName, request.Options.Has("opaque"));
+        ExportAngelCode(request.Source.Font, request.Source.Font.InfoText, pageName, request.Options.Has("opaque"));
     TPngEncode page = EncodePng(TRgbaImage{exported.PageWidth, exported.PageHeight, std::move(exported.PageRgba)},
                                 kPagePixelsPerMetre);
     TFontWrite write;

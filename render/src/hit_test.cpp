@@ -37,15 +37,12 @@ std::optional<TTextHit> HitTestText(const TBmfFont& font, std::string_view text,
     for (std::size_t position = 0; position < text.size(); ++position) {
         const auto code = static_cast<std::uint8_t>(text[position]);
         const TBmfGlyph& glyph = font.Glyphs[code];
-        // The renderer draws nothing of a glyph whose buffer is short.
-        if (glyph.Pixels.size() >= std::size_t{glyph.Width} * glyph.Height) {
-            const auto column = SquareAt(x, Wrap(penX + std::int64_t{glyph.OffsetX} * scale), scale, glyph.Width);
-            const auto row = column ? SquareAt(y, Wrap(penY + std::int64_t{glyph.OffsetY} * scale), scale, glyph.Height)
-                                    : std::nullopt;
-            if (row) {
-                const std::size_t pixel = static_cast<std::size_t>(row->Number) * glyph.Width + column->Number;
-                hit = TTextHit{position, code, column->Number, row->Number, glyph.Pixels[pixel], column->Start, row->Start};
-            }
+        const auto column = SquareAt(x, Wrap(penX + std::int64_t{glyph.OffsetX} * scale), scale, glyph.Width);
+        const auto row =
+            column ? SquareAt(y, Wrap(penY + std::int64_t{glyph.OffsetY} * scale), scale, glyph.Height) : std::nullopt;
+        if (row) {
+            hit = TTextHit{position, code, column->Number, row->Number, glyph.Pixel(column->Number, row->Number),
+                           column->Start, row->Start};
         }
         penX = Wrap(penX + std::int64_t{glyph.Advance + font.ExtraAdvance} * scale);
     }

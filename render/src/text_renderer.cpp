@@ -16,7 +16,6 @@ std::int32_t Wrap(std::int64_t value) { return static_cast<std::int32_t>(static_
 template <typename TTarget>
 void RenderGlyph(TTarget& canvas, const TBmfFont& font, const TBmfGlyph& glyph, std::int32_t scale, const TPen& pen) {
     const std::uint8_t* pixel = glyph.Pixels.data();
-    if (glyph.Pixels.size() < std::size_t{glyph.Width} * glyph.Height) return;  // never read past the buffer
     for (std::int32_t j = 0; j < glyph.Height; ++j) {
         const std::int32_t top = Wrap(pen.PenY + std::int64_t{glyph.OffsetY + j} * scale);
         const std::int32_t bottom = Wrap(std::int64_t{top} + scale);
@@ -34,7 +33,6 @@ void RenderGlyph(TTarget& canvas, const TBmfFont& font, const TBmfGlyph& glyph, 
 // and scale 0, take the general path too.
 void RenderGlyph(TRasterCanvas& canvas, const TBmfFont& font, const TBmfGlyph& glyph, std::int32_t scale,
                  const TPen& pen) {
-    if (glyph.Pixels.size() < std::size_t{glyph.Width} * glyph.Height) return;  // never read past the buffer
     const std::int64_t left = pen.PenX + std::int64_t{glyph.OffsetX} * scale;
     const std::int64_t right = left + std::int64_t{glyph.Width} * scale;
     const std::int64_t top = pen.PenY + std::int64_t{glyph.OffsetY} * scale;
@@ -53,11 +51,8 @@ void RenderGlyph(TRasterCanvas& canvas, const TBmfFont& font, const TBmfGlyph& g
     if (glyph.Height > 0) canvas.Brush.Color = font.PaletteColor(pixel[-1]);
 }
 
-// Whether the glyph fills any square: it has pixels, and a whole buffer of them.
-bool Fills(const TBmfGlyph& glyph) {
-    const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
-    return pixelCount > 0 && glyph.Pixels.size() >= pixelCount;
-}
+// Whether the glyph fills any square.
+bool Fills(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
 
 constexpr std::int64_t kMin = INT32_MIN;
 constexpr std::int64_t kMax = INT32_MAX;

@@ -94,6 +94,34 @@ private slots:
         QVERIFY(!table->isVisible());
     }
 
+    // A change of the font shows at once: the changed glyph's cell and details, every cell
+    // when the largest glyph (and with it the zoom) changed, the palette, ExtraAdvance.
+    void FollowsChangesOfTheFont() {
+        auto form = StartWithTable();
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        table.SelectCode('H');
+        TFontDocument& document = form->Document;
+        const auto apply = [&](const TFontEdit& edit) { document.Apply(edit, TEditDirection::Forward); };
+        apply(ReplaceGlyph(document.Font(), 'H', TBmfGlyph{1, 2, 0, 0, 3, {2, 3}}));
+        QVERIFY2(table.Details->text().contains(QStringLiteral("Width: 1\nHeight: 2")), qPrintable(table.Details->text()));
+        QCOMPARE(table.Zoom(), 8);
+        QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QString difference = CellDifference(grid, table.Grid->GlyphArea('H'), form->Document.Font(), 'H', 8);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        apply(ReplaceGlyph(document.Font(), 'Z', TBmfGlyph{16, 1, 0, 0, 16, std::vector<std::uint8_t>(16, 1)}));
+        QCOMPARE(table.Zoom(), 2);
+        grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        difference = CellDifference(grid, table.Grid->GlyphArea('e'), form->Document.Font(), 'e', 2);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        apply(SetPaletteEntry(document.Font(), 1, {0x10, 0x20, 0x30}));
+        QCOMPARE(table.PaletteList->item(1)->text(), QStringLiteral("  1  #102030"));
+        apply(SetHeaderField(document.Font(), THeaderField::ExtraAdvance, 5));
+        QVERIFY2(table.Details->text().contains(QStringLiteral("ExtraAdvance 5")), qPrintable(table.Details->text()));
+    }
+
     // Every cell at the zoom of the largest glyph ('l', 4 high: 32 / 4 = 8), in the
     // font's colours on black, exactly the renderer's pixels.
     void CellsDrawEachGlyphAtOneZoom() {

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(form->MessageLine->isVisible(), !message.isEmpty());
         QCOMPARE(form->OpenDialog1.FileName, path);
         if (!loads) {
-            QCOMPARE(form->LoadedFileName(), HelloPath_);
+            QCOMPARE(form->Document.FileName(), HelloPath_);
             QCOMPARE(form->Edit1->text(), QStringLiteral("Hello"));
             QCOMPARE(form->windowTitle(), kHelloTitle);
         }
@@ -146,7 +146,7 @@ private slots:
         data.setUrls({QUrl::fromLocalFile(fifo)});
         form->FormDragDrop(data);
         QCOMPARE(form->Message(), QStringLiteral("argument-pipe: not a regular file (a FIFO)"));
-        QCOMPARE(form->LoadedFileName(), HelloPath_);
+        QCOMPARE(form->Document.FileName(), HelloPath_);
     }
 
     // A control at the bottom: the rendering goes on beneath it, whole, and shows again
@@ -345,7 +345,7 @@ private slots:
 
         // A file that is no font changes no colour: the palette stays B's.
         PickFile(*form, WriteFile(Dir_, QStringLiteral("notes.txt"), {'A', 'B', 'C', 'D'}));
-        QCOMPARE(form->Font.Palette, Decoded(fontB).Palette);
+        QCOMPARE(form->Document.Font().Palette, Decoded(fontB).Palette);
     }
 
     // A name that is not UTF-8 reaches the file system byte for byte, from the first

@@ -125,18 +125,21 @@ inline void PickFile(TForm1& form, const QString& fileName) {
     QTest::mouseClick(form.Button1, Qt::LeftButton);
 }
 
-// Stands in for the window's message boxes: remembers what each said and answers with
-// Confirm.
+// Stands in for the window's message boxes: remembers what each said and answers a
+// question with Confirm (Save or Cancel), the one about unsaved changes with Changes.
 struct TDialogRecorder {
+    using TAnswer = TMessageDialog::TAnswer;
     std::vector<TMessageDialog::TKind> Kinds;
     QStringList Texts;
     bool Confirm = false;
+    TAnswer Changes = TAnswer::Cancel;
 
     void Attach(TForm1& form) {
         form.MessageDialog1.ExecuteHook = [this](TMessageDialog& dialog) {
             Kinds.push_back(dialog.Kind);
             Texts << dialog.Text;
-            return Confirm;
+            if (dialog.Kind == TMessageDialog::TKind::SaveChanges) return Changes;
+            return Confirm ? TAnswer::Save : TAnswer::Cancel;
         };
     }
 };

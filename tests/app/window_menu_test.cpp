@@ -129,6 +129,8 @@ private slots:
             dialog.FileName = exported;
             return true;
         };
+        // Ctrl+O opens the other font over the edited text.
+        form->MessageDialog1.ExecuteHook = [](TMessageDialog&) { return TMessageDialog::TAnswer::Discard; };
         QApplication::clipboard()->clear();
         form->Edit1->setText(QStringLiteral("He"));
         QWidget* target = form.get();
@@ -145,7 +147,7 @@ private slots:
         const TRasterCanvas drawing = Expected(Decoded(Hello_), "Hello", 3);
         switch (key) {
             case Qt::Key_O:
-                QCOMPARE(form->LoadedFileName(), ByePath_);
+                QCOMPARE(form->Document.FileName(), ByePath_);
                 QCOMPARE(form->Edit1->text(), QStringLiteral("Bye"));
                 break;
             case Qt::Key_S: QVERIFY(ReadFile(HelloPath_) == EncodeFont(Decoded(Hello_), "He")); break;
@@ -261,7 +263,7 @@ private slots:
         QWidget* widget = target == "Edit1" ? static_cast<QWidget*>(form->Edit1) : static_cast<QWidget*>(form.get());
         QVERIFY(DropOn(*widget, data, widget == form.get() ? kBlackArea : QPoint(5, 5)));
         QCOMPARE(form->OpenDialog1.FileName, ByePath_);
-        QCOMPARE(form->LoadedFileName(), ByePath_);
+        QCOMPARE(form->Document.FileName(), ByePath_);
         QCOMPARE(form->Edit1->text(), QStringLiteral("Bye"));
         QString difference = WindowDifference(*form, Expected(Decoded(Bye_), "Bye", 1));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -281,7 +283,7 @@ private slots:
         QMimeData text;
         text.setText(ByePath_);
         QVERIFY(!DropOn(*form, text, kBlackArea));
-        QCOMPARE(form->LoadedFileName(), HelloPath_);
+        QCOMPARE(form->Document.FileName(), HelloPath_);
     }
 
     // A file manager percent-encodes every byte of the name, so one that is not UTF-8
@@ -295,7 +297,7 @@ private slots:
         data.setData(QStringLiteral("text/uri-list"),
                      "file://" + QUrl::toPercentEncoding(Dir_.path(), "/") + "/bad%FF.bmf\r\n");
         QVERIFY(DropOn(*form, data, kBlackArea));
-        QCOMPARE(FileNameFromQString(form->LoadedFileName()), bytes);
+        QCOMPARE(FileNameFromQString(form->Document.FileName()), bytes);
         QCOMPARE(form->Edit1->text(), QStringLiteral("Bye"));
         QCOMPARE(::unlink(bytes.c_str()), 0);
     }

@@ -22,10 +22,11 @@ class TWindowSaveTest : public QObject {
     QString HelloPath_, ByePath_, NotAFontPath_, MissingPath_;
 
     // A window on the hello font, its text edited (not yet drawn) and Scale off the scroll
-    // bar: 255, which the bar cannot follow to.
+    // bar: 255, which the bar cannot follow to. Opening another font discards the edit.
     std::unique_ptr<TForm1> StartEdited() {
         auto form = StartWindow(HelloPath_);
         if (!form) return nullptr;
+        form->MessageDialog1.ExecuteHook = [](TMessageDialog&) { return TMessageDialog::TAnswer::Discard; };
         QTest::mouseClick(form.get(), Qt::LeftButton, {}, kBlackArea);
         QTest::keyClick(form.get(), '-');
         QTest::keyClick(form.get(), '-');
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(form->Edit1->text(), text);
         QCOMPARE(int(form->Scale), scale);
         const TBmfFont font = Decoded(byeFont ? Bye_ : Hello_);
-        QCOMPARE(form->Font.ExtraAdvance, font.ExtraAdvance);
+        QCOMPARE(form->Document.Font().ExtraAdvance, font.ExtraAdvance);
         const QString difference = WindowDifference(*form, Expected(font, drawnText.toStdString(), std::uint8_t(scale)));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(form->Edit1->text(), shown);
         QCOMPARE(int(form->Scale), 1);
         QCOMPARE(form->OpenDialog1.FileName, path);
-        QCOMPARE(form->LoadedFileName(), path);
+        QCOMPARE(form->Document.FileName(), path);
         const TRasterCanvas expected = Expected(Decoded(bytes), drawn.toStdString(), 1);
         QCOMPARE(expected.Pixel(32, 32), RasterPixel(kRed));  // 'H' begins on the pen line
         QString difference = CanvasDifference(form->Canvas(), expected);
@@ -79,9 +79,9 @@ private slots:
         QTemporaryDir dir;
         auto form = StartWindow(WriteFile(dir, QStringLiteral("hello.bmf"), HelloBuilder().Bytes()));
         QVERIFY(form);
-        QVERIFY(!form->Font.Glyphs['H'].Pixels.empty());
+        QVERIFY(!form->Document.Font().Glyphs['H'].Pixels.empty());
         QVERIFY(form->close());
-        for (const TBmfGlyph& glyph : form->Font.Glyphs) {
+        for (const TBmfGlyph& glyph : form->Document.Font().Glyphs) {
             QVERIFY(glyph.IsEmpty() && glyph.Advance == 0 && glyph.Pixels.capacity() == 0);
         }
     }

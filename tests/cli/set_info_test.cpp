@@ -108,5 +108,23 @@ TEST(SetInfoText, EmptyTextIsWrittenAsZeroLength) {
     EXPECT_EQ(dir.Read("font.bmf"), SavedBytes(SourceFont(), ""));
 }
 
+// A file with all 255 palette entries, ColorCount 255 and glyphs that use only low indices
+// keeps every entry: only the info text changes, byte for byte.
+TEST(SetInfoText, KeepsEveryPaletteEntryTheFileHad) {
+    const auto withText = [](std::string_view text) {
+        FontBuilder builder;
+        builder.Header(0, 0, 0, 0, 0, 255, 0).Info(text);
+        for (int index = 1; index <= 255; ++index) {
+            builder.Color(static_cast<std::uint8_t>(index % 64), static_cast<std::uint8_t>(63 - index % 64), 7);
+        }
+        return builder.Glyph('A', 0, -1, 3, {"12"}).Glyph(TGlyphRecord{'B', 1, 1, 0, 0, 2, {200}}).Bytes();
+    };
+    TToolDir dir;
+    dir.Write("font.bmf", withText("old"));
+    const TToolRun run = dir.Run({"set-info", "font.bmf", "new text"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(dir.Read("font.bmf"), withText("new text"));
+}
+
 }  // namespace
 }  // namespace bmf::test

@@ -53,7 +53,7 @@ TEST(WriteBdf, MapsEveryGlyphAndTheFontWideFigures) {
                                       .Glyph(TGlyphRecord{0x90, 0, 2, 0, -2, 1, {}})
                                       .Bytes(),
                                   &info);
-    const TBdfWrite bdf = WriteBdf(font, info);
+    const TBdfWrite bdf = WriteBdf(font);
     const std::string expected =
         "STARTFONT 2.1\n"
         "COMMENT Tiny \"font\"\n"
@@ -117,7 +117,7 @@ const TInkCase kInkCases[] = {
 class WriteBdfInk : public testing::TestWithParam<TInkCase> {};
 
 TEST_P(WriteBdfInk, WarnsOnlyWhenColoursAreLost) {
-    EXPECT_EQ(WriteBdf(Decoded(GetParam().Font), "").Warnings.size(), GetParam().Warns ? 1u : 0u);
+    EXPECT_EQ(WriteBdf(Decoded(GetParam().Font)).Warnings.size(), GetParam().Warns ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, WriteBdfInk, testing::ValuesIn(kInkCases), test::TCaseName());
@@ -139,10 +139,10 @@ TEST(BdfRoundTrip, KeepsGeometryShapePaletteAndHeader) {
     std::string info;
     const TBmfFont font = Decoded(builder.Bytes(), &info);
 
-    const TBdfRead read = ReadBdf(WriteBdf(font, info).Text);
+    const TBdfRead read = ReadBdf(WriteBdf(font).Text);
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_TRUE(read.Warnings.empty());
-    EXPECT_EQ(read.Info, info);
+    EXPECT_EQ(read.Font.InfoText, info);
     TBmfFont expected = font;
     for (TBmfGlyph& glyph : expected.Glyphs) {
         for (std::uint8_t& pixel : glyph.Pixels) pixel = pixel != 0 ? 1 : 0;
@@ -151,10 +151,12 @@ TEST(BdfRoundTrip, KeepsGeometryShapePaletteAndHeader) {
 }
 
 TEST(BdfRoundTrip, InfoWithoutControlsNeedsNoBytesProperty) {
-    const TBdfWrite bdf = WriteBdf(TBmfFont{}, "caf\xE9 \x80");
+    TBmfFont font;
+    font.InfoText = "caf\xE9 \x80";
+    const TBdfWrite bdf = WriteBdf(font);
     EXPECT_EQ(bdf.Text.find(kBdfInfoProperty), std::string::npos);
     EXPECT_NE(bdf.Text.find("COPYRIGHT \"caf\xC3\xA9 \xE2\x82\xAC\"\n"), std::string::npos);
-    EXPECT_EQ(ReadBdf(bdf.Text).Info, "caf\xE9 \x80");
+    EXPECT_EQ(ReadBdf(bdf.Text).Font.InfoText, "caf\xE9 \x80");
 }
 
 // What other tools write (see ToolWrittenBdf), with LF and with CR LF line ends.
@@ -166,7 +168,7 @@ TEST(ReadBdf, ReadsBdfAsToolsWriteIt) {
     for (const std::string& input : {text, crlf}) {
         const TBdfRead read = ReadBdf(input);
         ASSERT_TRUE(read.Ok()) << read.Message();
-        EXPECT_EQ(read.Info, "Public domain, \"Fixed\" \xA9");
+        EXPECT_EQ(read.Font.InfoText, "Public domain, \"Fixed\" \xA9");
         EXPECT_EQ(read.Warnings, std::vector<std::string>{"left out 2 glyphs that have no byte in the code page"});
         const TBmfGlyph& b = read.Font.Glyphs['B'];
         EXPECT_EQ((std::vector<int>{b.Width, b.Height, b.OffsetX, b.OffsetY, b.Advance}), (std::vector<int>{3, 2, 1, -1, 6}));
@@ -221,7 +223,7 @@ TEST(ReadBdf, PropertiesWithoutStartPropertiesAndAFontWideDwidth) {
         "STARTCHAR one\nENCODING 49\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
     const TBdfRead read = ReadBdf(text);
     ASSERT_TRUE(read.Ok()) << read.Message();
-    EXPECT_EQ(read.Info, "mine");
+    EXPECT_EQ(read.Font.InfoText, "mine");
     EXPECT_EQ(read.Font.Glyphs['1'].Advance, 3);
 }
 

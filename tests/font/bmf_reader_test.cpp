@@ -81,7 +81,7 @@ TEST(DecodeFont, MinimalFileIsAnEmptyFont) {
     const TDecodeReport report = DecodeFont(font, bytes);
     EXPECT_TRUE(report.IsFont);
     EXPECT_TRUE(report.Clean());
-    EXPECT_EQ(report.Text, "");
+    EXPECT_EQ(font.InfoText, "");
     EXPECT_TRUE(test::SameFont(font, expected));  // palette untouched, glyphs gone
 }
 
@@ -208,7 +208,7 @@ TEST(DecodeFont, LoadingBAfterAEmptiesWhatBDoesNotDefine) {
     TBmfFont font = LoadedFontA();
     const TDecodeReport report = DecodeFont(font, FontBuilder().Color(0, 0, 0).Glyph('Q', 0, 0, 1, {"1"}).Bytes());
     EXPECT_TRUE(report.Clean());
-    EXPECT_EQ(report.Text, "");
+    EXPECT_EQ(font.InfoText, "");
     for (int code : {int('A'), int('x')}) {
         const TBmfGlyph& glyph = font.Glyphs[code];
         EXPECT_TRUE(glyph.IsEmpty()) << code;
@@ -240,7 +240,7 @@ TEST_P(NonFont, ShowsTheFourBytesAndOnlyClearsTheGlyphs) {
     const TDecodeReport report = DecodeFont(font, row.Bytes);
     EXPECT_FALSE(report.IsFont);
     EXPECT_FALSE(report.Clean());
-    EXPECT_EQ(report.Text, row.Text);
+    EXPECT_EQ(font.InfoText, row.Text);
     EXPECT_TRUE(test::SameFont(font, expected));
     EXPECT_EQ(DescribeProblems(report), std::vector<std::string>{"not a BMF font"});
 }
@@ -280,7 +280,7 @@ TEST(DecodeFont, FileCutAtEveryLength) {
 
         if (cut < 4) {
             EXPECT_FALSE(report.IsFont);
-            EXPECT_EQ(report.Text, std::string(prefix.begin(), prefix.end()) + std::string(4 - cut, ' '));
+            EXPECT_EQ(font.InfoText, std::string(prefix.begin(), prefix.end()) + std::string(4 - cut, ' '));
             EXPECT_TRUE(test::SameFont(font, expected));
             continue;
         }
@@ -316,7 +316,7 @@ TEST(DecodeFont, FileCutAtEveryLength) {
                 }
             }
         }
-        EXPECT_EQ(report.Text, text);
+        EXPECT_EQ(font.InfoText, text);
         EXPECT_TRUE(test::SameFont(font, expected));
         EXPECT_TRUE(report.RepeatedCodes.empty());
         EXPECT_TRUE(report.IndicesBeyondPalette.empty());

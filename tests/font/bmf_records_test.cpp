@@ -85,7 +85,7 @@ TEST(DecodeRecords, FileThatEndsEarlyHoldsWhatALoadRead) {
         const TDecodeReport again = DecodeFont(reloaded, encoded.Bytes);
         EXPECT_FALSE(again.EndedEarly.has_value());
         EXPECT_TRUE(test::SameFont(reloaded, loaded));
-        EXPECT_EQ(again.Text, report.Text);
+        EXPECT_EQ(reloaded.InfoText, loaded.InfoText);
     }
 }
 

@@ -37,7 +37,7 @@ TEST(EncodeFont, CanonicalFileSurvivesDecodeAndEncodeByteForByte) {
     TBmfFont font;
     const TDecodeReport report = DecodeFont(font, bytes);
     ASSERT_TRUE(report.Clean());
-    EXPECT_EQ(EncodeFont(font, report.Text), bytes);
+    EXPECT_EQ(EncodeFont(font), bytes);
 }
 
 TEST(EncodeFont, WritesVersion0x11AndZeroReservedBytesWhateverWasRead) {
@@ -121,7 +121,8 @@ TEST_P(InfoText, LengthByteAndBytesAgree) {
               row.Written);
     EXPECT_EQ(encoded.size(), 20u + row.Written.size());
     TBmfFont font;
-    EXPECT_EQ(DecodeFont(font, encoded).Text, row.Written);
+    DecodeFont(font, encoded);
+    EXPECT_EQ(font.InfoText, row.Written);
 }
 
 std::string Counting(std::size_t length) {
@@ -143,15 +144,17 @@ struct TPaletteCountCase {
     std::uint8_t ColorCount;
     std::vector<TGlyphRecord> Glyphs;
     std::uint8_t Expected;
+    unsigned Loaded = 0;  // the palette count the font was loaded with
     friend void PrintTo(const TPaletteCountCase& row, std::ostream* os) { *os << row.Name; }
 };
 
 class PaletteCount : public ::testing::TestWithParam<TPaletteCountCase> {};
 
-TEST_P(PaletteCount, IsColorCountLessOneRaisedToTheIndicesInUse) {
+TEST_P(PaletteCount, IsTheLargestOfTheLoadedCountColorCountLessOneAndTheIndicesInUse) {
     const TPaletteCountCase& row = GetParam();
     TBmfFont font;
     font.ColorCount = row.ColorCount;
+    font.PaletteCount = row.Loaded;
     for (int index = 1; index < kPaletteSize; ++index) {
         font.Palette[index] = {static_cast<std::uint8_t>(index), 0, static_cast<std::uint8_t>(255 - index)};
     }
@@ -166,7 +169,7 @@ TEST_P(PaletteCount, IsColorCountLessOneRaisedToTheIndicesInUse) {
     TBmfFont reloaded;
     const TDecodeReport report = DecodeFont(reloaded, encoded);
     EXPECT_TRUE(report.Clean());
-    EXPECT_EQ(report.Text, "after");
+    EXPECT_EQ(reloaded.InfoText, "after");
     for (int index = 1; index <= row.Expected; ++index) {
         EXPECT_EQ(reloaded.Palette[index].Red, (index & ~3) | 3) << index;
         EXPECT_EQ(reloaded.Palette[index].Blue, ((255 - index) & ~3) | 3) << index;
@@ -185,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                                         2,
                                         {{'A', 1, 1, 0, 0, 1, {1}}, {'B', 2, 1, 0, 0, 1, {7, 0}}},
                                         7},
-                      TPaletteCountCase{"NoHeaderColoursButGlyphUses255", 0, {{'A', 1, 1, 0, 0, 1, {255}}}, 255}),
+                      TPaletteCountCase{"NoHeaderColoursButGlyphUses255", 0, {{'A', 1, 1, 0, 0, 1, {255}}}, 255},
+                      TPaletteCountCase{"LoadedWithAll255", 255, {{'A', 2, 1, 0, 0, 1, {200, 1}}}, 255, 255},
+                      TPaletteCountCase{"LoadedWithMoreThanTheHeaderSays", 3, {}, 9, 9},
+                      TPaletteCountCase{"LoadedWithFewerThanTheGlyphsUse", 0, {{'A', 1, 1, 0, 0, 1, {6}}}, 6, 2}),
     test::TCaseName());
 
 // Load, save, load again: everything comes back except the offsets of glyphs that were
@@ -210,16 +216,16 @@ TEST(EncodeFont, LoadSaveLoadKeepsTheFont) {
     const TDecodeReport firstReport = DecodeFont(first, messy);
     ASSERT_TRUE(firstReport.IsFont);
 
-    const auto saved = EncodeFont(first, firstReport.Text);
+    const auto saved = EncodeFont(first);
     TBmfFont second;
     const TDecodeReport secondReport = DecodeFont(second, saved);
     EXPECT_TRUE(secondReport.Clean());
-    EXPECT_EQ(secondReport.Text, "Caf\xE9");
+    EXPECT_EQ(second.InfoText, "Caf\xE9");
 
     TBmfFont expected = first;
     expected.Glyphs['A'] = TBmfGlyph{};
     EXPECT_TRUE(test::SameFont(second, expected));
-    EXPECT_EQ(EncodeFont(second, secondReport.Text), saved);
+    EXPECT_EQ(EncodeFont(second), saved);
 }
 
 // A failed signature leaves the last font's header and palette, and no glyphs to write.

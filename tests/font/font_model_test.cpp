@@ -28,7 +28,9 @@ static_assert(std::is_same_v<decltype(TBmfFont::ColorCount), std::uint8_t>);
                                           .HeaderByte6 = 4,
                                           .HeaderByte7 = 5,
                                           .ExtraAdvance = 6,
-                                          .HeaderByte9 = 7};
+                                          .HeaderByte9 = 7,
+                                          .InfoText = {},
+                                          .PaletteCount = 0};
 
 TEST(FontModel, NewFontIsAllZero) {
     const TBmfFont font;
@@ -82,6 +84,65 @@ TEST(FontModel, HighestPaletteIndexScansEveryPixel) {
     EXPECT_EQ(HighestPaletteIndex(TBmfGlyph{3, 1, 0, 0, 0, {0, 0, 0}}), 0);
     EXPECT_EQ(HighestPaletteIndex(TBmfGlyph{4, 1, 0, 0, 0, {2, 0, 9, 1}}), 9);
     EXPECT_EQ(HighestPaletteIndex(TBmfGlyph{2, 1, 0, 0, 0, {1, 255}}), 255);
+}
+
+TEST(FontModel, GlyphPixelsByColumnAndRow) {
+    TBmfGlyph glyph{3, 2, 0, 0, 4, {1, 2, 3, 4, 5, 6}};
+    EXPECT_EQ(glyph.Pixel(0, 0), 1);
+    EXPECT_EQ(glyph.Pixel(2, 1), 6);
+    glyph.SetPixel(1, 1, 9);
+    EXPECT_EQ(glyph.Pixels, (std::vector<std::uint8_t>{1, 2, 3, 4, 9, 6}));
+    EXPECT_TRUE(glyph.Contains(2, 1));
+    EXPECT_FALSE(glyph.Contains(3, 0));
+    EXPECT_FALSE(glyph.Contains(0, -1));
+}
+
+struct TResizeCase {
+    const char* Name;
+    std::uint8_t Width;
+    std::uint8_t Height;
+    std::vector<std::uint8_t> Expected;
+};
+
+// A 3 x 2 glyph 1 2 3 / 4 5 6 resized: what stays inside keeps its place from the top left.
+TEST(FontModel, ResizeKeepsThePixelsThatStayInside) {
+    const TResizeCase cases[] = {
+        {"same", 3, 2, {1, 2, 3, 4, 5, 6}},
+        {"narrower", 2, 2, {1, 2, 4, 5}},
+        {"wider and taller", 4, 3, {1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
+        {"one row", 3, 1, {1, 2, 3}},
+        {"nothing", 0, 0, {}},
+        {"zero height", 3, 0, {}},
+    };
+    for (const TResizeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBmfGlyph glyph{3, 2, -1, 2, 4, {1, 2, 3, 4, 5, 6}};
+        glyph.Resize(c.Width, c.Height);
+        EXPECT_EQ(glyph, (TBmfGlyph{c.Width, c.Height, -1, 2, 4, c.Expected}));
+        EXPECT_EQ(glyph.Pixels.size(), glyph.PixelCount());
+    }
+    TBmfGlyph empty;
+    empty.Resize(2, 1);
+    EXPECT_EQ(empty.Pixels, (std::vector<std::uint8_t>{0, 0}));
+}
+
+TEST(FontModel, EqualityComparesEveryFieldAndDifferenceNamesThem) {
+    TBmfFont a;
+    a.InfoText = "same";
+    a.Glyphs['A'] = TBmfGlyph{2, 1, 0, 0, 3, {1, 2}};
+    TBmfFont b = a;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(FontDifference(a, b), "");
+
+    b.Glyphs['A'].SetPixel(1, 0, 7);
+    b.PaletteCount = 4;
+    b.InfoText = "other";
+    EXPECT_NE(a, b);
+    EXPECT_EQ(FontDifference(a, b),
+              "PaletteCount: 0, 4\n"
+              "InfoText: \"same\", \"other\"\n"
+              "glyph 65 pixels differ from byte 1 (2 and 2 bytes)\n");
+    EXPECT_EQ(FontDifference(a, b, 1), "PaletteCount: 0, 4\n");
 }
 
 }  // namespace

@@ -42,3 +42,25 @@ inline bool AllGlyphsEmpty(const TBmfFont& font) {
 }
 
 }  // namespace bmf::test
+
+namespace bmf {
+
+// What a failed EXPECT_EQ of two fonts prints: a summary, not 256 glyphs of bytes; use
+// test::EqualFonts for the differences.
+inline void PrintTo(const TBmfFont& font, std::ostream* out) {
+    int glyphs = 0;
+    for (const TBmfGlyph& glyph : font.Glyphs) glyphs += glyph.IsEmpty() && glyph.Advance == 0 ? 0 : 1;
+    *out << "font of " << glyphs << " glyphs, palette count " << font.PaletteCount << ", info \"" << font.InfoText
+         << "\"";
+}
+
+namespace test {
+
+// Equality of every field, naming the differences when there are some.
+inline ::testing::AssertionResult EqualFonts(const TBmfFont& a, const TBmfFont& b) {
+    if (a == b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << FontDifference(a, b);
+}
+
+}  // namespace test
+}  // namespace bmf

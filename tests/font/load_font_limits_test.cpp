@@ -149,7 +149,7 @@ TEST(LoadFont, ReadsAFontFromADescriptor) {
     const TLoadResult result = LoadFontFromDescriptor(font, fds[0]);
     ::close(fds[0]);
     EXPECT_TRUE(result.Opened);
-    EXPECT_EQ(result.Report.Text, "stdin");
+    EXPECT_EQ(font.InfoText, "stdin");
     EXPECT_TRUE(result.Report.Clean());
 }
 

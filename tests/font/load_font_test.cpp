@@ -32,7 +32,7 @@ TEST(LoadFont, ReadsTheFileWholeAndDecodesIt) {
 
     EXPECT_TRUE(result.Opened);
     EXPECT_EQ(result.Step, TLoadStep::None);
-    EXPECT_EQ(result.Report.Text, "info");
+    EXPECT_EQ(loaded.InfoText, "info");
     EXPECT_TRUE(result.Report.Clean());
     EXPECT_TRUE(test::SameFont(loaded, decoded));
 }
@@ -46,7 +46,7 @@ TEST(LoadFont, FileThatIsNotAFontOpensAndClearsTheGlyphs) {
 
     const TLoadResult result = LoadFont(font, dir.File("text.txt"));
     EXPECT_TRUE(result.Opened);
-    EXPECT_EQ(result.Report.Text, "ABCD");
+    EXPECT_EQ(font.InfoText, "ABCD");
     EXPECT_FALSE(result.Report.IsFont);
     EXPECT_TRUE(test::AllGlyphsEmpty(font));
     EXPECT_EQ(font.Palette[1], (TPaletteEntry{43, 83, 123}));
@@ -72,7 +72,7 @@ TEST_P(LoadFontNotOpened, ChangesNothing) {
 
     const TLoadResult result = LoadFont(font, row.Path(dir));
     EXPECT_FALSE(result.Opened);
-    EXPECT_EQ(result.Report.Text, "");
+    EXPECT_EQ(font.InfoText, before.InfoText);
     EXPECT_EQ(result.Message(), row.Error);
     EXPECT_TRUE(test::SameFont(font, before));
 }

@@ -40,7 +40,7 @@ TEST(SaveFont, ReplacesTheFileWithTheEncodedBytesAndNothingElse) {
 
     TBmfFont loaded;
     const TLoadResult load = LoadFont(loaded, dir.File("font.bmf"));
-    EXPECT_EQ(load.Report.Text, "new text");
+    EXPECT_EQ(loaded.InfoText, "new text");
     EXPECT_TRUE(test::SameFont(loaded, font));
 }
 
@@ -57,7 +57,7 @@ TEST(SaveFont, LongNamesAreUsedWhole) {
     TBmfFont loaded;
     const TLoadResult load = LoadFont(loaded, path);
     EXPECT_TRUE(load.Opened);
-    EXPECT_EQ(load.Report.Text, "long");
+    EXPECT_EQ(loaded.InfoText, "long");
 }
 
 struct TFailedSaveCase {

@@ -68,10 +68,10 @@ TEST_P(CorruptFile, LoadsDrawsAndSavesCleanly) {
         const TBmfGlyph& glyph = font.Glyphs[code];
         ASSERT_EQ(glyph.Pixels.size(), std::size_t{glyph.Width} * glyph.Height) << "code " << code;
     }
-    EXPECT_LE(report.Text.size(), report.IsFont ? 255u : 4u);
+    EXPECT_LE(font.InfoText.size(), report.IsFont ? 255u : 4u);
 
     for (std::uint8_t scale : {std::uint8_t{1}, std::uint8_t{32}}) {
-        for (const std::string& text : {report.Text, EveryCode()}) {
+        for (const std::string& text : {font.InfoText, EveryCode()}) {
             TRasterCanvas canvas(64, 48);
             TPen pen;
             RenderText(canvas, 64, 48, font, text, scale, pen);
@@ -80,7 +80,7 @@ TEST_P(CorruptFile, LoadsDrawsAndSavesCleanly) {
     }
 
     TBmfFont reloaded;
-    const TDecodeReport again = DecodeFont(reloaded, EncodeFont(font, report.Text));
+    const TDecodeReport again = DecodeFont(reloaded, EncodeFont(font));
     EXPECT_TRUE(again.Clean()) << testing::PrintToString(DescribeProblems(again));
 }
 

@@ -49,7 +49,7 @@ private slots:
             QVERIFY(test::WriteFileBytes(QFile::encodeName(next).toStdString(), FontNumber(n)));
 
             form.Button1Click();
-            QCOMPARE(form.LoadedFileName(), next);
+            QCOMPARE(form.Document.FileName(), next);
         }
         QCOMPARE(form.Edit1->text(), QStringLiteral("font %1").arg(kFontCount - 1));
     }

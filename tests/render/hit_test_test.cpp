@@ -99,8 +99,6 @@ TEST(HitTestText, NamesTheLaterOfTwoEqualGlyphsAndKeepsToTheSquares) {
     TBmfFont font = PaletteFont();
     SetGlyph(font, 'A', 0, 0, 0, {"1.", ".2"});  // draws at the pen and leaves it there
     SetGlyph(font, 'n', -1, -2, 1, {"3"});
-    SetGlyph(font, 's', 0, 0, 5, {"4"});
-    font.Glyphs['s'].Width = 2;  // a buffer shorter than 2 x 1 draws nothing
     const THitCase cases[] = {
         {"same place twice", "AA", 2, 32, 32, TTextHit{1, 'A', 0, 0, 1, 32, 32}},
         {"index 0 of the box", "AA", 2, 34, 33, TTextHit{1, 'A', 1, 0, 0, 34, 32}},
@@ -110,7 +108,6 @@ TEST(HitTestText, NamesTheLaterOfTwoEqualGlyphsAndKeepsToTheSquares) {
         {"negative offsets", "nA", 3, 29, 26, TTextHit{0, 'n', 0, 0, 3, 29, 26}},
         {"after the advance", "nA", 3, 35, 32, TTextHit{1, 'A', 0, 0, 1, 35, 32}},
         {"scale 0 draws nothing", "AA", 0, 32, 32, std::nullopt},
-        {"short buffer is skipped", "As", 2, 32, 32, TTextHit{0, 'A', 0, 0, 1, 32, 32}},
         {"off the surface", "AA", 200, 50, 40, std::nullopt},
     };
     for (const THitCase& c : cases) {

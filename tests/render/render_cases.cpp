@@ -124,17 +124,6 @@ TRenderCase WrappingPenCase() {
     return {"wrapping_pen", font, text, 255, 40, 40, 40, 40};
 }
 
-// A glyph whose buffer holds fewer than Width * Height bytes, which no load produces:
-// it draws nothing rather than read past the buffer, and still advances.
-TRenderCase ShortPixelBufferCase() {
-    TBmfFont font = PaletteFont();
-    SetGlyph(font, 'A', 0, 0, 2, {"1"});
-    font.Glyphs['A'].Width = 2;
-    font.Glyphs['A'].Height = 2;
-    SetGlyph(font, 'B', 0, 0, 0, {"3"});
-    return {"short_pixel_buffer", font, "AB", 1, 40, 36, 40, 36};
-}
-
 // A line of scaled glyphs whose squares are cut by the right and the bottom edge, with a
 // background area that is not the canvas size either.
 TRenderCase ScaledLineClippedCase() {
@@ -182,7 +171,6 @@ std::vector<TRenderCase> AllRenderCases() {
         AreaSmallerThanCanvasCase(),
         NegativeAreaCase(),
         WrappingPenCase(),
-        ShortPixelBufferCase(),
         ScaledLineClippedCase(),
         CanvasEdgesCase(),
         LongLineCase(),

@@ -51,7 +51,6 @@ TRenderCase PastRightEdgeCase();
 TRenderCase AreaSmallerThanCanvasCase();
 TRenderCase NegativeAreaCase();
 TRenderCase WrappingPenCase();
-TRenderCase ShortPixelBufferCase();
 TRenderCase ScaledLineClippedCase();
 TRenderCase CanvasEdgesCase();
 TRenderCase LongLineCase();

@@ -74,7 +74,6 @@ TEST(RenderText, FillsEachFontPixelInOrderAndMovesThePen) {
           {cRed, -223, -223, 32, 32}, {cGreen, 32, -223, 287, 32},
           {cBlue, -223, 32, 32, 287}, {cWhite, 32, 32, 287, 287}},
          32},
-        {ShortPixelBufferCase(), {{clBlack, 0, 0, 40, 36}, {cBlue, 34, 32, 35, 33}}, 34},
     };
     for (const TExpectedRender& row : table) {
         SCOPED_TRACE(row.Case.Name);

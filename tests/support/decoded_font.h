@@ -13,8 +13,8 @@ namespace bmf::test {
 // Decoded into a new font; `text`, when given, gets the load's text (the info text).
 inline TBmfFont Decoded(const std::vector<std::uint8_t>& bytes, std::string* text = nullptr) {
     TBmfFont font;
-    TDecodeReport report = DecodeFont(font, bytes);
-    if (text != nullptr) *text = std::move(report.Text);
+    DecodeFont(font, bytes);
+    if (text != nullptr) *text = font.InfoText;
     return font;
 }
 

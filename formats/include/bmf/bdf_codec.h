@@ -27,7 +27,8 @@ struct TBdfWrite {
 };
 
 // The font as BDF: one glyph per glyph a save writes, placed by the Unicode value of its code.
-TBdfWrite WriteBdf(const TBmfFont& font, std::string_view infoText);
+// The info text goes into COMMENT, COPYRIGHT and BMF_INFO_BYTES.
+TBdfWrite WriteBdf(const TBmfFont& font);
 
 struct TBdfReadOptions {
     std::optional<TPaletteEntry> Ink;  // palette index 1; white, or the BMF_PALETTE_1 property, when not given
@@ -41,13 +42,12 @@ struct TBdfError {
 };
 
 struct TBdfRead {
-    TBmfFont Font;  // complete only when Ok()
-    std::string Info;
+    // Complete only when Ok(). Its InfoText is the BMF_INFO_BYTES property (or the
+    // COPYRIGHT/COMMENT text), its PaletteCount the highest index of a BMF_PALETTE_
+    // property, 0 without them, so that a save keeps every entry they set.
+    TBmfFont Font;
     std::vector<std::string> Warnings;  // glyphs left out or dropped, text that did not fit
     std::optional<TBdfError> Error;
-    // The highest index of a BMF_PALETTE_ property, 0 without them: the palette count a BMF
-    // file of the font needs to keep every entry they set (RecordsFromFont).
-    unsigned PaletteCount = 0;
 
     bool Ok() const { return !Error.has_value(); }
     // "LINE: reason", to be prefixed by the file's name.

@@ -37,9 +37,9 @@ struct TTruncation {
 struct TDecodeReport {
     bool IsFont = false;     // the signature matched
     std::size_t FileSize = 0;  // the bytes decoded
-    std::string Text;        // what the text box shows next: the info text, or the 4 signature bytes
+    std::string Signature;   // not a font: the 4 bytes found, spaces where the file had none
     std::uint8_t Version = 0;
-    unsigned PaletteCount = 0;  // P as read
+    unsigned PaletteCount = 0;  // P as the file declares it (the font keeps how many it had)
     unsigned GlyphCount = 0;    // G as read
     std::optional<TTruncation> EndedEarly;
     std::size_t TrailingBytes = 0;              // bytes after the last record
@@ -61,7 +61,9 @@ std::string_view SignatureFound(const TDecodeReport& report);
 std::vector<std::string> DescribeProblems(const TDecodeReport& report);
 
 // Fills `font` from `bytes` as a load does after the file was opened: the glyph table is
-// cleared first; header, palette and glyphs are set only when the signature matches.
+// cleared first; header, palette, palette count and glyphs are set only when the signature
+// matches. InfoText becomes what the text box shows next: the info text, or for a file
+// that is not a font the four bytes found where the signature should be.
 // Never reads outside `bytes`.
 TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes);
 

@@ -20,18 +20,6 @@
 
 namespace bmf {
 
-// The header bytes at file offsets 5..11, in file order.
-enum class THeaderField : std::size_t {
-    HeaderByte5,
-    HeaderByte6,
-    HeaderByte7,
-    ExtraAdvance,  // signed
-    HeaderByte9,
-    ColorCount,
-    HeaderByte11,
-};
-inline constexpr std::size_t kHeaderFieldCount = 7;
-
 struct TBmfRecord {
     std::uint8_t Code = 0;
     TBmfGlyph Glyph;  // Pixels holds exactly Width * Height indices
@@ -92,9 +80,8 @@ struct TRecordsEncode {
 // writes it.
 TRecordsEncode EncodeRecords(const TBmfRecords& records);
 
-// The records of the file a save of `font` writes (EncodeFont), with at least
-// `paletteCount` triples, narrowed from the palette as a save narrows them: a font whose
-// glyphs no longer use every colour (one read from BDF) keeps its whole palette so.
-TBmfRecords RecordsFromFont(const TBmfFont& font, std::string_view infoText, unsigned paletteCount = 0);
+// The records of the file a save of `font` writes (EncodeFont): its info text and the
+// palette count the writer takes (PaletteCountToWrite), narrowed as a save narrows them.
+TBmfRecords RecordsFromFont(const TBmfFont& font);
 
 }  // namespace bmf

@@ -40,11 +40,9 @@ struct TFormatError {
 
 // The one shape of every reader's result.
 struct TFontRead {
-    TBmfFont Font;  // complete only when Ok()
-    // The info text and the palette count the font came with (RecordsFromFont keeps a
-    // palette larger than the glyphs use).
-    std::string InfoText;
-    unsigned PaletteCount = 0;
+    // Complete only when Ok(), with the info text and the palette count it came with (a
+    // save keeps a palette larger than the glyphs use).
+    TBmfFont Font;
     // What the reader left out or changed; the font is good all the same. Shown as
     // "bmf-tool: FILE: warning: ..." by convert.
     std::vector<std::string> Warnings;
@@ -126,8 +124,7 @@ TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLi
 struct TFontSource {
     TBmfRecords Records;                // the input's own for BMF and its text form
     std::vector<std::uint8_t> Bytes;    // Records encoded: the BMF file
-    TBmfFont Font;                      // what a load of Bytes gives
-    std::string InfoText;               // the text that load gives
+    TBmfFont Font;                      // what a load of Bytes gives, its info text too
     std::vector<std::string> Notes;     // TFontRead::Notes
 };
 

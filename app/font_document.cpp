@@ -1,0 +1,119 @@
+#include "font_document.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+#include "bmf/bmf_writer.h"
+#include "feedback.h"
+
+namespace bmf {
+
+TFontDocument::TFontDocument(QObject* parent) : QObject(parent) {
+    connect(&UndoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateModified(); });
+}
+
+// Into a fresh font: what the file does not set (palette entries beyond its palette) is
+// black, so that what a font draws never depends on the font opened before it.
+TFontRead TFontDocument::Read(const QString& fileName) {
+    TFontRead read;
+    read.FileName = fileName;
+    read.Result = LoadFont(read.Font, FileNameFromQString(fileName), TFileKinds::RegularOnly);
+    return read;
+}
+
+void TFontDocument::Open(TFontRead read) {
+    if (!read.Result.Opened) return;
+    TDecodeReport& report = read.Result.Report;
+    if (report.IsFont) {
+        Replace(std::move(read.Font), read.FileName, DescribeProblems(report));
+        return;
+    }
+    // As a load into this font would leave it, but with no palette count: there is no file
+    // it came from.
+    Font_.ClearGlyphs();
+    Font_.InfoText = std::move(read.Font.InfoText);
+    Font_.PaletteCount = 0;
+    HoldsFont_ = false;
+    Problems_.clear();
+    UndoStack_.clear();
+    SetFileName({});
+    emit FontReplaced();
+    UpdateModified();
+}
+
+void TFontDocument::Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems) {
+    Font_ = std::move(font);
+    HoldsFont_ = true;
+    // The text box shows the new info text next.
+    TypedInfoText_ = ShownText(Font_.InfoText);
+    Problems_ = std::move(problems);
+    UndoStack_.clear();
+    SetFileName(fileName);
+    emit FontReplaced();
+    UpdateModified();
+}
+
+void TFontDocument::ClearGlyphs() {
+    Font_.ClearGlyphs();
+    UndoStack_.clear();
+    emit FontReplaced();
+    UpdateModified();
+}
+
+void TFontDocument::SetTypedInfoText(std::string bytes) {
+    TypedInfoText_ = std::move(bytes);
+    UpdateModified();
+}
+
+TDocumentSave TFontDocument::Save(std::string_view infoText) {
+    TDocumentSave save;
+    const std::vector<std::uint8_t> bytes = EncodeFont(Font_, infoText);
+    save.Result = ReplaceFile(FileNameFromQString(FileName_), bytes);
+    if (!save.Result.Ok()) return save;
+    save.Size = bytes.size();
+    std::string saved(infoText.substr(0, kMaxInfoLength));
+    const unsigned paletteCount = PaletteCountToWrite(Font_);
+    const bool textChanged = saved != Font_.InfoText;
+    const bool paletteChanged = paletteCount != Font_.PaletteCount;
+    Font_.InfoText = std::move(saved);
+    Font_.PaletteCount = paletteCount;
+    Problems_.clear();
+    UndoStack_.setClean();
+    if (textChanged) emit InfoTextChanged();
+    if (paletteChanged) emit PaletteChanged();
+    UpdateModified();
+    return save;
+}
+
+// An info text edit can also end (or start) a difference from the typed text.
+void TFontDocument::Apply(const TFontEdit& edit, TEditDirection direction) {
+    ApplyEdit(Font_, edit, direction);
+    if (const auto* glyphs = std::get_if<TGlyphsEdit>(&edit)) {
+        const int end = std::min<int>(glyphs->First + static_cast<int>(glyphs->After.size()), kCodeCount);
+        for (int code = glyphs->First; code < end; ++code) emit GlyphChanged(code);
+    } else if (std::holds_alternative<TPaletteEntryEdit>(edit) || std::holds_alternative<TPaletteEdit>(edit)) {
+        emit PaletteChanged();
+    } else if (std::holds_alternative<TInfoTextEdit>(edit)) {
+        emit InfoTextChanged();
+    } else if (std::holds_alternative<THeaderEdit>(edit)) {
+        emit HeaderChanged();
+    }
+    UpdateModified();
+}
+
+void TFontDocument::SetFileName(const QString& fileName) {
+    if (fileName == FileName_) return;
+    FileName_ = fileName;
+    emit FileNameChanged();
+}
+
+// The typed text counts only beside a font: before any font, the box's text is no change.
+void TFontDocument::UpdateModified() {
+    const bool modified = HoldsFont_ && (!UndoStack_.isClean() || TypedInfoText_ != ShownText(Font_.InfoText));
+    if (modified == Modified_) return;
+    Modified_ = modified;
+    emit ModifiedChanged(modified);
+}
+
+}  // namespace bmf

@@ -1,0 +1,113 @@
+// The font the window shows, with the file it came from and its undo history. The window
+// owns the one document; views read the font through it (const) and learn from its
+// signals what changed. Nothing else writes the font.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bmf/bmf_reader.h"
+#include "bmf/font.h"
+#include "bmf/font_edit.h"
+#include "bmf/safe_replace.h"
+
+namespace bmf {
+
+// A font file read but not yet the document's. Opening reads first and replaces the
+// document afterwards, so that a read that changes nothing (the file could not be read)
+// asks nothing, and unsaved changes are asked about before they are lost.
+struct TFontRead {
+    QString FileName;
+    TLoadResult Result;  // Result.Opened false: there is nothing to take
+    TBmfFont Font;       // the font, when Result.Report.IsFont
+};
+
+// What a save wrote.
+struct TDocumentSave {
+    TReplaceResult Result;
+    std::size_t Size = 0;  // the bytes written, when Result.Ok()
+};
+
+class TFontDocument final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TFontDocument(QObject* parent = nullptr);
+
+    const TBmfFont& Font() const { return Font_; }
+    // Whether there is a font: false at first and after a file that held no font.
+    bool HoldsFont() const { return HoldsFont_; }
+    // The file the font was loaded from or last saved to; empty while there is no font.
+    // The font's InfoText and PaletteCount are what that file holds.
+    const QString& FileName() const { return FileName_; }
+    // What a rewrite of the file would drop or fill in, as the load found it; empty once
+    // the font has been saved.
+    const std::vector<std::string>& Problems() const { return Problems_; }
+    // Unsaved changes: edits since the load or the last save (the undo stack is not
+    // clean), or a typed info text that differs from the file's.
+    bool IsModified() const { return Modified_; }
+    const QUndoStack& UndoStack() const { return UndoStack_; }
+    QUndoStack& UndoStack() { return UndoStack_; }
+
+    // Reads `fileName` as a font; the document is not touched. The name is used whole.
+    static TFontRead Read(const QString& fileName);
+    // Takes what Read found: a font, with the file as the document's; or a file that held
+    // no font, which empties the glyph table and leaves the header and the palette as they
+    // were. A read that did not open its file changes nothing. The undo history goes.
+    void Open(TFontRead read);
+    // Replaces the whole font, as an import or a new font does: `fileName` is where it came
+    // from (empty for none), `problems` what a rewrite would change. The undo history goes.
+    void Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems = {});
+    // Releases every glyph buffer, as the window does when it closes; the undo history goes.
+    void ClearGlyphs();
+
+    // The info text as typed, not yet part of the font (the text box's bytes); while it
+    // differs from the font's InfoText the document counts as modified.
+    void SetTypedInfoText(std::string bytes);
+    // Writes the font with `infoText` over FileName() through the safe replace. On success
+    // the font's InfoText is this text (cut to 255 bytes) and its PaletteCount the one
+    // written, the load's problems are gone and the undo stack is clean; on failure nothing
+    // changes.
+    TDocumentSave Save(std::string_view infoText);
+
+    // The one place where an edit changes the font: applies it forward or backward
+    // (ApplyEdit) and signals what it touched. The undo commands call it from redo() and
+    // undo(); on its own it leaves the undo stack alone.
+    //
+    // Push(edit) belongs here, for the editing to come: it wraps the edit value in a
+    // QUndoCommand on UndoStack() whose redo() and undo() call Apply, merging a stroke's
+    // steps through MergeEdits; the stack's clean state then drives ModifiedChanged.
+    void Apply(const TFontEdit& edit, TEditDirection direction);
+
+signals:
+    void GlyphChanged(int code);
+    // Palette entries, the palette count, or the whole palette with the pixels renumbered
+    // and ColorCount (a TPaletteEdit, which sends no GlyphChanged).
+    void PaletteChanged();
+    void InfoTextChanged();  // the font's InfoText (an edit, a save)
+    void HeaderChanged();    // a header byte: ExtraAdvance, ColorCount or one kept as it is
+    // The whole font is another: a load, an import, a new font, the glyphs released.
+    void FontReplaced();
+    void FileNameChanged();
+    void ModifiedChanged(bool modified);
+
+private:
+    void SetFileName(const QString& fileName);
+    void UpdateModified();
+
+    TBmfFont Font_;
+    bool HoldsFont_ = false;
+    QString FileName_;
+    std::string TypedInfoText_;
+    std::vector<std::string> Problems_;
+    QUndoStack UndoStack_;
+    bool Modified_ = false;
+};
+
+}  // namespace bmf
