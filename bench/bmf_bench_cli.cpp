@@ -125,9 +125,8 @@ void BM_RenderOnePreview(benchmark::State& state) {
     const std::string text = InfoText(0);
     const TRenderOptions options;
     for (auto _ : state) {
-        std::string problem;
-        const auto canvas = DrawPreview(options, font, text, problem);
-        const TPngEncode png = canvas ? EncodePng(canvas->Picture()) : TPngEncode{};
+        const TOutcome<TIndexedCanvas> canvas = DrawPreview(options, font, text);
+        const TPngEncode png = canvas.Ok() ? EncodePng(canvas.Value->Picture()) : TPngEncode{};
         if (!png.Ok()) {
             state.SkipWithError("the preview could not be drawn or encoded");
             break;

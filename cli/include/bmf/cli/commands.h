@@ -11,6 +11,7 @@
 
 #include "bmf/cli/image_size.h"
 #include "bmf/cli/indexed_canvas.h"
+#include "bmf/cli/outcome.h"
 #include "bmf/font.h"
 #include "bmf/font_format.h"
 
@@ -62,10 +63,9 @@ struct TCheckOptions {
     unsigned Jobs = 1;
 };
 
-// What render draws of `text` with the font, placed as the options say; nothing, with
-// `problem` set, when the picture would exceed the limits (image_size.h).
-std::optional<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text,
-                                          std::string& problem);
+// What render draws of `text` with the font, placed as the options say; the problem when
+// the picture would exceed the limits (image_size.h).
+TOutcome<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text);
 
 // convert: IN and OUT each in the format their extension names (the table of formats).
 struct TConvertOptions {
@@ -74,6 +74,10 @@ struct TConvertOptions {
     // The formats' own options as given (--force, --color, --opaque); each row takes its own.
     TFormatOptions Formats;
 };
+
+// What chart draws of the font: every glyph in its cell with its code beneath; the
+// problem when the picture would exceed the limits.
+TOutcome<TIndexedCanvas> DrawChart(const TChartOptions& options, const TBmfFont& font);
 
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err);
