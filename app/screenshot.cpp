@@ -25,12 +25,14 @@ constexpr const char* kUsage =
 // The widget as Qt draws it, encoded as every PNG of ours is.
 bool Save(QWidget& widget, const QString& path) {
     const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
-    bmf::TRgbaImage image{shot.width(), shot.height(), {}};
+    bmf::TImage image;
+    image.Width = shot.width();
+    image.Height = shot.height();
     for (int y = 0; y < shot.height(); ++y) {
         const auto* row = shot.constScanLine(y);
         image.Pixels.insert(image.Pixels.end(), row, row + static_cast<std::size_t>(shot.width()) * 4);
     }
-    const bmf::TPngEncode png = bmf::EncodePng(image);
+    const bmf::TPngEncode png = bmf::EncodeFilteredPng(image);
     if (png.Ok() && bmf::ReplaceFile(QFile::encodeName(path).toStdString(), png.Bytes).Ok()) return true;
     std::fprintf(stderr, "bmf_zarn_screenshot: %s: cannot write the PNG\n", qPrintable(path));
     return false;

@@ -154,7 +154,7 @@ void BM_EncodePngFullHd(benchmark::State& state) {
     for (auto _ : state) {
         const TPngEncode png = EncodePng(picture);
         if (!png.Ok()) {
-            state.SkipWithError(TPngEncode::kProblem);
+            state.SkipWithError(png.Problem.c_str());
             break;
         }
         size = png.Bytes.size();

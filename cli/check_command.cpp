@@ -16,6 +16,7 @@ struct TFindings {
 TFindings Findings(const std::string& path) {
     const auto input = ReadFontInput(path);
     if (!input->Opened()) return {false, input->Load.Message()};
+    if (!input->Report().IsFont) return {false, NotAFontReason(path, input->Report())};
     const std::vector<std::string> problems = DescribeProblems(input->Report());
     if (problems.empty()) return {true, "ok"};
     TFindings findings;

@@ -5,13 +5,28 @@
 
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
-#include "bmf/cli/image_decoder.h"
 #include "bmf/cli/tool_output.h"
+#include "bmf/decoder_services.h"
 #include "bmf/file_name.h"
 #include "bmf/safe_replace.h"
 
 namespace bmf {
+
+const char* const kConvertSummary =
+    "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas or as a "
+    ".png sheet, and imports .png sheets, .ttf/.otf/.ttc outline fonts and .fnt files.";
+
 namespace {
+
+// The imports' options are many; the help shows one example of each kind.
+constexpr const char* kConvertExamples =
+    "Imports, for example:\n"
+    "  bmf-tool convert sheet.png sheet.bmf --cell 8x12 --baseline 10   a grid of 8x12 cells from code 32\n"
+    "  bmf-tool convert sheet.png sheet.bmf --detect --first 33          one glyph per coloured rectangle\n"
+    "  bmf-tool convert DejaVuSans.ttf dv.bmf --size 16 --levels 4       FreeType's glyphs at 16 pixels, 4 greys\n"
+    "  bmf-tool convert engine.fnt engine.bmf --alpha-threshold 128      AngelCode text with its PNG pages\n"
+    "  bmf-tool convert font.bmf sheet.png                               a grid sheet; prints the options that read\n"
+    "                                                                    it back";
 
 // "a, b or c" (`conjunction` "or"); with `serialComma`, "a, b, or c".
 std::string JoinList(const std::vector<std::string>& items, std::string_view conjunction = "or",
@@ -38,27 +53,14 @@ std::string Extensions(TKeep keep) {
     return JoinList(items);
 }
 
-std::string ShownExtension(const TFontFormat& format) { return "." + std::string(format.Extensions.front()); }
-
-// Each option of every row once, in the table's order: what convert declares.
-std::vector<const TFormatOption*> AllFormatOptions() {
-    std::vector<const TFormatOption*> options;
-    const auto add = [&options](std::span<const TFormatOption> declared) {
-        for (const TFormatOption& option : declared) {
-            const bool known = std::any_of(options.begin(), options.end(),
-                                           [&](const TFormatOption* seen) { return seen->Name == option.Name; });
-            if (!known) options.push_back(&option);
-        }
-    };
-    for (const TFontFormat& format : FontFormats()) {
-        add(format.Reading.Options);
-        add(format.Writing.Options);
-    }
-    return options;
+bool Takes(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool Declares(std::span<const TFormatOption> options, std::string_view name) {
-    return std::any_of(options.begin(), options.end(), [&](const TFormatOption& option) { return option.Name == name; });
+// Whether any row's reader takes the option (or only writers do).
+bool IsReadOption(std::string_view name) {
+    return std::any_of(FontFormats().begin(), FontFormats().end(),
+                       [&](const TFontFormat& format) { return Takes(format.Reading.Options, name); });
 }
 
 struct TFormatPair {
@@ -71,7 +73,7 @@ struct TFormatPair {
 std::optional<TFormatPair> ChooseFormats(const TConvertOptions& options, const TMessages& messages) {
     const TFormatPair pair{FormatOfFile(options.InputPath), FormatOfFile(options.OutputPath)};
     if (pair.From != nullptr && !pair.From->CanRead()) {
-        messages.UsageError(ShownExtension(*pair.From) + " is written only; IN must be " +
+        messages.UsageError(std::string(pair.From->Plural) + " are written only; IN must be " +
                             Extensions([](const TFontFormat& format) { return format.CanRead(); }));
         return std::nullopt;
     }
@@ -82,31 +84,48 @@ std::optional<TFormatPair> ChooseFormats(const TConvertOptions& options, const T
         return std::nullopt;
     }
     if (!pair.To->CanWrite()) {
-        messages.UsageError(ShownExtension(*pair.To) + " is read only; OUT must be " +
+        messages.UsageError(std::string(pair.To->Plural) + " are read only; OUT must be " +
                             Extensions([](const TFontFormat& format) { return format.CanWrite(); }));
         return std::nullopt;
+    }
+    if (pair.From->Reading.CheckOptions != nullptr) {
+        if (const auto problem = pair.From->Reading.CheckOptions(options.Formats)) {
+            messages.UsageError(*problem);
+            return std::nullopt;
+        }
     }
     return pair;
 }
 
-// "--force and --color apply to BDF input only; ignored": for each row's options that were
-// given but that the chosen row of that side does not take.
-void WarnOfIgnoredOptions(const TFormatOptions& given, const TFormatPair& pair, const TMessages& messages) {
-    const auto check = [&](std::span<const TFormatOption> declared, std::span<const TFormatOption> taken,
-                           std::string_view scope) {
-        bool ignored = false;
-        std::vector<std::string> names;
-        for (const TFormatOption& option : declared) {
-            names.push_back("--" + std::string(option.Name));
-            ignored = ignored || (given.Has(option.Name) && !Declares(taken, option.Name));
+// "--cell, --force do not apply to this input; ignored": the readers' options that the
+// input's reader does not take, those of a group (the imports') first.
+void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& from, const TMessages& messages) {
+    std::vector<std::string> ignored;
+    for (const bool grouped : {true, false}) {
+        for (const TFormatOption& option : FormatOptions()) {
+            if (option.Group.empty() == grouped || !given.Has(option.Name) || !IsReadOption(option.Name)) continue;
+            if (!Takes(from.Reading.Options, option.Name)) ignored.push_back("--" + std::string(option.Name));
         }
-        if (!ignored) return;
-        messages.Warning(JoinList(names, "and") + (names.size() == 1 ? " applies to " : " apply to ") + std::string(scope) +
-                         " only; ignored");
-    };
+    }
+    if (ignored.empty()) return;
+    std::string list;
+    for (const std::string& name : ignored) list += (list.empty() ? "" : ", ") + name;
+    messages.Warning(list + (ignored.size() == 1 ? " does" : " do") + " not apply to this input; ignored");
+}
+
+// "--opaque applies to .fnt output only; ignored": for each writer's options given that
+// the output's writer does not take.
+void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat& to, const TMessages& messages) {
     for (const TFontFormat& format : FontFormats()) {
-        check(format.Reading.Options, pair.From->Reading.Options, format.Reading.OptionsScope);
-        check(format.Writing.Options, pair.To->Writing.Options, format.Writing.OptionsScope);
+        const auto& declared = format.Writing.Options;
+        const bool ignored = std::any_of(declared.begin(), declared.end(), [&](std::string_view name) {
+            return given.Has(name) && !Takes(to.Writing.Options, name);
+        });
+        if (!ignored) continue;
+        std::vector<std::string> names;
+        for (const std::string_view name : declared) names.push_back("--" + std::string(name));
+        messages.Warning(JoinList(names, "and") + (names.size() == 1 ? " applies to " : " apply to ") +
+                         std::string(format.Writing.OptionsScope) + " only; ignored");
     }
 }
 
@@ -127,20 +146,23 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Each file the writer made, in its order; the first that cannot be written ends it.
-int WriteFiles(const TFontWrite& write, const std::string& outputPath, const TMessages& messages) {
+// Each file the writer made, in its order; the first that cannot be written ends it. Then
+// what the writer has to tell, on standard output.
+int WriteFiles(const TFontWrite& write, const std::string& outputPath, std::ostream& out, const TMessages& messages) {
     for (const TWrittenFile& file : write.Files) {
         const std::string path = file.Name.empty() ? outputPath : FolderOf(outputPath) + file.Name;
         const TReplaceResult result = ReplaceFile(path, file.Bytes);
         if (!result.Ok()) return messages.FileError(ShownOutputName(path), result.Message());
+        messages.SeparatedLinks(ShownOutputName(path), result);
     }
+    out << write.Printed;
     return kExitOk;
 }
 
-int Convert(const TConvertOptions& options, const TFormatPair& pair, const TMessages& messages) {
+int Convert(const TConvertOptions& options, const TFormatPair& pair, std::ostream& out, const TMessages& messages) {
     const std::string shownInput = ShownInputName(options.InputPath);
     const std::string shownOutput = ShownOutputName(options.OutputPath);
-    TFontRead read = ReadFontFile(*pair.From, options.InputPath, options.Formats, TQtReadServices());
+    TFontRead read = ReadFontFile(*pair.From, options.InputPath, options.Formats, TDecoderServices());
     if (!read.Ok()) return ReportReadError(*read.Error, options.InputPath, messages);
     for (const std::string& warning : read.Warnings) messages.Warning(shownInput, warning);
     if (!pair.To->Writing.KeepsRecords) {
@@ -154,7 +176,7 @@ int Convert(const TConvertOptions& options, const TFormatPair& pair, const TMess
         const std::string path = write.ErrorFile.empty() ? options.OutputPath : FolderOf(options.OutputPath) + write.ErrorFile;
         return messages.FileError(ShownOutputName(path), write.Error->Reason);
     }
-    return WriteFiles(write, options.OutputPath, messages);
+    return WriteFiles(write, options.OutputPath, out, messages);
 }
 
 // How --help lists what can be read, and what can be written.
@@ -179,31 +201,45 @@ std::string WritePhrases() {
 const char* ConvertSynopsis() {
     static const std::string synopsis = [] {
         std::string text = "IN OUT";
-        for (const TFormatOption* option : AllFormatOptions()) {
-            text += " [--" + std::string(option->Name) +
-                    (option->ValueName.empty() ? "" : " " + std::string(option->ValueName)) + "]";
+        std::vector<std::string_view> groups;
+        for (const TFormatOption& option : FormatOptions()) {
+            if (option.Group.empty()) {
+                text += " [--" + std::string(option.Name) +
+                        (option.ValueName.empty() ? "" : " " + std::string(option.ValueName)) + "]";
+            } else if (std::find(groups.begin(), groups.end(), option.Group) == groups.end()) {
+                groups.push_back(option.Group);
+            }
         }
+        for (const std::string_view group : groups) text += " [" + std::string(group) + "]";
         return text;
     }();
     return synopsis.c_str();
 }
 
-int RunConvert(const TConvertOptions& options, std::ostream&, std::ostream& err) {
+int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, "convert");
     const auto pair = ChooseFormats(options, messages);
     if (!pair) return kExitUsage;
-    WarnOfIgnoredOptions(options.Formats, *pair, messages);
-    return Convert(options, *pair, messages);
+    WarnOfIgnoredReadOptions(options.Formats, *pair->From, messages);
+    WarnOfIgnoredWriteOptions(options.Formats, *pair->To, messages);
+    if (pair->To->Writing.CheckOutput != nullptr) {
+        if (const auto problem = pair->To->Writing.CheckOutput(NameOf(options.OutputPath))) {
+            return messages.UsageError(*problem);
+        }
+    }
+    return Convert(options, *pair, out, messages);
 }
 
 void DeclareConvert(QCommandLineParser& parser) {
+    // The command's own help adds an example of each import to the summary.
+    parser.setApplicationDescription(QString(kConvertSummary) + "\n\n" + kConvertExamples);
     parser.addPositionalArgument("IN", QString::fromStdString("The font to read: " + ReadPhrases() + "."));
     parser.addPositionalArgument("OUT", QString::fromStdString("The file to write: " + WritePhrases() + "."));
-    for (const TFormatOption* option : AllFormatOptions()) {
-        if (option->ValueName.empty()) {
-            parser.addOption({ToQString(option->Name), ToQString(option->Help)});
+    for (const TFormatOption& option : FormatOptions()) {
+        if (option.ValueName.empty()) {
+            parser.addOption({ToQString(option.Name), ToQString(option.Help)});
         } else {
-            parser.addOption({ToQString(option->Name), ToQString(option->Help), ToQString(option->ValueName)});
+            parser.addOption({ToQString(option.Name), ToQString(option.Help), ToQString(option.ValueName)});
         }
     }
 }
@@ -216,14 +252,17 @@ int RunConvertCommand(const TCommand& command, const QCommandLineParser& parser,
     TConvertOptions options;
     options.InputPath = (*arguments)[0];
     options.OutputPath = (*arguments)[1];
-    for (const TFormatOption* option : AllFormatOptions()) {
-        const QString name = ToQString(option->Name);
+    for (const TFormatOption& option : FormatOptions()) {
+        const QString name = ToQString(option.Name);
         if (!parser.isSet(name)) continue;
-        const std::string value = option->ValueName.empty() ? std::string() : ArgumentBytes(parser.value(name));
-        if (option->Check != nullptr) {
-            if (const std::optional<std::string> problem = option->Check(value)) return messages.UsageError(*problem);
+        if (!option.Excludes.empty() && parser.isSet(ToQString(option.Excludes))) {
+            return messages.UsageError(option.ExcludesReason);
         }
-        options.Formats.Set(std::string(option->Name), value);
+        const std::string value = option.ValueName.empty() ? std::string() : ArgumentBytes(parser.value(name));
+        if (option.Check != nullptr) {
+            if (const std::optional<std::string> problem = option.Check(value)) return messages.UsageError(*problem);
+        }
+        options.Formats.Set(std::string(option.Name), value);
     }
     return RunConvert(options, out, err);
 }

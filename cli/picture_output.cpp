@@ -107,7 +107,7 @@ int WriteTarget(const TOutputTarget& target, std::span<const std::uint8_t> bytes
 int WritePicture(const TOutputTarget& target, const TIndexedPicture& picture, std::ostream& out,
                  const TMessages& messages) {
     const TPngEncode png = EncodePng(picture);
-    if (!png.Ok()) return messages.FileError(ShownOutputName(target.Path), TPngEncode::kProblem);
+    if (!png.Ok()) return messages.FileError(ShownOutputName(target.Path), png.Problem);
     return WriteTarget(target, png.Bytes, out, messages);
 }
 

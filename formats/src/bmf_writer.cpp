@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "bmf/bmf_reader.h"
 #include "bmf_layout.h"
 
 namespace bmf {
 namespace {
+
+// A font has at most 256 glyphs, so no save writes a file that a load refuses as too large.
+static_assert(layout::kLargestFontSize <= kMaxFontFileSize);
 
 std::size_t EncodedSize(const TBmfFont& font, unsigned paletteCount, std::size_t infoLength) {
     std::size_t size = layout::SizeBeforeRecords(paletteCount, infoLength);

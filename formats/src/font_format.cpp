@@ -15,6 +15,12 @@ std::string TFormatError::PlaceText() const {
     return text;
 }
 
+std::string TFontRead::Message() const {
+    if (!Error) return {};
+    const std::string place = Error->PlaceText();
+    return place.empty() ? Error->Reason : place + ": " + Error->Reason;
+}
+
 TFontRead FailedRead(std::string reason, TFilePlace place) {
     TFontRead read;
     read.Error = TFormatError{std::move(reason), place};
@@ -34,11 +40,12 @@ std::optional<std::string_view> TFormatOptions::Value(std::string_view name) con
     return found->second;
 }
 
-TImageDecode TReadServices::DecodeImage(std::span<const std::uint8_t>) const {
-    return {std::nullopt, "no image decoder here"};
+TFontRead TReadServices::ReadOutlineFont(std::span<const std::uint8_t>, const TOutlineOptions&) const {
+    return FailedRead("outline fonts cannot be read here");
 }
 
 TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLimits limits) {
+    if (!name.empty() && name[0] == '/') return ReadFile(std::string(name), limits);
     const std::size_t slash = request.Path.rfind('/');
     const std::string folder(slash == std::string_view::npos ? std::string_view{} : request.Path.substr(0, slash + 1));
     return ReadFile(folder + std::string(name), limits);
@@ -54,11 +61,13 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// Why the file could not be read, in the words a load uses.
-std::string ReadFailure(const TFontFormat& format, const TFileRead& read) {
+}  // namespace
+
+std::string ReadFailureText(const TFileRead& read, std::string (*tooLarge)(const TFileRead&, std::size_t),
+                            std::size_t maxBytes) {
     if (read.Step == TReadStep::TooLarge) {
-        if (format.Reading.TooLarge != nullptr) return format.Reading.TooLarge(read, format.Reading.MaxBytes);
-        return "too large (more than " + std::to_string(format.Reading.MaxBytes) + " bytes)";
+        if (tooLarge != nullptr) return tooLarge(read, maxBytes);
+        return "too large (more than " + std::to_string(maxBytes) + " bytes)";
     }
     TLoadResult failure;
     failure.Step = read.Step;
@@ -67,8 +76,6 @@ std::string ReadFailure(const TFontFormat& format, const TFileRead& read) {
     failure.FileType = read.FileType;
     return failure.Message();
 }
-
-}  // namespace
 
 const TFontFormat* FormatOfFile(std::string_view path) {
     const std::size_t dot = path.rfind('.');
@@ -85,7 +92,7 @@ TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const
                        const TReadServices& services) {
     if (!format.CanRead()) return FailedRead(std::string(format.Name) + " is written only");
     const TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
-    if (!file.Ok()) return FailedRead(ReadFailure(format, file));
+    if (!file.Ok()) return FailedRead(ReadFailureText(file, format.Reading.TooLarge, format.Reading.MaxBytes));
     return format.Reading.Read({path, file.Bytes.Span(), options, services});
 }
 

@@ -1,15 +1,15 @@
-// The table of formats (font_format.h): each row's reader and writer wrap that format's
-// codec in the shapes the table shares.
-#include <array>
-#include <cctype>
-
+// The table of formats (font_format.h) and the options its rows take: each row's reader
+// and writer wrap that format's codec in the shapes the table shares. The imports' rows
+// are in import_formats.cpp.
 #include "bmf/angelcode_writer.h"
 #include "bmf/bdf_codec.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_text_form.h"
 #include "bmf/file_name.h"
 #include "bmf/font_format.h"
+#include "bmf/import_read.h"
 #include "bmf/png_encoder.h"
+#include "import_formats.h"
 
 namespace bmf {
 namespace {
@@ -76,35 +76,15 @@ TFontWrite WriteTextFile(const TFontWriteRequest& request) {
 
 // ---- BDF
 
-std::optional<TPaletteEntry> ParseColor(std::string_view text) {
-    if (!text.empty() && text[0] == '#') text.remove_prefix(1);
-    if (text.size() != 6) return std::nullopt;
-    std::array<std::uint8_t, 3> values{};
-    for (std::size_t n = 0; n < 3; ++n) {
-        const std::string part(text.substr(2 * n, 2));
-        if (!std::isxdigit(static_cast<unsigned char>(part[0])) || !std::isxdigit(static_cast<unsigned char>(part[1]))) {
-            return std::nullopt;
-        }
-        values[n] = static_cast<std::uint8_t>(std::stoi(part, nullptr, 16));
-    }
-    return TPaletteEntry{values[0], values[1], values[2]};
-}
-
 std::optional<std::string> CheckColor(std::string_view value) {
-    if (ParseColor(value)) return std::nullopt;
+    if (ParseRgb(value)) return std::nullopt;
     return "--color takes RRGGBB, six hex digits, not '" + PrintableFileName(value) + "'";
 }
-
-constexpr TFormatOption kBdfReadOptions[] = {
-    {"force", "", "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."},
-    {"color", "RRGGBB", "BDF in: the ink's colour (default: white, or the palette the file's BMF_ properties keep).",
-     CheckColor},
-};
 
 TFontRead ReadBdfFile(const TReadRequest& request) {
     TBdfReadOptions options;
     options.Force = request.Options.Has("force");
-    if (const auto color = request.Options.Value("color")) options.Ink = ParseColor(*color);
+    if (const auto color = request.Options.Value("color")) options.Ink = ParseRgb(*color);
     TBdfRead bdf = ReadBdf(Text(request.Bytes), options);
     if (!bdf.Ok()) {
         const bool hint = bdf.Error->GlyphDoesNotFit;
@@ -126,22 +106,32 @@ TFontWrite WriteBdfFile(const TFontWriteRequest& request) {
 // The resolution every atlas page has said it has: 100 dpi.
 constexpr std::uint32_t kPagePixelsPerMetre = 3937;
 
-constexpr TFormatOption kFntWriteOptions[] = {
-    {"opaque", "", ".fnt out: index 0 is opaque black in the atlas (default: transparent)."},
-};
+std::string PageName(std::string_view outputName) {
+    return AngelCodePageName(outputName.substr(0, outputName.rfind('.')));
+}
+
+// The page's name goes between double quotes in the .fnt, which has no escapes.
+std::optional<std::string> CheckFntOutput(std::string_view outputName) {
+    const std::string page = PageName(outputName);
+    if (FitsFntQuotes(page)) return std::nullopt;
+    return "a .fnt cannot name the page '" + PrintableFileName(page) +
+           "': a double quote or a control character cannot be quoted in it";
+}
 
 // NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left naming a
 // page that is not there.
 TFontWrite WriteFntFile(const TFontWriteRequest& request) {
-    const std::string_view name = request.OutputName;
-    const std::string pageName = AngelCodePageName(name.substr(0, name.rfind('.')));
+    const std::string pageName = PageName(request.OutputName);
     TAngelCodeExport exported =
         ExportAngelCode(request.Source.Font, request.Source.Font.InfoText, pageName, request.Options.Has("opaque"));
-    TPngEncode page = EncodePng(TRgbaImage{exported.PageWidth, exported.PageHeight, std::move(exported.PageRgba)},
-                                kPagePixelsPerMetre);
+    TImage image;
+    image.Width = exported.PageWidth;
+    image.Height = exported.PageHeight;
+    image.Pixels = std::move(exported.PageRgba);
+    TPngEncode page = EncodeFilteredPng(image, kPagePixelsPerMetre);
     TFontWrite write;
     if (!page.Ok()) {
-        write.Error = TFormatError{TPngEncode::kProblem, {}};
+        write.Error = TFormatError{page.Problem, {}};
         write.ErrorFile = pageName;
         return write;
     }
@@ -150,34 +140,103 @@ TFontWrite WriteFntFile(const TFontWriteRequest& request) {
     return write;
 }
 
+// ---- The options
+
+constexpr std::string_view kImportGroup = "import options";
+
+constexpr TFormatOption kOptions[] = {
+    {"force", "", "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."},
+    {"color", "RRGGBB",
+     "BDF in: the ink's colour (default: white, or the palette the file's BMF_ properties keep); .ttf/.otf/.ttc in: "
+     "the ink, the last grey level (default white).",
+     CheckColor},
+    {"cell", "WxH", ".png in, grid mode: each glyph's cell, in pixels.", CheckCell, "detect",
+     "--cell and --detect are two ways to read a sheet; give one", kImportGroup},
+    {"margin", "X,Y", ".png in, grid mode: where the first cell starts (default 0,0).", CheckMargin, {}, {},
+     kImportGroup},
+    {"gutter", "X,Y", ".png in, grid mode: the space between cells (default 0,0).", CheckGutter, {}, {}, kImportGroup},
+    {"first", "CODE", ".png in: the first cell's or rectangle's code (default 32).", CheckFirst, "codes",
+     "--first and --codes both say which codes the cells take; give one", kImportGroup},
+    {"codes", "LIST",
+     ".png in: the cells' or rectangles' codes in order; outline fonts: the codes to render (default 32-126). Ranges "
+     "and codes, decimal or 0x: 32-126,0xA0-0xFF.",
+     CheckCodes, {}, {}, kImportGroup},
+    {"baseline", "ROW", ".png in: the pen line's row in a cell or rectangle (default: its height, the line below it).",
+     CheckBaseline, {}, {}, kImportGroup},
+    {"pen-x", "COLUMN", ".png in, grid mode: the pen's column in a cell (default 0).", CheckPenX, {}, {},
+     kImportGroup},
+    {"fixed", "", ".png in, grid mode: the whole cell is the glyph, empty cells too.", nullptr, {}, {}, kImportGroup},
+    {"detect", "", ".png in, box mode: each glyph is a rectangle of its own colour on the key colour.", nullptr, {}, {},
+     kImportGroup},
+    {"key", "RRGGBB", ".png in: the background colour (default: the pixel at 0,0).", CheckKey, {}, {}, kImportGroup},
+    {"alpha-threshold", "N",
+     ".png and .fnt in: alpha N and more is opaque, less is background (default: only 0 and 255 are allowed).",
+     CheckAlphaThreshold, {}, {}, kImportGroup},
+    {"size", "PX", ".ttf/.otf/.ttc in: the pixel size to render; required.", CheckSize, {}, {}, kImportGroup},
+    {"levels", "N", ".ttf/.otf/.ttc in: 2 for monochrome (default), up to 16 grey levels.", CheckLevels, {}, {},
+     kImportGroup},
+    {"hinting", "MODE", ".ttf/.otf/.ttc in: native (default), auto or none.", CheckHinting, {}, {}, kImportGroup},
+    {"face", "N", ".ttf/.otf/.ttc in: the face of a collection, from 0 (default 0).", CheckFace, {}, {}, kImportGroup},
+    {"opaque", "", ".fnt out: index 0 is opaque black in the atlas (default: transparent)."},
+};
+
+constexpr std::string_view kBdfReadOptions[] = {"force", "color"};
+constexpr std::string_view kFntReadOptions[] = {"alpha-threshold"};
+constexpr std::string_view kFntWriteOptions[] = {"opaque"};
+constexpr std::string_view kSheetReadOptions[] = {"cell",     "margin", "gutter", "first", "codes",          "baseline",
+                                                  "pen-x",    "fixed",  "detect", "key",   "alpha-threshold"};
+constexpr std::string_view kOutlineReadOptions[] = {"codes", "color", "size", "levels", "hinting", "face"};
+
 // ---- The table
 
 constexpr std::string_view kBmfExtensions[] = {"bmf"};
 constexpr std::string_view kTextExtensions[] = {"txt"};
 constexpr std::string_view kBdfExtensions[] = {"bdf"};
 constexpr std::string_view kFntExtensions[] = {"fnt"};
+constexpr std::string_view kSheetExtensions[] = {"png"};
+constexpr std::string_view kOutlineExtensions[] = {"ttf", "otf", "ttc"};
 
 constexpr TFontFormat kFormats[] = {
     {"BMF",
+     "BMF fonts",
      kBmfExtensions,
-     {ReadBmfFile, kMaxFontFileSize, BmfTooLarge, ".bmf", {}, {}},
-     {WriteBmfFile, ".bmf", {}, {}, true}},
+     {ReadBmfFile, kMaxFontFileSize, BmfTooLarge, ".bmf"},
+     {WriteBmfFile, ".bmf", {}, {}, nullptr, true}},
     {"text form",
+     "text forms",
      kTextExtensions,
-     {ReadTextFile, kMaxTextFileSize, TextTooLarge, ".txt (the text form)", {}, {}},
-     {WriteTextFile, ".txt", {}, {}, true}},
+     {ReadTextFile, kMaxTextFileSize, TextTooLarge, ".txt (the text form)"},
+     {WriteTextFile, ".txt", {}, {}, nullptr, true}},
     {"BDF",
+     "BDF fonts",
      kBdfExtensions,
-     {ReadBdfFile, kMaxTextFileSize, TextTooLarge, ".bdf", kBdfReadOptions, "BDF input"},
-     {WriteBdfFile, ".bdf", {}, {}, false}},
+     {ReadBdfFile, kMaxTextFileSize, TextTooLarge, ".bdf", kBdfReadOptions},
+     {WriteBdfFile, ".bdf"}},
     {"AngelCode BMFont",
+     "AngelCode fonts",
      kFntExtensions,
-     {},
-     {WriteFntFile, ".fnt with NAME_0.png beside it", kFntWriteOptions, ".fnt output", false}},
+     {ReadFntFile, kMaxImportFileSize, ImportTooLarge, ".fnt (AngelCode text)", kFntReadOptions},
+     {WriteFntFile,
+      ".fnt with NAME_0.png beside it (a .fnt names its page in double quotes, so NAME may hold no double quote or "
+      "control character)",
+      kFntWriteOptions, ".fnt output", CheckFntOutput}},
+    {"PNG sheet",
+     "PNG sheets",
+     kSheetExtensions,
+     {ReadSheetFile, kMaxImportFileSize, ImportTooLarge, ".png (a sprite sheet)", kSheetReadOptions, CheckSheetOptions},
+     {WriteSheetFile, ".png (a grid sheet; the options that read it back are printed)"}},
+    {"outline font",
+     "outline fonts",
+     kOutlineExtensions,
+     {ReadOutlineFile, kMaxImportFileSize, ImportTooLarge, ".ttf/.otf/.ttc (an outline font)", kOutlineReadOptions,
+      CheckOutlineOptions},
+     {}},
 };
 
 }  // namespace
 
 std::span<const TFontFormat> FontFormats() { return kFormats; }
+
+std::span<const TFormatOption> FormatOptions() { return kOptions; }
 
 }  // namespace bmf

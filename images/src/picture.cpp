@@ -40,8 +40,10 @@ std::optional<TIndexedPicture> IndexRgb32(int width, int height, std::span<const
     return picture;
 }
 
-TRgbaImage Rgb32ToRgba(int width, int height, std::span<const std::uint32_t> pixels) {
-    TRgbaImage image{width, height, {}};
+TImage Rgb32ToRgba(int width, int height, std::span<const std::uint32_t> pixels) {
+    TImage image;
+    image.Width = width;
+    image.Height = height;
     image.Pixels.reserve(static_cast<std::size_t>(width) * height * 4);
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
         for (const int shift : {16, 8, 0}) image.Pixels.push_back(static_cast<std::uint8_t>(pixels[i] >> shift));

@@ -46,8 +46,10 @@ std::vector<std::uint8_t> Header(int width, int height, std::uint8_t colorType) 
 
 TPngEncode Finish(std::vector<std::uint8_t>& out) {
     EndChunk(out, BeginChunk(out, "IEND"));
-    return {std::move(out)};
+    return {std::move(out), {}};
 }
+
+TPngEncode Failed() { return {{}, "cannot encode the PNG"}; }
 
 // ---- Palette pictures
 
@@ -219,7 +221,7 @@ private:
 // Each row behind the cheapest of the filters libpng tries, the first of equals. It tries
 // all five, less those that have nothing to work with: on a picture one row high those that
 // look at the row above (up, average, Paeth), on one a pixel wide those that look left.
-bool PutRgbaData(std::vector<std::uint8_t>& out, const TRgbaImage& image) {
+bool PutRgbaData(std::vector<std::uint8_t>& out, const TImage& image) {
     std::array<bool, 5> tried = {true, image.Width > 1, image.Height > 1, image.Width > 1 && image.Height > 1,
                                  image.Width > 1 && image.Height > 1};
     const bool filtered = tried[1] || tried[2];
@@ -259,11 +261,12 @@ TPngEncode EncodePng(const TIndexedPicture& picture) {
         for (const int shift : {0, 8, 16}) out.push_back(static_cast<std::uint8_t>(color >> shift));
     }
     EndChunk(out, chunk);
-    if (!PutIndexedData(out, picture)) return {};
+    if (!PutIndexedData(out, picture)) return Failed();
     return Finish(out);
 }
 
-TPngEncode EncodePng(const TRgbaImage& image, std::uint32_t pixelsPerMetre) {
+TPngEncode EncodeFilteredPng(const TImage& image, std::uint32_t pixelsPerMetre) {
+    if (image.Kind != TImageKind::Rgba) return Failed();
     std::vector<std::uint8_t> out = Header(image.Width, image.Height, 6);
     if (pixelsPerMetre != 0) {
         const std::size_t chunk = BeginChunk(out, "pHYs");
@@ -272,7 +275,7 @@ TPngEncode EncodePng(const TRgbaImage& image, std::uint32_t pixelsPerMetre) {
         out.push_back(1);  // the unit: the metre
         EndChunk(out, chunk);
     }
-    if (!PutRgbaData(out, image)) return {};
+    if (!PutRgbaData(out, image)) return Failed();
     return Finish(out);
 }
 

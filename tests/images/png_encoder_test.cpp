@@ -49,8 +49,11 @@ const TRgbaCase kRgbaCases[] = {
     {"LargeSparse", 1024, 300, 1}, {"Empty", 512, 512, 3},
 };
 
-TRgbaImage Picture(const TRgbaCase& row) {
-    TRgbaImage image{row.Width, row.Height, std::vector<std::uint8_t>(std::size_t(row.Width) * row.Height * 4)};
+TImage Picture(const TRgbaCase& row) {
+    TImage image;
+    image.Width = row.Width;
+    image.Height = row.Height;
+    image.Pixels.resize(std::size_t(row.Width) * row.Height * 4);
     std::mt19937 random(7);
     for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
         switch (row.Kind) {
@@ -66,8 +69,8 @@ TRgbaImage Picture(const TRgbaCase& row) {
 class EncodeRgbaPng : public testing::TestWithParam<TRgbaCase> {};
 
 TEST_P(EncodeRgbaPng, IsWhatQtsWriterMakes) {
-    const TRgbaImage image = Picture(GetParam());
-    const TPngEncode png = EncodePng(image, 3937);
+    const TImage image = Picture(GetParam());
+    const TPngEncode png = EncodeFilteredPng(image, 3937);
     ASSERT_TRUE(png.Ok());
 
     QImage wrapped(image.Pixels.data(), image.Width, image.Height, qsizetype(image.Width) * 4,

@@ -17,54 +17,10 @@
 #include "bmf/bmf_records.h"
 #include "bmf/file_read.h"
 #include "bmf/font.h"
-#include "bmf/picture.h"
+#include "bmf/font_read.h"
+#include "bmf/outline_font.h"
 
 namespace bmf {
-
-// ---- What a read gives
-
-// Where in a file a problem is. Formats made of lines count lines and columns from 1, the
-// column in bytes; 0 means there is none (a binary format, or a problem of the whole file).
-struct TFilePlace {
-    std::size_t Line = 0;
-    std::size_t Column = 0;
-};
-
-struct TFormatError {
-    std::string Reason;  // lower case, no full stop: "the file ends before ENDFONT"
-    TFilePlace Place;
-
-    // "LINE:COLUMN", "LINE" or "" as it follows a file's name ("font.txt:4:2").
-    std::string PlaceText() const;
-};
-
-// The one shape of every reader's result.
-struct TFontRead {
-    // Complete only when Ok(), with the info text and the palette count it came with (a
-    // save keeps a palette larger than the glyphs use).
-    TBmfFont Font;
-    // What the reader left out or changed; the font is good all the same. Shown as
-    // "bmf-tool: FILE: warning: ..." by convert.
-    std::vector<std::string> Warnings;
-    std::optional<TFormatError> Error;  // why there is no font
-
-    // Only from the readers of the formats that hold a BMF file record for record (the file
-    // itself and its text form): the records exactly as read, which the writers of those
-    // formats write back unchanged, so that a conversion between them keeps every byte.
-    // Font is then what a load of those records gives.
-    std::optional<TBmfRecords> Records;
-    // What Font lost against Records (a repeated code, pixels beyond the palette) that
-    // Warnings do not already say: only a writer of the font, not of the records, loses it.
-    std::vector<std::string> FontLosses;
-    // What a text written from this font should tell its reader (the damage of the file it
-    // came from); the text form writes them as comments.
-    std::vector<std::string> Notes;
-
-    bool Ok() const { return !Error.has_value(); }
-};
-
-// A read that failed, for readers to return.
-TFontRead FailedRead(std::string reason, TFilePlace place = {});
 
 // ---- Options
 
@@ -85,7 +41,7 @@ private:
     std::vector<std::pair<std::string, std::string>> Values_;
 };
 
-// An option a row declares; the command line offers it as --Name.
+// An option of one or more rows (FormatOptions); the command line offers it as --Name.
 struct TFormatOption {
     std::string_view Name;
     std::string_view ValueName;  // "RRGGBB"; empty for a switch
@@ -93,28 +49,37 @@ struct TFormatOption {
     // Why a value is refused, as a usage error says it ("--color takes RRGGBB, ..."), or
     // nothing when it is good. Checked before anything is read. Null: any value will do.
     std::optional<std::string> (*Check)(std::string_view value) = nullptr;
+    // An option this one may not be given with, and the usage error that says so.
+    std::string_view Excludes;
+    std::string_view ExcludesReason;
+    // A synopsis shows the options of a group as one "[GROUP]", and others by name.
+    std::string_view Group;
 };
+
+// Every option any row takes, each once, in the order --help lists them.
+std::span<const TFormatOption> FormatOptions();
 
 // ---- What a reader is given
 
-// Images are decoded at the edge (the window and bmf-tool have Qt's decoders); the core
-// sees pixels. A reader of a format that holds or names images asks for them here.
+// What a reader may need from the edge, where the libraries that render fonts live. PNG
+// files are decoded by images/ (png_codec.h), which every reader may use.
 class TReadServices {
 public:
     virtual ~TReadServices() = default;
-    // The image file's pixels, or why not. Without a decoder: "no image decoder here".
-    virtual TImageDecode DecodeImage(std::span<const std::uint8_t> bytes) const;
+    // The outline font's glyphs as FreeType renders them, as a font. Without a rasteriser:
+    // "outline fonts cannot be read here".
+    virtual TFontRead ReadOutlineFont(std::span<const std::uint8_t> bytes, const TOutlineOptions& options) const;
 };
 
 struct TReadRequest {
     std::string_view Path;                // the file's name, for ReadBeside
     std::span<const std::uint8_t> Bytes;  // the whole file, at most the row's MaxBytes
-    const TFormatOptions& Options;
+    const TFormatOptions& Options;        // checked (TFormatOption::Check, TFormatReading::CheckOptions)
     const TReadServices& Services;
 };
 
-// A file the input names (a page of an atlas), relative to the input's folder, read whole
-// under the limits.
+// A file the input names (a page of an atlas): relative to the input's folder unless it
+// starts with '/', read whole under the limits.
 TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLimits limits);
 
 // ---- What a write gives
@@ -147,6 +112,9 @@ struct TFontWrite {
     // that it never names one that is not there.
     std::vector<TWrittenFile> Files;
     std::vector<std::string> Warnings;  // what the format could not hold
+    // What to tell the user once the files are written, on standard output (the options
+    // that read a sheet back); empty for nothing.
+    std::string Printed;
     std::optional<TFormatError> Error;  // nothing was written
     std::string ErrorFile;              // the file Error concerns, as in Files
 
@@ -164,23 +132,29 @@ struct TFormatReading {
     // The reason a file over MaxBytes is refused, for the read's result; null: the words
     // every other read uses ("too large (...)").
     std::string (*TooLarge)(const TFileRead& read, std::size_t maxBytes) = nullptr;
-    std::string_view Phrase;     // how lists of what can be read show it: ".txt (the text form)"
-    std::span<const TFormatOption> Options;
-    std::string_view OptionsScope;  // where Options apply, for a warning: "BDF input"
+    std::string_view Phrase;  // how lists of what can be read show it: ".txt (the text form)"
+    std::span<const std::string_view> Options;  // the names of the options the reader takes
+    // A usage problem of the options for this input (a sheet without --cell or --detect),
+    // checked before anything is read; null: none.
+    std::optional<std::string> (*CheckOptions)(const TFormatOptions& options) = nullptr;
 };
 
 struct TFormatWriting {
     TFontWriter Write = nullptr;  // null: the format is read only
     std::string_view Phrase;      // how lists of what can be written show it: ".fnt with NAME_0.png beside it"
-    std::span<const TFormatOption> Options;
-    std::string_view OptionsScope;  // ".fnt output"
+    std::span<const std::string_view> Options;  // the names of the options the writer takes
+    std::string_view OptionsScope;  // where they apply, for a warning: ".fnt output"
+    // A usage problem of the output's file name (one a .fnt cannot name its page after),
+    // checked before anything is read; null: none.
+    std::optional<std::string> (*CheckOutput)(std::string_view outputName) = nullptr;
     // The writer writes Source.Records exactly, not the font: nothing that a load of the
     // records loses is lost (BMF and its text form).
     bool KeepsRecords = false;
 };
 
 struct TFontFormat {
-    std::string_view Name;                         // "BDF"
+    std::string_view Name;    // "BDF"
+    std::string_view Plural;  // as messages name files of the kind: "outline fonts"
     std::span<const std::string_view> Extensions;  // lower case, without the dot; the first is shown
     TFormatReading Reading;
     TFormatWriting Writing;
@@ -196,6 +170,11 @@ std::span<const TFontFormat> FontFormats();
 const TFontFormat* FormatOfFile(std::string_view path);
 
 // ---- Reading and writing through a row
+
+// Why a file could not be read, in the words a load uses ("cannot open: ..."); a file over
+// the limit in those of `tooLarge`, or "too large (more than N bytes)" without it.
+std::string ReadFailureText(const TFileRead& read, std::string (*tooLarge)(const TFileRead&, std::size_t),
+                            std::size_t maxBytes);
 
 // Reads the file whole under the row's limit and runs its reader; a file that cannot be
 // read is an error without a place, in the words a load uses ("cannot open: ...").

@@ -11,7 +11,7 @@
 
 #include "bmf/cli/image_size.h"
 #include "bmf/cli/indexed_canvas.h"
-#include "bmf/cli/outcome.h"
+#include "bmf/outcome.h"
 #include "bmf/font.h"
 #include "bmf/font_format.h"
 

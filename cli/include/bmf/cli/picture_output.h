@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bmf/cli/indexed_canvas.h"
-#include "bmf/cli/outcome.h"
+#include "bmf/outcome.h"
 #include "bmf/cli/tool_output.h"
 
 namespace bmf {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "bmf/cli/outcome.h"
+#include "bmf/outcome.h"
 
 namespace bmf {
 

@@ -1,4 +1,4 @@
-// A command's step that gives a value or the reason it could not, worded for a message.
+// A step that gives a value or the reason it could not, worded for a message.
 #pragma once
 
 #include <optional>
