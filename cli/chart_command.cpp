@@ -136,11 +136,9 @@ std::string TooLargeProblem(const TChartLayout& layout) {
 
 int ChartOne(const TChartOptions& options, const std::string& path, const TOutputTarget& target, std::ostream& out,
              const TMessages& messages) {
-    const auto input = ReadFontOrReport(path, messages);
-    if (!input) return kExitFailure;
-    const TOutcome<TIndexedCanvas> chart = DrawChart(options, input->Font);
-    if (!chart.Ok()) return messages.FileError(ShownInputName(path), chart.Problem);
-    return WritePicture(target, chart.Value->Picture(), out, messages);
+    const std::optional<TIndexedCanvas> chart = ChartOfFile(options, path, messages);
+    if (!chart) return kExitFailure;
+    return WritePicture(target, chart->Picture(), out, messages);
 }
 
 }  // namespace
@@ -154,6 +152,15 @@ TOutcome<TIndexedCanvas> DrawChart(const TChartOptions& options, const TBmfFont&
     DrawGlyphs(canvas, layout, chosen, font, options.Scale);
     DrawLabels(canvas, layout, chosen);
     return chart;
+}
+
+std::optional<TIndexedCanvas> ChartOfFile(const TChartOptions& options, const std::string& path,
+                                          const TMessages& messages) {
+    const auto input = ReadFontOrReport(path, messages);
+    if (!input) return std::nullopt;
+    TOutcome<TIndexedCanvas> chart = DrawChart(options, input->Font);
+    if (!chart.Ok()) messages.FileError(ShownInputName(path), chart.Problem);
+    return std::move(chart.Value);
 }
 
 int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err) {

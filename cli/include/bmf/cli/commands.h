@@ -17,6 +17,8 @@
 
 namespace bmf {
 
+class TMessages;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // a file cannot be read, is not a font or cannot be written
 inline constexpr int kExitUsage = 2;    // the command line itself is wrong
@@ -78,6 +80,11 @@ struct TConvertOptions {
 // What chart draws of the font: every glyph in its cell with its code beneath; the
 // problem when the picture would exceed the limits.
 TOutcome<TIndexedCanvas> DrawChart(const TChartOptions& options, const TBmfFont& font);
+// The chart of the font file, as the command draws it before it writes the picture;
+// nothing when the file cannot be read, is not a font or its chart is too large, which
+// `messages` reports.
+std::optional<TIndexedCanvas> ChartOfFile(const TChartOptions& options, const std::string& path,
+                                          const TMessages& messages);
 
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err);
