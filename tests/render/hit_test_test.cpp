@@ -9,6 +9,7 @@
 #include "bmf/text_renderer.h"
 #include "render_cases.h"
 #include "support/case_name.h"
+#include "support/rendered.h"
 
 namespace bmf::test {
 namespace {
@@ -20,10 +21,7 @@ constexpr TPaletteEntry kMark{1, 2, 3};
 constexpr std::uint8_t kMarkIndex = 255;
 
 TRasterCanvas Render(const TRenderCase& c, const TBmfFont& font) {
-    TRasterCanvas canvas(c.CanvasWidth, c.CanvasHeight);
-    TPen pen;
-    RenderText(canvas, c.AreaWidth, c.AreaHeight, font, c.Text, c.Scale, pen);
-    return canvas;
+    return RenderedCanvas(font, c.Text, c.Scale, c.CanvasWidth, c.CanvasHeight, TRenderArea{c.AreaWidth, c.AreaHeight});
 }
 
 std::optional<TTextHit> HitOn(const TRenderCase& c, const TBmfFont& font, int x, int y) {
