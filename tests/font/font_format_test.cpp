@@ -33,6 +33,19 @@ TEST(FontFormats, EachExtensionNamesOneRowInAnyCase) {
     EXPECT_EQ(FormatOfFile("font.png.zip"), nullptr);
 }
 
+// A row that names an option nobody declared would take a value the command line never
+// offers; one declared twice would be offered twice.
+TEST(FontFormats, EveryOptionARowTakesIsDeclaredOnce) {
+    std::set<std::string_view> declared;
+    for (const TFormatOption& option : FormatOptions()) EXPECT_TRUE(declared.insert(option.Name).second) << option.Name;
+    for (const TFontFormat& format : FontFormats()) {
+        for (const auto* names : {&format.Reading.Options, &format.Writing.Options}) {
+            for (const std::string_view name : *names) EXPECT_TRUE(declared.count(name)) << format.Name << ": " << name;
+        }
+        EXPECT_EQ(format.Writing.Options.empty(), format.Writing.OptionsScope.empty()) << format.Name;
+    }
+}
+
 TEST(FontFormats, OptionsKeepTheLastValueGiven) {
     TFormatOptions options;
     options.Set("color", "FF0000");
