@@ -95,8 +95,16 @@ constexpr std::size_t kRgbaBytes = 4;
 // libpng's output buffer: the compressed data goes out in IDAT chunks of this size.
 constexpr std::size_t kIdatSize = 8192;
 
-// A filter byte's cost as libpng weighs it: its distance from 0 read as a signed byte.
-std::size_t Cost(std::uint8_t value) { return value < 128 ? value : 256u - value; }
+// A filtered row's cost as libpng weighs it: each byte's distance from 0, read as a signed
+// byte, summed.
+std::size_t RowCost(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t cost = 0;  // 128 a byte at most: far below 2^32 for any row a picture has
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto value = static_cast<std::int8_t>(bytes[i]);
+        cost += static_cast<std::uint32_t>(value < 0 ? -value : value);
+    }
+    return cost;
+}
 
 std::uint8_t Paeth(int a, int b, int c) {
     const int p = a + b - c;
@@ -107,27 +115,31 @@ std::uint8_t Paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pb <= pc ? b : c);
 }
 
-// The row behind filter `type` (1 sub, 2 up, 3 average, 4 Paeth) into `out`, with its
-// cost; `previous` is the row above, zeros for the first.
-std::size_t FilterRow(int type, const std::uint8_t* row, const std::uint8_t* previous, std::size_t size,
-                      std::uint8_t* out) {
-    std::size_t cost = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const int a = i >= kRgbaBytes ? row[i - kRgbaBytes] : 0;
-        const int b = previous[i];
-        const int c = i >= kRgbaBytes ? previous[i - kRgbaBytes] : 0;
-        int predicted = 0;
-        switch (type) {
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            default: predicted = Paeth(a, b, c); break;
-        }
-        out[i] = static_cast<std::uint8_t>(row[i] - predicted);
-        cost += Cost(out[i]);
-    }
-    return cost;
+// The predictor of filter `Type` (1 sub, 2 up, 3 average, 4 Paeth) from the bytes to the
+// left (a), above (b) and above left (c).
+template <int Type>
+int Predict(int a, int b, int c) {
+    if constexpr (Type == 1) return a;
+    if constexpr (Type == 2) return b;
+    if constexpr (Type == 3) return (a + b) / 2;
+    return Paeth(a, b, c);
 }
+
+// The row behind filter `Type` into `out`, and its cost; `previous` is the row above,
+// zeros for the first. Each byte depends on the row's own bytes only, not on those
+// filtered before it, so the loop runs on whole vectors.
+template <int Type>
+std::size_t FilterRow(const std::uint8_t* row, const std::uint8_t* previous, std::size_t size, std::uint8_t* out) {
+    const std::size_t first = std::min(size, kRgbaBytes);
+    for (std::size_t i = 0; i < first; ++i) out[i] = static_cast<std::uint8_t>(row[i] - Predict<Type>(0, previous[i], 0));
+    for (std::size_t i = first; i < size; ++i) {
+        out[i] = static_cast<std::uint8_t>(row[i] - Predict<Type>(row[i - kRgbaBytes], previous[i], previous[i - kRgbaBytes]));
+    }
+    return RowCost(out, size);
+}
+
+using TFilterRow = std::size_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::uint8_t*);
+constexpr TFilterRow kFilters[] = {nullptr, FilterRow<1>, FilterRow<2>, FilterRow<3>, FilterRow<4>};
 
 // The deflate stream, emitted as libpng emits it: an IDAT chunk each time its buffer fills.
 class TIdatWriter {
@@ -222,28 +234,28 @@ private:
 // all five, less those that have nothing to work with: on a picture one row high those that
 // look at the row above (up, average, Paeth), on one a pixel wide those that look left.
 bool PutRgbaData(std::vector<std::uint8_t>& out, const TImage& image) {
-    std::array<bool, 5> tried = {true, image.Width > 1, image.Height > 1, image.Width > 1 && image.Height > 1,
-                                 image.Width > 1 && image.Height > 1};
+    const std::array<bool, 5> tried = {true, image.Width > 1, image.Height > 1, image.Width > 1 && image.Height > 1,
+                                       image.Width > 1 && image.Height > 1};
     const bool filtered = tried[1] || tried[2];
     const std::size_t rowSize = static_cast<std::size_t>(image.Width) * kRgbaBytes;
     TIdatWriter idat(out, (rowSize + 1) * static_cast<std::size_t>(image.Height), filtered);
     const std::vector<std::uint8_t> zeros(rowSize, 0);
+    // The best row so far and the one being tried, each behind its filter-type byte.
     std::vector<std::uint8_t> best(rowSize + 1);
-    std::vector<std::uint8_t> trial(rowSize);
+    std::vector<std::uint8_t> trial(rowSize + 1);
     for (int y = 0; y < image.Height; ++y) {
         const std::uint8_t* row = image.Pixels.data() + static_cast<std::size_t>(y) * rowSize;
         const std::uint8_t* previous = y == 0 ? zeros.data() : row - rowSize;
         best[0] = 0;
         std::copy(row, row + rowSize, best.begin() + 1);
-        std::size_t least = 0;
-        for (std::size_t i = 0; i < rowSize; ++i) least += Cost(row[i]);
+        std::size_t least = RowCost(row, rowSize);
         for (int type = 1; type <= 4; ++type) {
             if (!tried[static_cast<std::size_t>(type)]) continue;
-            const std::size_t cost = FilterRow(type, row, previous, rowSize, trial.data());
+            const std::size_t cost = kFilters[type](row, previous, rowSize, trial.data() + 1);
             if (cost >= least) continue;
             least = cost;
-            best[0] = static_cast<std::uint8_t>(type);
-            std::copy(trial.begin(), trial.end(), best.begin() + 1);
+            trial[0] = static_cast<std::uint8_t>(type);
+            best.swap(trial);
         }
         if (!idat.Put(best.data(), best.size())) return false;
     }
