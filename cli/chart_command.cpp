@@ -105,7 +105,8 @@ void DrawGlyphs(TIndexedCanvas& canvas, const TChartLayout& layout, const TChart
                 std::uint8_t scale) {
     for (std::size_t i = 0; i < chosen.Cells.size(); ++i) {
         if (chosen.Cells[i].Missing) continue;
-        TMovedCanvas moved(canvas, layout.AreaLeft(i) - layout.GlyphArea.Left, layout.AreaTop(i) - layout.GlyphArea.Top);
+        TMovedCanvas moved(canvas, layout.AreaLeft(i) - layout.GlyphArea.Left,
+                           layout.AreaTop(i) - layout.GlyphArea.Top);
         TPen pen;
         RenderText(moved, 0, 0, font, std::string(1, static_cast<char>(chosen.Cells[i].Code)), scale, pen);
     }
@@ -146,7 +147,9 @@ int ChartOne(const TChartOptions& options, const std::string& path, const TOutpu
 TOutcome<TIndexedCanvas> DrawChart(const TChartOptions& options, const TBmfFont& font) {
     const TChartCells chosen = ChooseCells(options, font);
     const TChartLayout layout = LayOut(options, chosen);
-    if (!SizeWithinLimits(layout.Width, layout.Height)) return TOutcome<TIndexedCanvas>::Failed(TooLargeProblem(layout));
+    if (!SizeWithinLimits(layout.Width, layout.Height)) {
+        return TOutcome<TIndexedCanvas>::Failed(TooLargeProblem(layout));
+    }
     TOutcome<TIndexedCanvas> chart;
     TIndexedCanvas& canvas = chart.Value.emplace(static_cast<int>(layout.Width), static_cast<int>(layout.Height));
     DrawGlyphs(canvas, layout, chosen, font, options.Scale);

@@ -2,6 +2,7 @@
 // formats (font_format.h) that the file's extension names. Everything here goes through
 // the rows: the lists in the help and the messages, the options and what they apply to.
 #include <QCommandLineParser>
+#include <algorithm>
 
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
@@ -173,7 +174,8 @@ int Convert(const TConvertOptions& options, const TFormatPair& pair, std::ostrea
     const TFontWrite write = pair.To->Writing.Write({*source.Source, NameOf(options.OutputPath), options.Formats});
     for (const std::string& warning : write.Warnings) messages.Warning(shownOutput, warning);
     if (!write.Ok()) {
-        const std::string path = write.ErrorFile.empty() ? options.OutputPath : FolderOf(options.OutputPath) + write.ErrorFile;
+        const std::string path =
+            write.ErrorFile.empty() ? options.OutputPath : FolderOf(options.OutputPath) + write.ErrorFile;
         return messages.FileError(ShownOutputName(path), write.Error->Reason);
     }
     return WriteFiles(write, options.OutputPath, out, messages);

@@ -157,26 +157,21 @@ TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes,
     using TFaceOutcome = TOutcome<TOutlineFace>;
     TOutlineFace result;
     FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0) {
-        return TFaceOutcome::Failed("FreeType cannot start");
-    }
+    if (FT_Init_FreeType(&rawLibrary) != 0) return TFaceOutcome::Failed("FreeType cannot start");
     const TLibrary library(rawLibrary);
     FT_Face rawFace = nullptr;
     const auto size = static_cast<FT_Long>(bytes.size());
     // Index -1 opens nothing but says how many faces the file has.
     FT_Error problem = FT_New_Memory_Face(library.get(), bytes.data(), size, -1, &rawFace);
-    if (problem) {
-        return TFaceOutcome::Failed(FontProblem(problem));
-    }
+    if (problem) return TFaceOutcome::Failed(FontProblem(problem));
     const FT_Long faces = rawFace->num_faces;
     FT_Done_Face(rawFace);
     if (options.Face < 0 || options.Face >= faces) {
-        return TFaceOutcome::Failed("the file has " + std::to_string(faces) + (faces == 1 ? " face" : " faces") + ", numbered from 0 (see --face)");
+        return TFaceOutcome::Failed("the file has " + std::to_string(faces) + (faces == 1 ? " face" : " faces") +
+                                    ", numbered from 0 (see --face)");
     }
     problem = FT_New_Memory_Face(library.get(), bytes.data(), size, options.Face, &rawFace);
-    if (problem) {
-        return TFaceOutcome::Failed(FontProblem(problem));
-    }
+    if (problem) return TFaceOutcome::Failed(FontProblem(problem));
     const TFace face(rawFace);
     if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0) {
         FT_Set_Charmap(face.get(), face->charmaps[0]);
@@ -197,7 +192,8 @@ TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes,
             continue;
         }
         if ((problem = FT_Load_Glyph(face.get(), index, flags)) != 0) {
-            return TFaceOutcome::Failed("the glyph of code " + std::to_string(code) + " (" + CodeName(ch) + "): " + FontProblem(problem));
+            return TFaceOutcome::Failed("the glyph of code " + std::to_string(code) + " (" + CodeName(ch) +
+                                        "): " + FontProblem(problem));
         }
         const FT_GlyphSlot slot = face->glyph;
         TOutlineGlyph glyph;
@@ -211,8 +207,8 @@ TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes,
         if (glyph.Width > 255 || glyph.Height > 255) {
             glyph.Coverage.clear();  // BuildOutlineFont names it; its pixels are never kept
         } else if (!Coverage(library.get(), slot->bitmap, glyph.Coverage)) {
-            return TFaceOutcome::Failed("the glyph of code " + std::to_string(code) + " (" + CodeName(ch) + ") has a bitmap of a kind "
-                    "that is not read");
+            return TFaceOutcome::Failed("the glyph of code " + std::to_string(code) + " (" + CodeName(ch) +
+                                        ") has a bitmap of a kind that is not read");
         }
         result.Glyphs.push_back(std::move(glyph));
     }

@@ -494,7 +494,8 @@ private:
         for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
             Temporary_ = kTemporaryPrefix + RandomSuffix();
             Pending_.emplace();
-            linked = Pending_->Name(Target_.DirFd, Temporary_, [&] { return Ops_.Link(Fd_, Target_.DirFd, Temporary_); });
+            linked = Pending_->Name(Target_.DirFd, Temporary_,
+                                    [&] { return Ops_.Link(Fd_, Target_.DirFd, Temporary_); });
             if (linked != 0) Pending_.reset();
             if (linked != 0 && errno != EEXIST) break;
         }

@@ -1,6 +1,7 @@
 #include "import_formats.h"
 
 #include <charconv>
+#include <tuple>
 
 #include "bmf/angelcode_reader.h"
 #include "bmf/file_name.h"
@@ -75,7 +76,9 @@ int Number(const TFormatOptions& options, std::string_view name, int fallback) {
     return value ? WholeNumber(*value, -(1 << 30), 1 << 30).value_or(fallback) : fallback;
 }
 
-std::vector<std::uint8_t> Codes(std::string_view text) { return ParseCodeList(text).Value.value_or(std::vector<std::uint8_t>{}); }
+std::vector<std::uint8_t> Codes(std::string_view text) {
+    return ParseCodeList(text).Value.value_or(std::vector<std::uint8_t>{});
+}
 
 std::optional<int> AlphaThreshold(const TFormatOptions& options) {
     if (!options.Has("alpha-threshold")) return std::nullopt;
@@ -90,8 +93,12 @@ TSheetOptions SheetOptions(const TFormatOptions& options) {
         sheet.CellHeight = size.second;
     }
     if (options.Has("detect")) sheet.Mode = TSheetMode::Detect;
-    if (const auto margin = options.Value("margin")) std::tie(sheet.MarginX, sheet.MarginY) = Pair(*margin).value_or(std::pair{0, 0});
-    if (const auto gutter = options.Value("gutter")) std::tie(sheet.GutterX, sheet.GutterY) = Pair(*gutter).value_or(std::pair{0, 0});
+    if (const auto margin = options.Value("margin")) {
+        std::tie(sheet.MarginX, sheet.MarginY) = Pair(*margin).value_or(std::pair{0, 0});
+    }
+    if (const auto gutter = options.Value("gutter")) {
+        std::tie(sheet.GutterX, sheet.GutterY) = Pair(*gutter).value_or(std::pair{0, 0});
+    }
     if (const auto first = options.Value("first")) {
         if (const std::vector<std::uint8_t> codes = Codes(*first); !codes.empty()) sheet.First = codes.front();
     }

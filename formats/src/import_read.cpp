@@ -37,7 +37,8 @@ TOutcome<std::vector<std::uint8_t>> ParseCodeList(std::string_view text) {
         const std::optional<unsigned> first = ParseCode(item.substr(0, dash));
         const std::optional<unsigned> last = dash == std::string_view::npos ? first : ParseCode(item.substr(dash + 1));
         if (!first || !last) {
-            return TCodes::Failed("'" + std::string(item) + "' is not a code 0..255 or a range of them (32-126, 0xA0-0xFF)");
+            return TCodes::Failed("'" + std::string(item) +
+                                  "' is not a code 0..255 or a range of them (32-126, 0xA0-0xFF)");
         }
         if (*last < *first) return TCodes::Failed("the range '" + std::string(item) + "' runs backwards");
         for (unsigned code = *first; code <= *last; ++code) {

@@ -131,9 +131,12 @@ int Predict(int a, int b, int c) {
 template <int Type>
 std::size_t FilterRow(const std::uint8_t* row, const std::uint8_t* previous, std::size_t size, std::uint8_t* out) {
     const std::size_t first = std::min(size, kRgbaBytes);
-    for (std::size_t i = 0; i < first; ++i) out[i] = static_cast<std::uint8_t>(row[i] - Predict<Type>(0, previous[i], 0));
+    for (std::size_t i = 0; i < first; ++i) {
+        out[i] = static_cast<std::uint8_t>(row[i] - Predict<Type>(0, previous[i], 0));
+    }
     for (std::size_t i = first; i < size; ++i) {
-        out[i] = static_cast<std::uint8_t>(row[i] - Predict<Type>(row[i - kRgbaBytes], previous[i], previous[i - kRgbaBytes]));
+        const int predicted = Predict<Type>(row[i - kRgbaBytes], previous[i], previous[i - kRgbaBytes]);
+        out[i] = static_cast<std::uint8_t>(row[i] - predicted);
     }
     return RowCost(out, size);
 }

@@ -43,17 +43,17 @@ private:
 
 // An option of one or more rows (FormatOptions); the command line offers it as --Name.
 struct TFormatOption {
-    std::string_view Name;
-    std::string_view ValueName;  // "RRGGBB"; empty for a switch
-    std::string_view Help;       // --help's text for it, whole
+    std::string_view Name = {};
+    std::string_view ValueName = {};  // "RRGGBB"; empty for a switch
+    std::string_view Help = {};       // --help's text for it, whole
     // Why a value is refused, as a usage error says it ("--color takes RRGGBB, ..."), or
     // nothing when it is good. Checked before anything is read. Null: any value will do.
     std::optional<std::string> (*Check)(std::string_view value) = nullptr;
     // An option this one may not be given with, and the usage error that says so.
-    std::string_view Excludes;
-    std::string_view ExcludesReason;
+    std::string_view Excludes = {};
+    std::string_view ExcludesReason = {};
     // A synopsis shows the options of a group as one "[GROUP]", and others by name.
-    std::string_view Group;
+    std::string_view Group = {};
 };
 
 // Every option any row takes, each once, in the order --help lists them.
@@ -132,8 +132,8 @@ struct TFormatReading {
     // The reason a file over MaxBytes is refused, for the read's result; null: the words
     // every other read uses ("too large (...)").
     std::string (*TooLarge)(const TFileRead& read, std::size_t maxBytes) = nullptr;
-    std::string_view Phrase;  // how lists of what can be read show it: ".txt (the text form)"
-    std::span<const std::string_view> Options;  // the names of the options the reader takes
+    std::string_view Phrase = {};  // how lists of what can be read show it: ".txt (the text form)"
+    std::span<const std::string_view> Options = {};  // the names of the options the reader takes
     // A usage problem of the options for this input (a sheet without --cell or --detect),
     // checked before anything is read; null: none.
     std::optional<std::string> (*CheckOptions)(const TFormatOptions& options) = nullptr;
@@ -141,9 +141,9 @@ struct TFormatReading {
 
 struct TFormatWriting {
     TFontWriter Write = nullptr;  // null: the format is read only
-    std::string_view Phrase;      // how lists of what can be written show it: ".fnt with NAME_0.png beside it"
-    std::span<const std::string_view> Options;  // the names of the options the writer takes
-    std::string_view OptionsScope;  // where they apply, for a warning: ".fnt output"
+    std::string_view Phrase = {};  // how lists of what can be written show it: ".fnt with NAME_0.png beside it"
+    std::span<const std::string_view> Options = {};  // the names of the options the writer takes
+    std::string_view OptionsScope = {};  // where they apply, for a warning: ".fnt output"
     // A usage problem of the output's file name (one a .fnt cannot name its page after),
     // checked before anything is read; null: none.
     std::optional<std::string> (*CheckOutput)(std::string_view outputName) = nullptr;
@@ -153,11 +153,11 @@ struct TFormatWriting {
 };
 
 struct TFontFormat {
-    std::string_view Name;    // "BDF"
-    std::string_view Plural;  // as messages name files of the kind: "outline fonts"
-    std::span<const std::string_view> Extensions;  // lower case, without the dot; the first is shown
-    TFormatReading Reading;
-    TFormatWriting Writing;
+    std::string_view Name = {};    // "BDF"
+    std::string_view Plural = {};  // as messages name files of the kind: "outline fonts"
+    std::span<const std::string_view> Extensions = {};  // lower case, without the dot; the first is shown
+    TFormatReading Reading = {};
+    TFormatWriting Writing = {};
 
     bool CanRead() const { return Reading.Read != nullptr; }
     bool CanWrite() const { return Writing.Write != nullptr; }
