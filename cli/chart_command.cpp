@@ -40,12 +40,12 @@ std::string HexCode(int code) {
 // scale, in the window's coordinates (empty when no glyph draws anything).
 struct TChartCells {
     std::vector<TCell> Cells;
-    TBox GlyphArea;
+    TGlyphBox GlyphArea;
 };
 
 TChartCells ChooseCells(const TChartOptions& options, const TBmfFont& font) {
     TChartCells chosen;
-    std::optional<TBox> area;
+    std::optional<TGlyphBox> area;
     for (int code = 0; code < kCodeCount; ++code) {
         const bool defined = IsWrittenGlyph(font.Glyphs[code]);
         if (!defined && !options.All) continue;
@@ -59,13 +59,13 @@ TChartCells ChooseCells(const TChartOptions& options, const TBmfFont& font) {
         area->Right = std::max(area->Right, drawn->Right);
         area->Bottom = std::max(area->Bottom, drawn->Bottom);
     }
-    chosen.GlyphArea = area.value_or(TBox{});
+    chosen.GlyphArea = area.value_or(TGlyphBox{});
     return chosen;
 }
 
 // Where each cell, its glyph area and its label go in the picture.
 struct TChartLayout {
-    TBox GlyphArea;
+    TGlyphBox GlyphArea;
     std::int64_t LabelWidth = 0;
     std::int64_t ContentWidth = 0;  // the wider of the glyph area and the label
     std::int64_t CellWidth = 0;

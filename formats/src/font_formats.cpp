@@ -2,7 +2,8 @@
 // and writer wrap that format's codec in the shapes the table shares. The imports' rows
 // are in import_formats.cpp.
 #include "bmf/angelcode_writer.h"
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_reader.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_text_form.h"
 #include "bmf/file_name.h"
@@ -99,7 +100,7 @@ TFontRead ReadBdfFile(const TReadRequest& request) {
 }
 
 TFontWrite WriteBdfFile(const TFontWriteRequest& request) {
-    TBdfWrite bdf = WriteBdf(request.Source.Font);
+    TBdfWrite bdf = WriteBdf(request.Source.Font, FileStem(request.OutputName));
     return OneFile(Bytes(bdf.Text), std::move(bdf.Warnings));
 }
 

@@ -63,10 +63,11 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const TB
 
 inline TBytes ReadFile(const QString& path) { return ReadFileBytes(FilePath(path)); }
 
-// What the window should show: the font rendered directly into a canvas of the window's size.
+// What the window should show: the font rendered directly into a canvas of the window's
+// size, the pen from `start`.
 inline TRasterCanvas Expected(const TBmfFont& font, std::string_view text, std::uint8_t scale, int width = 302,
-                              int height = 146) {
-    return test::RenderedCanvas(font, text, scale, width, height);
+                              int height = 146, TPenStart start = {}) {
+    return test::RenderedCanvas(font, text, scale, width, height, {.Start = start});
 }
 
 // Empty when the canvases are equal, else where they first differ.

@@ -74,7 +74,7 @@ TEST_P(CorruptFile, LoadsDrawsAndSavesCleanly) {
     for (std::uint8_t scale : {std::uint8_t{1}, std::uint8_t{32}}) {
         for (const std::string& text : {font.InfoText, EveryCode()}) {
             TPen pen;
-            test::RenderedCanvas(font, text, scale, 64, 48, {}, &pen);
+            test::RenderedCanvas(font, text, scale, 64, 48, {.Pen = &pen});
             EXPECT_EQ(pen.PenY, kPenStart);
         }
     }

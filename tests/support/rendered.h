@@ -1,6 +1,6 @@
 // A text rendered into a fresh raster canvas, as the window draws it: the pen from its
-// start at (32, 32), the background over the drawing area. The expected picture of many
-// tests; they link bmf::render.
+// start, (32, 32) unless moved, the background over the drawing area. The expected picture
+// of many tests; they link bmf::render.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +20,22 @@ struct TRenderArea {
     int Height = 0;
 };
 
-// A canvas of width x height with the text drawn on it; `pen`, when given, gets the pen as
-// the drawing left it.
+// What a drawing may change from the window's: the area, the pen's start, and where to
+// leave the pen as the drawing left it.
+struct TRenderSetup {
+    std::optional<TRenderArea> Area = {};  // the whole canvas when not given
+    TPenStart Start = {};
+    TPen* Pen = nullptr;
+};
+
+// A canvas of width x height with the text drawn on it.
 inline TRasterCanvas RenderedCanvas(const TBmfFont& font, std::string_view text, std::uint8_t scale, int width,
-                                    int height, std::optional<TRenderArea> area = {}, TPen* pen = nullptr) {
+                                    int height, const TRenderSetup& setup = {}) {
     TRasterCanvas canvas(width, height);
     TPen drawn;
-    RenderText(canvas, area ? area->Width : width, area ? area->Height : height, font, text, scale, drawn);
-    if (pen != nullptr) *pen = drawn;
+    const TRenderArea area = setup.Area.value_or(TRenderArea{width, height});
+    RenderText(canvas, area.Width, area.Height, font, text, scale, drawn, setup.Start);
+    if (setup.Pen != nullptr) *setup.Pen = drawn;
     return canvas;
 }
 
