@@ -28,6 +28,7 @@ text and checks font files, many at once on all cores. Its convert command
 turns fonts into and out of BDF, a text form and AngelCode BMFont, and
 makes fonts from sprite sheets and outline fonts.
 
+It needs no display and no toolkit, so it runs in scripts and containers.
 The window that draws and edits fonts is in the package bmf-zarn.")
 # Before 1.1.0 the one package bmf-zarn held bmf-tool and its files: they move here.
 set(CPACK_DEBIAN_TOOL_PACKAGE_REPLACES "${BMF_PACKAGE_NAME} (<< 1.1.0)")

@@ -41,6 +41,11 @@ for relation in Replaces Breaks; do
     [[ ", $(field "$toolDeb" "$relation"), " == *", bmf-zarn (<< 1.1.0), "* ]] ||
         fail "$toolDeb: $relation is '$(field "$toolDeb" "$relation")', without bmf-zarn (<< 1.1.0)"
 done
+# The command line runs without a display: it depends on no toolkit or display package.
+toolDepends=$(field "$toolDeb" Depends)
+if grep -qE '(^|, )(libqt|qt6|libx11|libxcb|libwayland|libgl1|libglx|libegl|libopengl|libxkb)' <<<"$toolDepends"; then
+    fail "$toolDeb depends on a toolkit or display package: $toolDepends"
+fi
 [[ ", $(field "$windowDeb" Depends), " == *", bmf-tool (= $version), "* ]] ||
     fail "$windowDeb: Depends is '$(field "$windowDeb" Depends)', without bmf-tool (= $version)"
 # contents DEB: the files and links a package holds, without the folders.
@@ -69,7 +74,8 @@ remove_both() { apt_get purge bmf-tool bmf-zarn || true; }
 trap 'remove_both; rm -rf "$scratch"' EXIT
 owner() { dpkg-query -S "$1" 2>/dev/null | cut -d: -f1; }
 
-# The installed bmf-tool works: its version, and the sample font to its text form and back.
+# The installed bmf-tool works: its version, the sample font to its text form and back, and
+# a preview read back as a sheet.
 check_tool() {
     local shown
     shown=$(/usr/bin/bmf-tool --version 2>&1) || true
@@ -78,6 +84,9 @@ check_tool() {
         /usr/bin/bmf-tool convert "$scratch/sample.txt" "$scratch/sample.bmf" >/dev/null &&
         cmp -s "$BMF_ROOT/fonts/sample.bmf" "$scratch/sample.bmf" ||
         fail "$1: bmf-tool did not convert the sample font to its text form and back"
+    /usr/bin/bmf-tool render "$BMF_ROOT/fonts/sample.bmf" -o "$scratch/preview.png" >/dev/null &&
+        /usr/bin/bmf-tool convert "$scratch/preview.png" "$scratch/preview.bmf" --cell 8x8 >/dev/null ||
+        fail "$1: bmf-tool did not write a preview and read it back as a sheet"
     [ "$(owner /usr/bin/bmf-tool)" = bmf-tool ] || fail "$1: /usr/bin/bmf-tool belongs to '$(owner /usr/bin/bmf-tool)'"
 }
 

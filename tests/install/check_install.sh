@@ -7,6 +7,8 @@
 #   check_install.sh files DESTDIR VERSION FONT.bmf    what each package holds; bmf-tool works alone
 #   check_install.sh KIND DESTDIR VERSION              checks one kind of file: desktop, mime,
 #                                                      metainfo, man or icons
+#   check_install.sh libraries DESTDIR                 the installed bmf-tool loads no Qt and no
+#                                                      display library
 #   check_install.sh docs DESTDIR VERSION "TOOL_DOC..." each package's documents; the README's
 #                                                      links land in the package that holds them
 #   check_install.sh mime-magic DESTDIR FONT.bmf       checks that GLib knows FONT under any name
@@ -87,7 +89,8 @@ check_files() {
     [[ $id =~ ^[a-z][a-z0-9]*(\.[a-z0-9_]+){2,}$ ]] || fail "application id '$id' is not in lower-case reverse-DNS form"
     wanted_files "$tool" "$destdir/$tool" bin/bmf-tool share/man/man1/bmf-tool.1.gz \
         "share/doc/$tool/copyright" "share/doc/$tool/changelog.gz" \
-        "share/doc/$tool/docs/format.md" "share/doc/$tool/docs/text-format.md" "share/doc/$tool/docs/interchange.md"
+        "share/doc/$tool/docs/format.md" "share/doc/$tool/docs/text-format.md" "share/doc/$tool/docs/interchange.md" \
+        "share/doc/$tool/docs/architecture.md"
     only_in "$tool" "$destdir/$tool" ./usr/bin/bmf-tool ./usr/share/man/man1/bmf-tool.1.gz "./usr/share/doc/$tool/*"
     wanted_files "$window" "$destdir/$window" bin/bmf_zarn \
         "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" "share/mime/packages/$window.xml" \
@@ -109,8 +112,8 @@ check_files() {
     check_tool_alone "$version" "$font"
 }
 
-# The tool's tree on its own is a working bmf-tool: its version, and a font to its text form
-# and back to the same bytes.
+# The tool's tree on its own is a working bmf-tool: its version, a font to its text form and
+# back to the same bytes, and a preview read back as a sheet.
 check_tool_alone() {
     local version=$1 font=$2 program=$destdir/$tool/usr/bin/bmf-tool shown work
     shown=$("$program" --version 2>&1)
@@ -121,7 +124,27 @@ check_tool_alone() {
     elif ! cmp -s "$font" "$work/font.bmf"; then
         fail "the installed bmf-tool's text form of $font did not convert back to the same bytes"
     fi
+    if ! "$program" render "$font" -o "$work/preview.png" >/dev/null ||
+        ! "$program" convert "$work/preview.png" "$work/preview.bmf" --cell 8x8 >/dev/null; then
+        fail "the installed bmf-tool did not write a preview and read it back as a sheet"
+    fi
     rm -rf "$work"
+}
+
+# bmf-tool runs where there is no display: no Qt, X11, Wayland or OpenGL library among those
+# it loads.
+check_libraries() {
+    need ldd
+    local program=$destdir/$tool/usr/bin/bmf-tool libraries
+    if ! libraries=$(ldd "$program" 2>&1); then
+        fail "ldd $program failed:"$'\n'"$libraries"
+        return
+    fi
+    echo "$libraries"
+    local unwanted
+    unwanted=$(grep -E 'lib(Qt|X[A-Za-z0-9]*\.so|xcb|wayland|GL(X|dispatch)?\.so|EGL|OpenGL|xkb)' <<<"$libraries")
+    [ -z "$unwanted" ] || fail "bmf-tool loads libraries of a toolkit or a display:"$'\n'"$unwanted"
+    grep -q 'not found' <<<"$libraries" && fail "bmf-tool needs libraries that are missing:"$'\n'"$libraries"
 }
 
 check_desktop() {
@@ -294,6 +317,7 @@ case $kind in
         DESTDIR=$destdir/both "$4" --install "$3" --prefix /usr >/dev/null || exit 1
         ;;
     files) check_files "$3" "$4" ;;
+    libraries) check_libraries ;;
     desktop) check_desktop ;;
     mime) check_mime ;;
     mime-magic) check_mime_magic "$@" ;;
