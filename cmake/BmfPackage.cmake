@@ -19,7 +19,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BMF_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# The libraries that the programs load when first needed (images/include/bmf/lazy_library.h):
+# the binaries do not name them, so dpkg-shlibdeps cannot find them.
+set(BMF_LOADED_LIBRARIES "zlib1g (>= 1:1.2.0), libspng0 (>= 0.7.3), libfreetype6 (>= 2.6)")
+
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME ${BMF_TOOL_PACKAGE_NAME})
+set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS ${BMF_LOADED_LIBRARIES})
 set(CPACK_DEBIAN_TOOL_DESCRIPTION
     "command-line tool for BMF bitmap fonts
 bmf-tool shows what a BMF font file holds, draws text with a font into a
@@ -35,6 +40,7 @@ set(CPACK_DEBIAN_TOOL_PACKAGE_REPLACES "${BMF_PACKAGE_NAME} (<< 1.1.0)")
 set(CPACK_DEBIAN_TOOL_PACKAGE_BREAKS "${BMF_PACKAGE_NAME} (<< 1.1.0)")
 
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME ${BMF_PACKAGE_NAME})
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS ${BMF_LOADED_LIBRARIES})
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION
     "viewer and info-text editor for BMF bitmap fonts
 bmf_zarn opens a BMF bitmap font and draws a line of text with it on

@@ -46,6 +46,10 @@ toolDepends=$(field "$toolDeb" Depends)
 if grep -qE '(^|, )(libqt|qt6|libx11|libxcb|libwayland|libgl1|libglx|libegl|libopengl|libxkb)' <<<"$toolDepends"; then
     fail "$toolDeb depends on a toolkit or display package: $toolDepends"
 fi
+# The libraries bmf-tool loads only when a command needs them are named by hand.
+for library in zlib1g libspng0 libfreetype6; do
+    [[ ", $toolDepends" == *", $library ("* ]] || fail "$toolDeb: Depends lacks $library, which bmf-tool loads: $toolDepends"
+done
 [[ ", $(field "$windowDeb" Depends), " == *", bmf-tool (= $version), "* ]] ||
     fail "$windowDeb: Depends is '$(field "$windowDeb" Depends)', without bmf-tool (= $version)"
 # contents DEB: the files and links a package holds, without the folders.
@@ -75,7 +79,7 @@ trap 'remove_both; rm -rf "$scratch"' EXIT
 owner() { dpkg-query -S "$1" 2>/dev/null | cut -d: -f1; }
 
 # The installed bmf-tool works: its version, the sample font to its text form and back, and
-# a preview read back as a sheet.
+# a preview (zlib) read back as a sheet (libspng).
 check_tool() {
     local shown
     shown=$(/usr/bin/bmf-tool --version 2>&1) || true

@@ -8,7 +8,8 @@
 #   check_install.sh KIND DESTDIR VERSION              checks one kind of file: desktop, mime,
 #                                                      metainfo, man or icons
 #   check_install.sh libraries DESTDIR                 the installed bmf-tool loads no Qt and no
-#                                                      display library
+#                                                      display library, nor zlib, libspng or
+#                                                      FreeType before a command needs them
 #   check_install.sh docs DESTDIR VERSION "TOOL_DOC..." each package's documents; the README's
 #                                                      links land in the package that holds them
 #   check_install.sh mime-magic DESTDIR FONT.bmf       checks that GLib knows FONT under any name
@@ -113,7 +114,7 @@ check_files() {
 }
 
 # The tool's tree on its own is a working bmf-tool: its version, a font to its text form and
-# back to the same bytes, and a preview read back as a sheet.
+# back to the same bytes, and a preview (which loads zlib) read back as a sheet (libspng).
 check_tool_alone() {
     local version=$1 font=$2 program=$destdir/$tool/usr/bin/bmf-tool shown work
     shown=$("$program" --version 2>&1)
@@ -145,6 +146,9 @@ check_libraries() {
     unwanted=$(grep -E 'lib(Qt|X[A-Za-z0-9]*\.so|xcb|wayland|GL(X|dispatch)?\.so|EGL|OpenGL|xkb)' <<<"$libraries")
     [ -z "$unwanted" ] || fail "bmf-tool loads libraries of a toolkit or a display:"$'\n'"$unwanted"
     grep -q 'not found' <<<"$libraries" && fail "bmf-tool needs libraries that are missing:"$'\n'"$libraries"
+    # Nor, at its start, the ones that only some commands need and load then.
+    unwanted=$(grep -E 'lib(z|spng|freetype|png16)\.so' <<<"$libraries")
+    [ -z "$unwanted" ] || fail "bmf-tool loads at its start what it should load when needed (lazy_library.h):"$'\n'"$unwanted"
 }
 
 check_desktop() {
