@@ -16,6 +16,7 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "font_document.h"
+#include "memory_guard.h"
 #include "message_dialog.h"
 #include "open_dialog.h"
 
@@ -60,6 +61,8 @@ public:
     // The context menu's entries, also on their shortcuts.
     void OpenItemClick();        // Ctrl+O, as the "^" button
     void SaveItemClick();        // Ctrl+S, as the double click
+    void SaveAsItemClick();      // Ctrl+Shift+S: the font into a file the dialog names
+    void NewItemClick();         // Ctrl+N: a new font, untitled
     void GlyphTableItemClick();  // Ctrl+G
     void ExportItemClick();      // Ctrl+E
     void CopyItemClick();        // Ctrl+C while the black area has the focus
@@ -82,11 +85,18 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* OpenItem = nullptr;
     QAction* SaveItem = nullptr;
+    QAction* SaveAsItem = nullptr;
+    QAction* NewItem = nullptr;
     QAction* GlyphTableItem = nullptr;
+    // Undo and redo of the document, named after the step ("Undo paint in 'A'"); the glyph
+    // table's Edit menu holds the same two. Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y.
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
     QAction* ExportItem = nullptr;
     QAction* CopyItem = nullptr;
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;        // the export's file name
+    TSaveDialog SaveDialog2;        // the font's file name for Save as and a new font's first save
     TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
 
     // The last rendering, which every paint shows again.
@@ -122,17 +132,26 @@ private:
     void LoadAndApply(const QString& fileName);
     void ApplyLoad(TFontRead read);
     void SettleChanges(const std::function<void()>& proceed);
+    void CreateEditItems();
     void SaveInfoText();
-    void SaveDocument(const std::function<void()>& saved);
-    bool WriteFont(const std::string& infoText);
+    void SaveCurrent(const std::function<void()>& saved);
+    void SaveDocumentAs(const std::function<void()>& saved);
+    void SaveDocument(const QString& target, const std::function<void()>& saved);
+    bool WriteFont(const QString& target, const std::string& infoText);
+    void RedrawFont();
+    void FollowGlyph(int code);
     void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
     void ShowMessage(const QString& message);
     void PlaceMessageLine();
     void UpdateTitle();
+    // Runs a handler's body; an allocation failure ends it with a message, not the program.
     template <typename TBody>
-    void Guarded(TBody&& body);
+    void Guarded(TBody&& body) {
+        RunGuarded(body, [this] { ShowOutOfMemory(); });
+    }
+    void ShowOutOfMemory();
     QImage CanvasImage() const;  // wraps the canvas's pixels without copying
 
     QStringList Arguments_;

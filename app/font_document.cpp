@@ -9,7 +9,40 @@
 
 namespace bmf {
 
+// One step of the undo history: an edit value, applied through the document. The edit was
+// applied when it was pushed, so the push's own redo() does nothing.
+class TEditCommand final : public QUndoCommand {
+public:
+    TEditCommand(TFontDocument& document, TFontEdit edit, const QString& text)
+        : QUndoCommand(text), Document_(document), Edit_(std::move(edit)) {}
+
+    void redo() override {
+        if (Pushing_) {
+            Pushing_ = false;
+            return;
+        }
+        Document_.Revisit(Edit_, TEditDirection::Forward);
+    }
+    void undo() override { Document_.Revisit(Edit_, TEditDirection::Backward); }
+
+private:
+    TFontDocument& Document_;
+    TFontEdit Edit_;
+    bool Pushing_ = true;
+};
+
+namespace {
+
+// The first glyph an edit changes, or -1 for one that changes no glyph.
+int FirstCode(const TFontEdit& edit) {
+    const auto* glyphs = std::get_if<TGlyphsEdit>(&edit);
+    return glyphs != nullptr && !glyphs->After.empty() ? glyphs->First : -1;
+}
+
+}  // namespace
+
 TFontDocument::TFontDocument(QObject* parent) : QObject(parent) {
+    UndoStack_.setUndoLimit(kUndoLimit);
     connect(&UndoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateModified(); });
 }
 
@@ -36,6 +69,7 @@ void TFontDocument::Open(TFontRead read) {
     Font_.PaletteCount = 0;
     HoldsFont_ = false;
     Problems_.clear();
+    DropLive();
     UndoStack_.clear();
     SetFileName({});
     emit FontReplaced();
@@ -48,13 +82,29 @@ void TFontDocument::Replace(TBmfFont font, const QString& fileName, std::vector<
     // The text box shows the new info text next.
     TypedInfoText_ = ShownText(Font_.InfoText);
     Problems_ = std::move(problems);
+    DropLive();
     UndoStack_.clear();
     SetFileName(fileName);
     emit FontReplaced();
     UpdateModified();
 }
 
+void TFontDocument::New(std::string infoText) {
+    TBmfFont font = BlankFont();
+    font.InfoText = std::move(infoText);
+    Replace(std::move(font), {});
+}
+
+TBmfFont TFontDocument::BlankFont() {
+    TBmfFont font;
+    font.Palette[1] = {0xFF, 0xFF, 0xFF};
+    font.PaletteCount = 1;
+    font.ColorCount = 2;
+    return font;
+}
+
 void TFontDocument::ClearGlyphs() {
+    DropLive();
     Font_.ClearGlyphs();
     UndoStack_.clear();
     emit FontReplaced();
@@ -66,10 +116,13 @@ void TFontDocument::SetTypedInfoText(std::string bytes) {
     UpdateModified();
 }
 
-TDocumentSave TFontDocument::Save(std::string_view infoText) {
+TDocumentSave TFontDocument::Save(std::string_view infoText) { return SaveAs(FileName_, infoText); }
+
+TDocumentSave TFontDocument::SaveAs(const QString& fileName, std::string_view infoText) {
+    EndLive();
     TDocumentSave save;
     const std::vector<std::uint8_t> bytes = EncodeFont(Font_, infoText);
-    save.Result = ReplaceFile(FileNameFromQString(FileName_), bytes);
+    save.Result = ReplaceFile(FileNameFromQString(fileName), bytes);
     if (!save.Result.Ok()) return save;
     save.Size = bytes.size();
     std::string saved(infoText.substr(0, kMaxInfoLength));
@@ -80,6 +133,7 @@ TDocumentSave TFontDocument::Save(std::string_view infoText) {
     Font_.PaletteCount = paletteCount;
     Problems_.clear();
     UndoStack_.setClean();
+    SetFileName(fileName);
     if (textChanged) emit InfoTextChanged();
     if (paletteChanged) emit PaletteChanged();
     UpdateModified();
@@ -102,6 +156,71 @@ void TFontDocument::Apply(const TFontEdit& edit, TEditDirection direction) {
     UpdateModified();
 }
 
+bool TFontDocument::Push(TFontEdit edit, const QString& text) {
+    EndLive();
+    if (IsNoChange(edit)) return false;
+    Apply(edit, TEditDirection::Forward);
+    PushApplied(std::move(edit), text);
+    return true;
+}
+
+void TFontDocument::PushApplied(TFontEdit edit, const QString& text) {
+    UndoStack_.push(new TEditCommand(*this, std::move(edit), text));
+    UpdateModified();
+}
+
+// Each part goes through Apply, so that the views hear of it at once; the step keeps the
+// state before its first part and after its last.
+void TFontDocument::ApplyLive(TFontEdit edit, const QString& text) {
+    if (Live_ && (text != LiveText_ || !MergeEdits(*Live_, edit))) EndLive();
+    Apply(edit, TEditDirection::Forward);
+    if (!Live_) {
+        Live_ = std::move(edit);
+        LiveText_ = text;
+    }
+    UpdateModified();
+}
+
+void TFontDocument::EndLive() {
+    if (!Live_) return;
+    TFontEdit edit = std::move(*Live_);
+    Live_.reset();
+    if (!IsNoChange(edit)) PushApplied(std::move(edit), LiveText_);
+    UpdateModified();
+    emit LiveEnded();
+}
+
+void TFontDocument::CancelLive() {
+    if (!Live_) return;
+    const TFontEdit edit = std::move(*Live_);
+    Live_.reset();
+    Apply(edit, TEditDirection::Backward);
+    emit LiveEnded();
+}
+
+// The font is being replaced: what the step changed goes with it.
+void TFontDocument::DropLive() {
+    if (!Live_) return;
+    Live_.reset();
+    emit LiveEnded();
+}
+
+void TFontDocument::Undo() {
+    EndLive();
+    UndoStack_.undo();
+}
+
+void TFontDocument::Redo() {
+    EndLive();
+    UndoStack_.redo();
+}
+
+void TFontDocument::Revisit(const TFontEdit& edit, TEditDirection direction) {
+    Apply(edit, direction);
+    const int code = FirstCode(edit);
+    if (code >= 0) emit GlyphRevisited(code);
+}
+
 void TFontDocument::SetFileName(const QString& fileName) {
     if (fileName == FileName_) return;
     FileName_ = fileName;
@@ -110,7 +229,8 @@ void TFontDocument::SetFileName(const QString& fileName) {
 
 // The typed text counts only beside a font: before any font, the box's text is no change.
 void TFontDocument::UpdateModified() {
-    const bool modified = HoldsFont_ && (!UndoStack_.isClean() || TypedInfoText_ != ShownText(Font_.InfoText));
+    const bool modified = HoldsFont_ && (!UndoStack_.isClean() || (Live_ && !IsNoChange(*Live_)) ||
+                                         TypedInfoText_ != ShownText(Font_.InfoText));
     if (modified == Modified_) return;
     Modified_ = modified;
     emit ModifiedChanged(modified);

@@ -8,6 +8,7 @@
 #include <QUndoStack>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ struct TDocumentSave {
     TReplaceResult Result;
     std::size_t Size = 0;  // the bytes written, when Result.Ok()
 };
+
+// How many steps the undo history keeps; older ones go.
+inline constexpr int kUndoLimit = 1000;
 
 class TFontDocument final : public QObject {
     Q_OBJECT
@@ -64,6 +68,11 @@ public:
     // Replaces the whole font, as an import or a new font does: `fileName` is where it came
     // from (empty for none), `problems` what a rewrite would change. The undo history goes.
     void Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems = {});
+    // A new font, as Ctrl+N starts one: no glyphs, palette entry 1 white, ColorCount 2, and
+    // `infoText` (the text box's) as its info text; it has no file until a save names one.
+    void New(std::string infoText);
+    // The font Ctrl+N starts, with an empty info text.
+    static TBmfFont BlankFont();
     // Releases every glyph buffer, as the window does when it closes; the undo history goes.
     void ClearGlyphs();
 
@@ -73,17 +82,34 @@ public:
     // Writes the font with `infoText` over FileName() through the safe replace. On success
     // the font's InfoText is this text (cut to 255 bytes) and its PaletteCount the one
     // written, the load's problems are gone and the undo stack is clean; on failure nothing
-    // changes.
+    // changes. A live step is pushed first.
     TDocumentSave Save(std::string_view infoText);
+    // The same into `fileName`, which on success becomes the document's file.
+    TDocumentSave SaveAs(const QString& fileName, std::string_view infoText);
 
     // The one place where an edit changes the font: applies it forward or backward
     // (ApplyEdit) and signals what it touched. The undo commands call it from redo() and
     // undo(); on its own it leaves the undo stack alone.
-    //
-    // Push(edit) belongs here, for the editing to come: it wraps the edit value in a
-    // QUndoCommand on UndoStack() whose redo() and undo() call Apply, merging a stroke's
-    // steps through MergeEdits; the stack's clean state then drives ModifiedChanged.
     void Apply(const TFontEdit& edit, TEditDirection direction);
+
+    // An edit the user made, applied at once and pushed onto the undo history as one step
+    // named `text` ("paint in 'A'"), which the Edit menu shows. An edit that changes nothing
+    // is not pushed; returns whether it was.
+    bool Push(TFontEdit edit, const QString& text);
+
+    // A step that grows while the user drags (a stroke): each ApplyLive applies `edit` at
+    // once and joins it to the step (MergeEdits); EndLive pushes the whole step as Push
+    // does, CancelLive puts the font back as it was before the first ApplyLive. Anything
+    // else that changes the document (a push, undo, redo, a save, another font) ends a live
+    // step first: pushed, or dropped with the history. LiveEnded tells the one who started it.
+    void ApplyLive(TFontEdit edit, const QString& text);
+    void EndLive();
+    void CancelLive();
+    bool IsLive() const { return Live_.has_value(); }
+
+    // Undo and redo of the history, a live step ended first; each then emits GlyphRevisited.
+    void Undo();
+    void Redo();
 
 signals:
     void GlyphChanged(int code);
@@ -96,8 +122,16 @@ signals:
     void FontReplaced();
     void FileNameChanged();
     void ModifiedChanged(bool modified);
+    // Undo or redo changed the glyph of `code` (the first, for several): the views select it.
+    void GlyphRevisited(int code);
+    // The live step was pushed, cancelled or dropped.
+    void LiveEnded();
 
 private:
+    friend class TEditCommand;
+    void Revisit(const TFontEdit& edit, TEditDirection direction);
+    void PushApplied(TFontEdit edit, const QString& text);
+    void DropLive();
     void SetFileName(const QString& fileName);
     void UpdateModified();
 
@@ -107,6 +141,8 @@ private:
     std::string TypedInfoText_;
     std::vector<std::string> Problems_;
     QUndoStack UndoStack_;
+    std::optional<TFontEdit> Live_;
+    QString LiveText_;
     bool Modified_ = false;
 };
 
