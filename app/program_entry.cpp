@@ -30,7 +30,9 @@ std::string ProgramHelp() {
            "where the left and right buttons paint pixels; Ctrl+Z undoes, Ctrl+Shift+Z and\n"
            "Ctrl+Y redo, in either window. Right-click the black area for the menu, with Export\n"
            "drawing as PNG (Ctrl+E) and Copy drawing (Ctrl+C); hover it to see which font pixel\n"
-           "is drawn where.\n";
+           "is drawn where. Drag it with the middle button or Shift+arrow keys to move the\n"
+           "drawing, Ctrl+0 brings all of it into view; Ctrl+wheel changes the magnification as\n"
+           "\"+\" and \"-\" do.\n";
 }
 
 std::string ProgramVersion() { return std::string("bmf_zarn ") + BMF_VERSION + "\n"; }
