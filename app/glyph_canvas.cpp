@@ -215,6 +215,11 @@ void TGlyphCanvas::resizeEvent(QResizeEvent* event) {
 void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
     event->accept();
     const Qt::MouseButton button = event->button();
+    // A drag whose release never came (the pointer was grabbed elsewhere) ends here.
+    if (StrokeButton_ != Qt::NoButton && (event->buttons() & StrokeButton_) == 0) {
+        RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
+        StrokeButton_ = Qt::NoButton;
+    }
     if (Stroke_ || StrokeButton_ != Qt::NoButton || (button != Qt::LeftButton && button != Qt::RightButton)) return;
     RunGuarded(
         [&] {
@@ -270,6 +275,13 @@ void TGlyphCanvas::wheelEvent(QWheelEvent* event) {
     Origin_ += delta * kWheelPan / 120;
     Fitted_ = false;
     update();
+}
+
+// A window closed during a drag sends no release: the stroke ends as one would.
+void TGlyphCanvas::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
+    StrokeButton_ = Qt::NoButton;
 }
 
 // Paints the line to `point` and shows it at once: the document applies what changed as
