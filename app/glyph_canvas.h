@@ -57,7 +57,6 @@ protected:
 
 private:
     void StrokeTo(QPoint point);
-    void EndStroke();
     void CancelStroke();
 
     TGlyphTable& Table_;
@@ -66,9 +65,8 @@ private:
     bool Fitted_ = true;  // the zoom is the fitted one: a resize fits again
     std::optional<TStroke> Stroke_;
     Qt::MouseButton StrokeButton_ = Qt::NoButton;
-    bool Ending_ = false;     // inside EndStroke or CancelStroke
+    bool Ending_ = false;     // inside FinishStroke or CancelStroke
     bool Applying_ = false;   // inside the document's ApplyLive of a stroke's step
-    bool Cancelled_ = false;  // the stroke ended before the release: the rest of the drag paints nothing
     TFontPoint LastPoint_;
     QRect Dirty_;  // what the last step painted
 };
