@@ -75,7 +75,7 @@ void TForm1::SaveDocumentAs(const std::function<void()>& saved) {
 void TForm1::RedrawFont() {
     Guarded([&] {
         if (Canvas_.Width() != width() || Canvas_.Height() != height()) Canvas_.Resize(width(), height());
-        RenderText(Canvas_, width(), height(), Document.Font(), RenderedText_, RenderedScale_, Pen);
+        RenderText(Canvas_, width(), height(), Document.Font(), RenderedText_, RenderedScale_, Pen, RenderedStart_);
         update();
     });
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "paint_stroke.h"
+#include "bmf/glyph_stroke.h"
 
 namespace bmf {
 

@@ -12,6 +12,7 @@ std::string Findings(const std::string& path) {
     TLoadResult failure;
     const auto input = ReadFontInput(path, failure);
     if (!input) return failure.Message();
+    if (!input->Report.IsFont) return NotAFontReason(path, input->Report);
     const std::vector<std::string> problems = DescribeProblems(input->Report);
     if (problems.empty()) return "ok";
     std::string line;

@@ -7,6 +7,7 @@
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/convert_command.h"
+#include "bmf/cli/nearest_name.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/file_name.h"
 
@@ -44,12 +45,34 @@ QCommandLineOption AddVersionOption(QCommandLineParser& parser) {
     return version;
 }
 
+// The long options the parser was given, without their dashes: QCommandLineParser lists
+// them only in its help, one an indented line ("  -o, --output <OUT.png>  The PNG ...").
+std::vector<std::string> LongOptionNames(const QCommandLineParser& parser) {
+    std::vector<std::string> names;
+    for (const QString& line : parser.helpText().split('\n')) {
+        const QString tag = line.trimmed().section(QStringLiteral("  "), 0, 0);
+        if (!line.startsWith(QStringLiteral("  -"))) continue;
+        for (const QString& option : tag.split(QStringLiteral(", "))) {
+            if (option.startsWith(QStringLiteral("--"))) names.push_back(option.mid(2).section(' ', 0, 0).toStdString());
+        }
+    }
+    return names;
+}
+
+// " (did you mean 'NAME'?)" for the nearest of `names`, or nothing.
+std::string Suggestion(std::string_view typed, const std::vector<std::string>& names, std::string_view prefix = {}) {
+    const std::optional<std::string> nearest = NearestName(typed, names);
+    return nearest ? " (did you mean '" + std::string(prefix) + *nearest + "'?)" : std::string();
+}
+
 // QCommandLineParser's own error texts ("Unknown option 'jsn'.") in bmf-tool's words.
 std::string ParserProblem(const QCommandLineParser& parser) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const QString& name = unknown.first();
-        return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + ArgumentBytes(name) + "'";
+        const std::string typed = ArgumentBytes(name);
+        if (name.size() == 1) return "unknown option '-" + typed + "'";
+        return "unknown option '--" + PrintableFileName(typed) + "'" + Suggestion(typed, LongOptionNames(parser), "--");
     }
     const QString text = parser.errorText();
     static const QRegularExpression missing("^Missing value after '(.*)'\\.$");
@@ -156,7 +179,10 @@ int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
         rest[0] = arguments.value(0, QString::fromLatin1(kToolName.data(), kToolName.size()));
         return RunCommand(command, rest, out, err);
     }
-    return messages.UsageError("unknown command '" + PrintableFileName(ArgumentBytes(positional[0])) + "'");
+    std::vector<std::string> names;
+    for (const TCommand& command : kCommands) names.emplace_back(command.Name);
+    const std::string typed = ArgumentBytes(positional[0]);
+    return messages.UsageError("unknown command '" + PrintableFileName(typed) + "'" + Suggestion(typed, names));
 }
 
 }  // namespace bmf

@@ -20,6 +20,7 @@
 #include "bmf/bmf_text_form.h"
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
+#include "bmf/cli/convert_import.h"
 #include "bmf/cli/png_bytes.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/file_name.h"
@@ -28,7 +29,7 @@
 namespace bmf {
 namespace {
 
-enum class TFormat { Bmf, Text, Bdf, Fnt, Unknown };
+enum class TFormat { Bmf, Text, Bdf, Fnt, Png, Outline, Unknown };
 
 TFormat FormatOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -39,6 +40,8 @@ TFormat FormatOf(const std::string& path) {
     if (extension == "txt") return TFormat::Text;
     if (extension == "bdf") return TFormat::Bdf;
     if (extension == "fnt") return TFormat::Fnt;
+    if (extension == "png") return TFormat::Png;
+    if (extension == "ttf" || extension == "otf" || extension == "ttc") return TFormat::Outline;
     return TFormat::Unknown;
 }
 
@@ -159,7 +162,16 @@ std::optional<TInput> ReadBdfInput(const TConvertOptions& options, const TMessag
 bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, const TMessages& messages) {
     const TReplaceResult result = ReplaceFile(path, bytes);
     if (!result.Ok()) messages.FileError(ShownOutputName(path), result.Message());
+    messages.SeparatedLinks(ShownOutputName(path), result);
     return result.Ok();
+}
+
+// The page's file name for OUT.fnt, without the folder, which the .fnt leaves out;
+// `nameStart` is where OUT's own name starts.
+std::string PageNameOf(const std::string& path, std::size_t& nameStart) {
+    const std::size_t slash = path.rfind('/');
+    nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return AngelCodePageName(path.substr(nameStart, path.rfind('.') - nameStart));
 }
 
 // NAME.fnt and NAME_0.png beside it; the page first, so that a .fnt is never left
@@ -167,10 +179,8 @@ bool WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, c
 int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvertOptions& options,
                    const TMessages& messages) {
     const std::string& path = options.OutputPath;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::string stem = path.substr(nameStart, path.rfind('.') - nameStart);
-    const std::string pageName = AngelCodePageName(stem);
+    std::size_t nameStart = 0;
+    const std::string pageName = PageNameOf(path, nameStart);
     const std::string pagePath = path.substr(0, nameStart) + pageName;
     const TAngelCodeExport exported = ExportAngelCode(font, info, pageName, options.Opaque);
     const QImage page(exported.PageRgba.data(), exported.PageWidth, exported.PageHeight,
@@ -187,7 +197,7 @@ int WriteAngelCode(const TBmfFont& font, const std::string& info, const TConvert
 }
 
 int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TConvertOptions& options,
-              const TMessages& messages) {
+              std::ostream& out, const TMessages& messages) {
     const TRecordsEncode encoded = EncodeRecords(input.Records);
     if (!encoded.Ok()) return messages.FileError(ShownInputName(options.InputPath), encoded.Message());
     if (format == TFormat::Bmf) {
@@ -206,59 +216,98 @@ int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TC
         }
     }
     if (format == TFormat::Fnt) return WriteAngelCode(font, font.InfoText, options, messages);
+    if (format == TFormat::Png) return WriteSheetPng(font, options.OutputPath, out, messages);
     const TBdfWrite bdf = WriteBdf(font);
     for (const std::string& warning : bdf.Warnings) messages.Warning(ShownOutputName(options.OutputPath), warning);
     return WriteOutput(options.OutputPath, AsBytes(bdf.Text), messages) ? kExitOk : kExitFailure;
 }
 
-std::optional<TPaletteEntry> ParseColor(std::string_view text) {
-    if (!text.empty() && text[0] == '#') text.remove_prefix(1);
-    if (text.size() != 6) return std::nullopt;
-    std::array<std::uint8_t, 3> values{};
-    for (std::size_t n = 0; n < 3; ++n) {
-        const std::string part(text.substr(2 * n, 2));
-        if (!std::isxdigit(static_cast<unsigned char>(part[0])) || !std::isxdigit(static_cast<unsigned char>(part[1]))) {
-            return std::nullopt;
-        }
-        values[n] = static_cast<std::uint8_t>(std::stoi(part, nullptr, 16));
+TImportKind ImportKindOf(TFormat format) {
+    return format == TFormat::Png ? TImportKind::Sheet
+           : format == TFormat::Outline ? TImportKind::Outline
+                                        : TImportKind::AngelCode;
+}
+
+bool IsImport(TFormat format) { return format == TFormat::Png || format == TFormat::Outline || format == TFormat::Fnt; }
+
+// The options given that this input does not read, as one warning.
+void WarnUnusedOptions(TFormat from, const TConvertOptions& options, const TMessages& messages) {
+    std::vector<std::string> unused;
+    for (const std::string& option : options.Import.Given) {
+        if (!IsImport(from) || !ImportOptionApplies(ImportKindOf(from), option)) unused.push_back(option);
     }
-    return TPaletteEntry{values[0], values[1], values[2]};
+    if (options.Force && from != TFormat::Bdf) unused.push_back("--force");
+    if (options.Color && from != TFormat::Bdf && from != TFormat::Outline) unused.push_back("--color");
+    if (unused.empty()) return;
+    std::string list;
+    for (const std::string& option : unused) list += (list.empty() ? "" : ", ") + option;
+    messages.Warning(list + (unused.size() == 1 ? " does" : " do") + " not apply to this input; ignored");
+}
+
+std::optional<TInput> ReadImportInput(TFormat from, const TConvertOptions& options, const TMessages& messages) {
+    TImportOptions import = options.Import;
+    if (options.Color) import.Outline.Color = *options.Color;
+    std::optional<TImportRead> read = ReadImport(ImportKindOf(from), options.InputPath, import, messages);
+    if (!read) return std::nullopt;
+    return TInput{RecordsFromFont(read->Font), {}};
 }
 
 }  // namespace
 
-int RunConvert(const TConvertOptions& options, std::ostream&, std::ostream& err) {
+int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, "convert");
     const TFormat from = FormatOf(options.InputPath);
     const TFormat to = FormatOf(options.OutputPath);
-    if (from == TFormat::Fnt) return messages.UsageError(".fnt is written only; IN must be .bmf, .txt or .bdf");
     if (from == TFormat::Unknown || to == TFormat::Unknown) {
         const std::string& path = from == TFormat::Unknown ? options.InputPath : options.OutputPath;
         return messages.UsageError("cannot tell the format of '" + PrintableFileName(path) +
-                                   "' from its extension: .bmf, .txt, .bdf or .fnt");
+                                   "' from its extension: .bmf, .txt, .bdf, .fnt, .png, .ttf, .otf or .ttc");
     }
-    if (from != TFormat::Bdf && (options.Force || options.Color)) {
-        messages.Warning("--force and --color apply to BDF input only; ignored");
+    if (to == TFormat::Outline) {
+        return messages.UsageError("outline fonts are read only; OUT must be .bmf, .txt, .bdf, .fnt or .png");
     }
+    if (IsImport(from)) {
+        if (const auto problem = ImportUsageProblem(ImportKindOf(from), options.Import)) {
+            return messages.UsageError(*problem);
+        }
+    }
+    WarnUnusedOptions(from, options, messages);
     if (to != TFormat::Fnt && options.Opaque) messages.Warning("--opaque applies to .fnt output only; ignored");
+    if (to == TFormat::Fnt) {
+        std::size_t nameStart = 0;
+        if (const std::string page = PageNameOf(options.OutputPath, nameStart); !FitsFntQuotes(page)) {
+            return messages.UsageError("a .fnt cannot name the page '" + PrintableFileName(page) +
+                                       "': a double quote or a control character cannot be quoted in it");
+        }
+    }
 
     std::optional<TInput> input;
     switch (from) {
         case TFormat::Bmf: input = ReadBmf(options.InputPath, messages); break;
         case TFormat::Text: input = ReadText(options.InputPath, messages); break;
-        default: input = ReadBdfInput(options, messages); break;
+        case TFormat::Bdf: input = ReadBdfInput(options, messages); break;
+        default: input = ReadImportInput(from, options, messages); break;
     }
     if (!input) return kExitFailure;
-    return WriteFont(*input, to, from, options, messages);
+    return WriteFont(*input, to, from, options, out, messages);
 }
 
 void DeclareConvert(QCommandLineParser& parser) {
-    parser.addPositionalArgument("IN", "The font to read: .bmf, .txt (the text form) or .bdf.");
-    parser.addPositionalArgument("OUT", "The file to write: .bmf, .txt, .bdf, or .fnt with NAME_0.png beside it.");
+    // The command's own help adds an example of each import to the summary.
+    parser.setApplicationDescription(QString(kConvertSummary) + "\n\n" + kConvertExamples);
+    parser.addPositionalArgument("IN",
+                                 "The font to read: .bmf, .txt (the text form), .bdf, .fnt (AngelCode text), .png "
+                                 "(a sprite sheet) or .ttf/.otf/.ttc (an outline font).");
+    parser.addPositionalArgument("OUT",
+                                 "The file to write: .bmf, .txt, .bdf, .fnt with NAME_0.png beside it (a .fnt names "
+                                 "its page in double quotes, so NAME may hold no double quote or control character), "
+                                 "or .png (a grid sheet; the options that read it back are printed).");
     parser.addOption({"force", "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."});
     parser.addOption({"color",
-                      "BDF in: the ink's colour (default: white, or the palette the file's BMF_ properties keep).",
+                      "BDF in: the ink's colour (default: white, or the palette the file's BMF_ properties keep); "
+                      ".ttf/.otf/.ttc in: the ink, the last grey level (default white).",
                       "RRGGBB"});
+    DeclareImportOptions(parser);
     parser.addOption({"opaque", ".fnt out: index 0 is opaque black in the atlas (default: transparent)."});
 }
 
@@ -271,8 +320,11 @@ int RunConvertArguments(const QCommandLineParser& parser, std::ostream& out, std
     options.OutputPath = (*arguments)[1];
     options.Force = parser.isSet("force");
     options.Opaque = parser.isSet("opaque");
+    std::optional<TImportOptions> import = ImportOptionsFrom(parser, messages);
+    if (!import) return kExitUsage;
+    options.Import = std::move(*import);
     if (parser.isSet("color")) {
-        options.Color = ParseColor(parser.value("color").toStdString());
+        options.Color = ParseRgb(parser.value("color").toStdString());
         if (!options.Color) {
             return messages.UsageError("--color takes RRGGBB, six hex digits, not '" +
                                        PrintableFileName(ArgumentBytes(parser.value("color"))) + "'");

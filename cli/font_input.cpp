@@ -2,7 +2,50 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "bmf/file_name.h"
+
 namespace bmf {
+namespace {
+
+bool EndsWithBmf(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string extension(name.substr(name.size() - 4));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".bmf";
+}
+
+// The file name without its folder and its last extension: "fonts/term.bdf" -> "term".
+std::string Stem(std::string_view path) {
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    return std::string(dot == 0 || dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+// A word a shell reads back as it is: in single quotes unless it holds only characters
+// that a shell takes literally.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("_./+,:=@%^-").find(c) != std::string_view::npos;
+    });
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string NotAFontReason(const std::string& path, const TDecodeReport& report) {
+    const bool otherFont = report.LooksLike != TFormatGuess::Unknown && report.LooksLike != TFormatGuess::Bmf;
+    if (!otherFont || path == kStandardStream || EndsWithBmf(path)) return "not a BMF font";
+    return "not a BMF font; convert it first: " + std::string(kToolName) + " convert " +
+           ShellWord(PrintableFileName(path)) + " " + ShellWord(PrintableFileName(Stem(path)) + ".bmf");
+}
 
 std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure) {
     auto input = std::make_unique<TFontInput>();
@@ -24,7 +67,7 @@ std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, const TMes
         return nullptr;
     }
     if (!input->Report.IsFont) {
-        messages.FileError(ShownInputName(path), "not a BMF font");
+        messages.FileError(ShownInputName(path), NotAFontReason(path, input->Report));
         return nullptr;
     }
     return input;

@@ -240,7 +240,7 @@ int InfoOfOne(const TInfoOptions& options, std::size_t index, const std::string&
         } else {
             out << "file: " << ShownInputName(path) << "\nsignature: " << Hex(SignatureBytes(*input)) << '\n';
         }
-        return messages.FileError(ShownInputName(path), "not a BMF font");
+        return messages.FileError(ShownInputName(path), NotAFontReason(path, input->Report));
     }
     if (options.Json) {
         WriteFontJson(path, *input, out);

@@ -1,6 +1,6 @@
 // Writes the seed corpus into a folder: FOLDER/fonts for the decode and round-trip fuzzers,
-// FOLDER/render for the render fuzzer, FOLDER/text and FOLDER/bdf for the text-form and
-// BDF fuzzers.
+// FOLDER/render for the render fuzzer, FOLDER/text, FOLDER/bdf, FOLDER/sheets,
+// FOLDER/fnt and FOLDER/clip for the text-form, BDF, sheet, .fnt and glyph clipboard fuzzers.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     const bool written = WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) &&
-                         WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds());
+                         WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds()) &&
+                         WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds()) &&
+                         WriteSeeds(folder / "clip", bmf::GlyphClipSeeds());
     return written ? 0 : 1;
 }

@@ -4,10 +4,14 @@
 #include <array>
 #include <utility>
 
+#include "bmf/angelcode_writer.h"
 #include "bmf/bdf_codec.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
+#include "bmf/glyph_clipboard.h"
+#include "bmf/png_codec.h"
+#include "bmf/sheet_writer.h"
 #include "support/font_builder.h"
 #include "support/interchange_samples.h"
 
@@ -196,6 +200,94 @@ std::vector<TSeed> BdfSeeds() {
         if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font).Text);
     }
     AddTextSeeds(seeds, "tool-written", ".bdf", test::ToolWrittenBdf());
+    return seeds;
+}
+
+std::vector<TSeed> SheetSeeds() {
+    std::vector<TSeed> seeds;
+    const auto add = [&](const std::string& name, const TImage& image) {
+        std::string error;
+        const std::optional<std::vector<std::uint8_t>> png = EncodePng(image, error);
+        if (!png) return;
+        seeds.push_back({name + ".png", *png});
+        for (const std::size_t length : {std::size_t{8}, std::size_t{40}, png->size() / 2, png->size() - 12}) {
+            if (length < png->size()) {
+                seeds.push_back({name + "-cut-" + std::to_string(length) + ".png",
+                                 {png->begin(), png->begin() + static_cast<std::ptrdiff_t>(length)}});
+            }
+        }
+    };
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
+        std::string error;
+        if (const std::optional<TSheetExport> sheet = ExportSheet(font, error)) add(fixture.Name, sheet->Image);
+    }
+    // 16x8: two 8x8 cells with a transparent background, one half-transparent pixel.
+    TImage rgba;
+    rgba.Width = 16;
+    rgba.Height = 8;
+    for (int y = 0; y < rgba.Height; ++y) {
+        for (int x = 0; x < rgba.Width; ++x) {
+            const bool ink = (x % 8 == 2 || y == 5) && x % 8 < 6;
+            const std::uint8_t alpha = x == 15 && y == 7 ? 128 : ink ? 255 : 0;
+            rgba.Pixels.insert(rgba.Pixels.end(), {static_cast<std::uint8_t>(x * 16), 200, 40, alpha});
+        }
+    }
+    add("rgba-grid", rgba);
+    // Rectangles of their own colour on black, ink inside: box mode's convention.
+    TImage boxes;
+    boxes.Width = 12;
+    boxes.Height = 6;
+    boxes.Kind = TImageKind::Indexed;
+    boxes.Palette = {{0, 0, 0, 255}, {200, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 200, 255}};
+    for (int y = 0; y < boxes.Height; ++y) {
+        for (int x = 0; x < boxes.Width; ++x) {
+            std::uint8_t index = 0;
+            if (y >= 1 && y <= 4 && x >= 1 && x <= 4) index = (x == 2 && y > 1) ? 2 : 1;
+            if (y >= 1 && y <= 3 && x >= 7 && x <= 10) index = (y == 2 && x < 10) ? 2 : 3;
+            boxes.Pixels.push_back(index);
+        }
+    }
+    add("boxes", boxes);
+    return seeds;
+}
+
+std::vector<TSeed> FntSeeds() {
+    std::vector<TSeed> seeds;
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        const TDecodeReport report = DecodeFont(font, fixture.Bytes);
+        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".fnt", ExportAngelCode(font, font.InfoText, "p.png", false).Fnt);
+    }
+    AddTextSeeds(seeds, "by-hand", ".fnt",
+                 "info face=\"Hand\" size=12 unicode=1\r\n"
+                 "common lineHeight=12 base=9 scaleW=64 scaleH=64 pages=2 packed=0\r\n"
+                 "page id=0 file=\"p.png\"\r\npage id=1 file=\"i.png\"\r\nchars count=4\r\n"
+                 "char id=65 x=0 y=0 width=6 height=9 xoffset=0 yoffset=0 xadvance=7 page=0 chnl=15\r\n"
+                 "char id=66 x=2 y=3 width=5 height=5 xoffset=1 yoffset=4 xadvance=6 page=1 chnl=15\r\n"
+                 "char id=8364 x=40 y=40 width=20 height=20 xoffset=-2 yoffset=-1 xadvance=9 page=0 chnl=15\r\n"
+                 "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0 chnl=15\r\n"
+                 "kernings count=1\r\nkerning first=65 second=66 amount=-1\r\n");
+    return seeds;
+}
+
+std::vector<TSeed> GlyphClipSeeds() {
+    std::vector<TSeed> seeds;
+    std::vector<std::uint8_t> codes(kCodeCount);
+    for (int code = 0; code < kCodeCount; ++code) codes[code] = static_cast<std::uint8_t>(code);
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
+        const std::vector<std::uint8_t> bytes = EncodeGlyphClip(CopyGlyphs(font, codes));
+        const std::string name = fixture.Name;
+        seeds.push_back({name + ".clip", bytes});
+        for (std::size_t part = 1; part < 3; ++part) {
+            const std::size_t length = bytes.size() * part / 3;
+            seeds.push_back({name + "-cut-" + std::to_string(length) + ".clip",
+                             {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)}});
+        }
+    }
     return seeds;
 }
 

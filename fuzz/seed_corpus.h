@@ -25,6 +25,17 @@ std::vector<TSeed> TextFormSeeds();
 // and cuts of them.
 std::vector<TSeed> BdfSeeds();
 
+// PNG sheets: the grid sheets the export makes of the whole fixtures (indexed), an RGBA
+// sheet with transparency and a box-mode sheet, and cuts of them.
+std::vector<TSeed> SheetSeeds();
+
+// AngelCode .fnt texts: those the export writes of the whole fixtures, naming their page
+// "p.png", one by hand with kernings and several pages, and cuts of them.
+std::vector<TSeed> FntSeeds();
+
+// Glyph clipboard data: the clip of all glyphs of each fixture that is a font, whole and cut.
+std::vector<TSeed> GlyphClipSeeds();
+
 // Inputs for the render fuzzer: one byte of scale, one byte of text length, the text,
 // then a font file (see RenderInput). One per font seed, with the scale and text varied.
 std::vector<TSeed> RenderSeeds();

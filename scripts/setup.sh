@@ -5,7 +5,8 @@ set -euo pipefail
 
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
-BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev fonts-dejavu-core
+              libgtest-dev libgmock-dev libbenchmark-dev
               clang-14 libclang-rt-14-dev)
 # What the Debian package and the checks of the installed files need (test.sh, package.sh).
 BMF_PACKAGING_PACKAGES=(dpkg-dev file gzip lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin

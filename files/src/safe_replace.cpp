@@ -1,6 +1,8 @@
 #include "bmf/safe_replace.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "bmf/error_text.h"
@@ -87,6 +90,7 @@ const char* ReplaceStepName(TReplaceStep step) {
         case TReplaceStep::None: return "saved";
         case TReplaceStep::Name: return "no file name";
         case TReplaceStep::ResolveTarget: return "cannot follow the path";
+        case TReplaceStep::ForeignLink: return "refusing to follow a link another user made in a shared folder";
         case TReplaceStep::NotRegular: return "not a regular file";
         case TReplaceStep::TargetReadOnly: return "the file may not be written";
         case TReplaceStep::CreateTemporary: return "cannot create a file in the folder";
@@ -131,8 +135,9 @@ std::string TReplaceResult::Message() const {
 namespace {
 
 // The named temporary files of replaces in progress, for RemovePendingTemporaries. A slot
-// is free (0), being filled (1) or armed (2); a signal handler only reads armed slots, and
-// only lock-free atomics and unlinkat, so it stays async-signal-safe.
+// is free (0), taken by a replace (1) or armed with a name that exists (2); a signal
+// handler only reads armed slots, and only lock-free atomics and unlinkat, so it stays
+// async-signal-safe.
 struct TPendingSlot {
     std::atomic<int> State{0};
     std::atomic<int> DirFd{-1};
@@ -140,21 +145,48 @@ struct TPendingSlot {
 };
 std::array<TPendingSlot, 64> gPending;
 
+// Set once RemovePendingTemporaries has begun: the process is ending, and no replace gives
+// a file a temporary name any more, so none can appear after the handler has looked.
+std::atomic<bool> gEnding{false};
+// The threads between the start of naming a temporary file and the arming of its slot,
+// which the handler waits for. Each has the ending signals blocked meanwhile, so the
+// handler never runs on a thread it would wait for.
+std::atomic<int> gNaming{0};
+
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// Blocks SIGINT, SIGTERM and SIGHUP in this thread for as long as it lives.
+class TEndingSignalsBlocked {
+public:
+    TEndingSignalsBlocked() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+        ::pthread_sigmask(SIG_BLOCK, &ending, &Previous_);
+    }
+    ~TEndingSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &Previous_, nullptr); }
+    TEndingSignalsBlocked(const TEndingSignalsBlocked&) = delete;
+    TEndingSignalsBlocked& operator=(const TEndingSignalsBlocked&) = delete;
+
+private:
+    sigset_t Previous_;
+};
+
+// One slot of gPending, held for a replace's named temporary file.
 class TPendingTemporary {
 public:
-    TPendingTemporary(int dirFd, const std::string& name) {
-        if (name.size() > NAME_MAX) return;
-        for (TPendingSlot& slot : gPending) {
-            int expected = 0;
-            if (!slot.State.compare_exchange_strong(expected, 1)) continue;
-            std::memcpy(slot.Name, name.c_str(), name.size() + 1);
-            slot.DirFd.store(dirFd);
-            slot.State.store(2);
-            Slot_ = &slot;
-            return;
+    // Takes a free slot; while all are taken (more replaces at once than slots), waits for
+    // one, so that no temporary goes unguarded.
+    TPendingTemporary() {
+        while (!gEnding.load()) {
+            for (TPendingSlot& slot : gPending) {
+                int expected = 0;
+                if (!slot.State.compare_exchange_strong(expected, 1)) continue;
+                Slot_ = &slot;
+                return;
+            }
+            std::this_thread::yield();
         }
-        // More replaces at once than slots: this one goes unguarded, which costs at most a
-        // leftover file should a signal end the process right now.
     }
     ~TPendingTemporary() {
         if (Slot_ == nullptr) return;
@@ -164,6 +196,28 @@ public:
     }
     TPendingTemporary(const TPendingTemporary&) = delete;
     TPendingTemporary& operator=(const TPendingTemporary&) = delete;
+
+    // Runs `make`, which gives a file the name `name` in `dirFd` (as it returns) and returns
+    // 0 or a descriptor, or -1 with errno set, and arms the slot with that name: no signal
+    // that ends the process can come between the two. Once the process is ending it makes
+    // no name and fails with ECANCELED.
+    template <class TMake>
+    int Name(int dirFd, const std::string& name, TMake make) {
+        const TEndingSignalsBlocked blocked;
+        gNaming.fetch_add(1);
+        int result = -1;
+        if (gEnding.load() || Slot_ == nullptr) {
+            errno = ECANCELED;
+        } else if (result = make(); result >= 0 && name.size() <= NAME_MAX) {
+            std::memcpy(Slot_->Name, name.c_str(), name.size() + 1);
+            Slot_->DirFd.store(dirFd);
+            Slot_->State.store(2);
+        }
+        const int reason = errno;
+        gNaming.fetch_sub(1);
+        errno = reason;
+        return result;
+    }
 
 private:
     TPendingSlot* Slot_ = nullptr;
@@ -217,6 +271,19 @@ std::string ReadLink(int dirFd, const std::string& name, std::size_t sizeHint) {
     }
 }
 
+// Whether a save may follow the link `link` (its lstat) in the folder `dirFd`. The kernel's
+// rule for its own lookups (fs.protected_symlinks), which links followed here by hand
+// would escape: in a sticky folder that anyone may write, such as /tmp, only a link made
+// by this process's user or by the folder's owner is followed, since anyone else could
+// have planted it to make us write a file where they may not.
+bool MayFollowLink(int dirFd, const struct stat& link) {
+    if (link.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    if (::fstat(dirFd, &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == folder.st_uid;
+}
+
 // Finds the file a save replaces, following symlinks name by name relative to folder
 // descriptors, so that no path grows as links are followed. Returns a failed result, or a
 // result with Step None when `target` is ready.
@@ -243,6 +310,7 @@ TReplaceResult ResolveTarget(const std::string& fileName, TTarget& target) {
             target.Exists = true;
             return {};
         }
+        if (!MayFollowLink(target.DirFd, target.Info)) return {TReplaceStep::ForeignLink, 0};
         const std::string link = ReadLink(target.DirFd, target.Name, static_cast<std::size_t>(target.Info.st_size));
         if (link.empty()) return {TReplaceStep::ResolveTarget, errno != 0 ? errno : ENOENT};
         std::string linkFolder;
@@ -348,12 +416,13 @@ TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<c
     // existing file's mode is copied onto a file that starts private to us.
     const unsigned createMode = target.Exists ? 0600 : 0666;
     std::string temporary = kTemporaryPrefix;
-    const int fd = named ? ops.CreateNamed(target.DirFd, createMode, temporary)
+    std::optional<TPendingTemporary> pending;
+    if (named) pending.emplace();
+    const int fd = named ? pending->Name(target.DirFd, temporary,
+                                         [&] { return ops.CreateNamed(target.DirFd, createMode, temporary); })
                          : ops.OpenUnnamed(target.DirFd, createMode);
     if (fd < 0) return {TReplaceStep::CreateTemporary, errno};
-    std::optional<TPendingTemporary> pending;
     bool hasName = named;
-    if (named) pending.emplace(target.DirFd, temporary);
 
     // From here on a failure removes the temporary file and leaves the target alone.
     bool open = true;
@@ -397,8 +466,8 @@ TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<c
         int linked = -1;
         for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
             temporary = kTemporaryPrefix + RandomSuffix();
-            pending.emplace(target.DirFd, temporary);
-            linked = ops.Link(fd, target.DirFd, temporary);
+            pending.emplace();
+            linked = pending->Name(target.DirFd, temporary, [&] { return ops.Link(fd, target.DirFd, temporary); });
             if (linked != 0) pending.reset();
             if (linked != 0 && errno != EEXIST) break;
         }
@@ -465,6 +534,14 @@ int FlushFileSystem(const std::string& path) {
 }
 
 void RemovePendingTemporaries() noexcept {
+    gEnding.store(true);
+    // Other threads may be naming a temporary file right now, each one system call from
+    // arming its slot; wait for them, though not forever should a file system hang.
+    timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (timespec now = start; gNaming.load() != 0 && now.tv_sec - start.tv_sec < 2;) {
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+    }
     for (TPendingSlot& slot : gPending) {
         if (slot.State.load() != 2) continue;
         const int dirFd = slot.DirFd.load();

@@ -101,6 +101,13 @@ std::string Field(const char* name, long value) { return std::string(" ") + name
 
 std::string AngelCodePageName(std::string_view stem) { return std::string(stem) + "_0.png"; }
 
+bool FitsFntQuotes(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == '"' || byte < 0x20 || byte == 0x7F;
+    });
+}
+
 TAngelCodeExport ExportAngelCode(const TBmfFont& font, std::string_view infoText, std::string_view pageFile,
                                  bool opaque) {
     std::vector<int> written;

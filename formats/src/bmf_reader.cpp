@@ -132,6 +132,7 @@ TDecodeReport DecodeInto(TBmfFont& font, std::span<const std::uint8_t> bytes, st
         report.Signature.assign(layout::kSignatureSize, ' ');
         std::copy_n(bytes.begin(), std::min(bytes.size(), layout::kSignatureSize), report.Signature.begin());
         font.InfoText = report.Signature;
+        report.LooksLike = GuessFormat(bytes);
         return report;
     }
     report.IsFont = true;

@@ -169,6 +169,9 @@ std::string TRecordsEncode::Message() const {
         case TRecordsProblem::TooManyTriples: return "more than 255 palette triples";
         case TRecordsProblem::InfoTooLong: return "an info text of more than 255 bytes";
         case TRecordsProblem::TooManyRecords: return "more than 65535 glyph records";
+        case TRecordsProblem::TooLarge:
+            return "would be too large for a BMF font (" + std::to_string(Size) + " bytes, at most " +
+                   std::to_string(kMaxFontFileSize) + ")";
     }
     return "?";
 }
@@ -182,6 +185,12 @@ TRecordsEncode EncodeRecords(const TBmfRecords& records) {
 
     std::size_t size = layout::SizeBeforeRecords(records.Triples.size(), records.Info.size());
     for (const TBmfRecord& record : records.Records) size += layout::RecordSize(record.Glyph.Width, record.Glyph.Height);
+    // Unlike a TBmfFont's 256 glyphs, 65535 records can make a file no load reads back.
+    if (size > kMaxFontFileSize) {
+        result.Problem = TRecordsProblem::TooLarge;
+        result.Size = size;
+        return result;
+    }
     layout::TLayoutWriter out(result.Bytes, size);
     out.Header(records.Version, records.HeaderBytes, records.Reserved, records.Triples.size());
     for (const TPaletteEntry& triple : records.Triples) out.Triple(triple);

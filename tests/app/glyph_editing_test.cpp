@@ -238,8 +238,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("wider than 255") << int('H') << 255 << 0 << "Not painted: the glyph would be wider than 255 pixels";
         QTest::newRow("taller than 255") << int('H') << 0 << -254 << "Not painted: the glyph would be taller than 255 pixels";
-        QTest::newRow("OffsetX below -128") << int('H') << -129 << 1 << "Not painted: OffsetX would be outside -128..127";
-        QTest::newRow("a new glyph's OffsetY above 127") << int('Z') << 0 << 128 << "Not painted: OffsetY would be outside -128..127";
+        QTest::newRow("OffsetX below -128") << int('H') << -129 << 1 << "Not painted: OffsetX would leave -128..127";
+        QTest::newRow("a new glyph's OffsetY above 127") << int('Z') << 0 << 128 << "Not painted: OffsetY would leave -128..127";
     }
 
     // A pixel the glyph cannot grow to is refused with a message; nothing changes and no
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(form);
         TGlyphTable& table = *form->GlyphTable();
         Stroke(*table.Canvas, Qt::LeftButton, {{0, 0}, {200, 0}});
-        QCOMPARE(table.Message(), QStringLiteral("Not painted: Advance would be outside -128..127"));
+        QCOMPARE(table.Message(), QStringLiteral("Not painted: Advance would leave -128..127"));
         const TBmfGlyph& glyph = form->Document.Font().Glyphs['Z'];
         QCOMPARE(std::vector<int>({glyph.Width, glyph.Height, glyph.Advance}), std::vector<int>({126, 1, 127}));
         QCOMPARE(form->Document.UndoStack().count(), 1);

@@ -96,9 +96,9 @@ private slots:
         }
         QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), "Save", QStringLiteral("Save as\u2026"), "New font",
                                        "Glyph table", "Undo", "Redo", QStringLiteral("Export drawing as PNG\u2026"),
-                                       "Copy drawing"}));
+                                       "Copy drawing", "Move the drawing into view"}));
         QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+G", "Ctrl+Z",
-                                         "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C"}));
+                                         "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
         form->PopupMenu1->close();
     }
 

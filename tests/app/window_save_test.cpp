@@ -2,7 +2,11 @@
 // font over a file it was not read from.
 #include "window_fixture.h"
 
+#include <sys/stat.h>
+
 #include "bmf/bmf_writer.h"
+#include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -140,6 +144,41 @@ private slots:
         QVERIFY(ReadFile(HelloPath_) == (saves ? EncodeFont(Decoded(Hello_), "Bye") : Hello_));
         QVERIFY(ReadFile(NotAFontPath_) == kNotAFont);
         QVERIFY(!QFile::exists(MissingPath_));
+    }
+
+    // Root with a font and an export in a sticky folder that anyone may write, both links
+    // that another user put there to root's own files: neither is followed.
+    void SaveAndExportRefuseALinkAnotherUserPlanted() {
+        if (::geteuid() != 0) QSKIP("needs root, to make the links as another user");
+        TTempDir dir;
+        QCOMPARE(::chmod(dir.Path().c_str(), 0755), 0);
+        QCOMPARE(::mkdir(dir.File("shared").c_str(), 0700), 0);
+        QCOMPARE(::chmod(dir.File("shared").c_str(), 01777), 0);
+        QCOMPARE(::mkdir(dir.File("safe").c_str(), 0755), 0);
+        dir.Write("safe/font.bmf", Hello_);
+        dir.Write("safe/drawing.png", kNotAFont);
+        QCOMPARE(SymlinkAsUnprivilegedUser(dir.File("safe/font.bmf"), dir.File("shared/font.bmf")), std::string());
+        QCOMPARE(SymlinkAsUnprivilegedUser(dir.File("safe/drawing.png"), dir.File("shared/out.png")), std::string());
+        const QString reason = QStringLiteral("refusing to follow a link another user made in a shared folder");
+        auto form = StartWindow(QString::fromStdString(dir.File("shared/font.bmf")));
+        QVERIFY(form);
+        TDialogRecorder dialogs;
+        dialogs.Attach(*form);
+
+        form->Edit1->setText(QStringLiteral("Bye"));
+        QTest::mouseDClick(form.get(), Qt::LeftButton, {}, kBlackArea);
+        QCOMPARE(form->Message(), QStringLiteral("font.bmf: not saved: ") + reason);
+        const std::string exported = dir.File("shared/out.png");
+        form->SaveDialog1.ExecuteHook = [exported](TSaveDialog& dialog) {
+            dialog.FileName = QString::fromStdString(exported);
+            return true;
+        };
+        form->ExportItemClick();
+        QCOMPARE(form->Message(), QStringLiteral("out.png: not exported: ") + reason);
+        QVERIFY(dir.Read("safe/font.bmf") == Hello_);
+        QVERIFY(dir.Read("safe/drawing.png") == kNotAFont);
+        QCOMPARE(dir.Names(), (std::vector<std::string>{"safe", "shared"}));
+        QCOMPARE(NamesIn(dir.File("shared")), (std::vector<std::string>{"font.bmf", "out.png"}));
     }
 
     void NoSaveBeforeAnyFont() {

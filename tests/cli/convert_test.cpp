@@ -185,6 +185,41 @@ TEST_P(ConvertFailure, SaysWhatAndWhereAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, ConvertFailure, testing::ValuesIn(kFailureCases), TCaseName());
 
+// 517 records of 255 x 255 make a 33,621,047-byte file, more than any load reads: no
+// output is written from them, whatever its format.
+TEST(Convert, RefusesRecordsTooLargeForABmfFont) {
+    TToolDir dir;
+    const std::string row = std::string(255, '.') + "\n";
+    std::string glyph = "glyph 'A' width 255 height 255 offset 0 0 advance 1\n";
+    for (int y = 0; y < 255; ++y) glyph += row;
+    std::string text = "bmf-text 1\n";
+    text.reserve(text.size() + 517 * glyph.size());
+    for (int n = 0; n < 517; ++n) text += glyph;
+    dir.Write("big.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+    const auto before = dir.Snapshot();
+    for (const char* out : {"out.bmf", "out.bdf"}) {
+        EXPECT_EQ(dir.Run({"convert", "big.txt", out}),
+                  (TToolRun{1, "",
+                            "bmf-tool: big.txt: would be too large for a BMF font (33621047 bytes, at most "
+                            "33554432)\n"}))
+            << out;
+    }
+    EXPECT_EQ(dir.Snapshot(), before);
+}
+
+// Only the page's own name goes between the quotes: spaces may be in it, and the folder
+// may hold anything.
+TEST(Convert, FntNamesItsPageInOneQuotedField) {
+    TToolDir dir;
+    dir.Write("font.bmf", SmallFont());
+    std::filesystem::create_directory(dir / "a\"b");
+    ASSERT_EQ(dir.Run({"convert", "font.bmf", "a\"b/my font.fnt"}), (TToolRun{0, "", ""}));
+    const std::vector<std::uint8_t> bytes = dir.Read("a\"b/my font.fnt");
+    const std::string fnt(bytes.begin(), bytes.end());
+    EXPECT_NE(fnt.find("\npage id=0 file=\"my font_0.png\"\n"), std::string::npos) << fnt;
+    EXPECT_FALSE(dir.Read("a\"b/my font_0.png").empty());
+}
+
 // ---- The AngelCode export, read back as an engine reads it
 
 struct TFntChar {

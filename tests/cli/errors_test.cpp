@@ -73,5 +73,59 @@ INSTANTIATE_TEST_SUITE_P(
                      "bmf-tool: folder: cannot replace the file: is a directory"}),
     TCaseName());
 
+struct TOtherFormatCase {
+    const char* Name;
+    const char* File;
+    std::string Bytes;
+    const char* Reason;  // after "not a BMF font"
+};
+
+void PrintTo(const TOtherFormatCase& c, std::ostream* out) { *out << c.Name; }
+
+class OtherFormat : public testing::TestWithParam<TOtherFormatCase> {};
+
+// A font of another kind given where a BMF font is read: the commands that read fonts name
+// the conversion, told by the file's first bytes, not its name.
+TEST_P(OtherFormat, PointsToConvert) {
+    const TOtherFormatCase& row = GetParam();
+    TToolDir dir;
+    std::filesystem::create_directory(dir / "in");
+    dir.Write(row.File, std::vector<std::uint8_t>(row.Bytes.begin(), row.Bytes.end()));
+    const std::string reason = std::string(row.File) + ": not a BMF font" + row.Reason;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"info", row.File}, {"render", row.File, "-o", "out.png"},
+          {"chart", row.File, "-o", "out.png"}}) {
+        const TToolRun run = dir.Run(arguments);
+        EXPECT_EQ(run.ExitCode, 1) << arguments[0];
+        EXPECT_EQ(run.Err, "bmf-tool: " + reason + "\n") << arguments[0];
+    }
+    EXPECT_EQ(dir.Run({"check", row.File}), (TToolRun{1, reason + "\n", ""}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+
+const std::string kPngStart = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, OtherFormat,
+    testing::Values(
+        TOtherFormatCase{"Bdf", "in/term.bdf", "STARTFONT 2.1\nFONT x\n", "; convert it first: bmf-tool convert in/term.bdf term.bmf"},
+        TOtherFormatCase{"TextForm", "form.txt", "# made by hand\n\n  bmf-text 1\ninfo \"x\"\n",
+                         "; convert it first: bmf-tool convert form.txt form.bmf"},
+        TOtherFormatCase{"Png", "sheet.png", kPngStart, "; convert it first: bmf-tool convert sheet.png sheet.bmf"},
+        TOtherFormatCase{"TrueType", "face.ttf", std::string("\0\x01\0\0\0\x0A", 6),
+                         "; convert it first: bmf-tool convert face.ttf face.bmf"},
+        TOtherFormatCase{"OpenType", "face.otf", "OTTO\0\x0A", "; convert it first: bmf-tool convert face.otf face.bmf"},
+        TOtherFormatCase{"AngelCode", "game.fnt", "info face=\"x\" size=8\ncommon lineHeight=8\n",
+                         "; convert it first: bmf-tool convert game.fnt game.bmf"},
+        TOtherFormatCase{"BdfUnderAnotherName", "term", "\xEF\xBB\xBFSTARTFONT 2.1\n",
+                         "; convert it first: bmf-tool convert term term.bmf"},
+        TOtherFormatCase{"NameForTheShell", "my font's.bdf", "STARTFONT 2.1\n",
+                         "; convert it first: bmf-tool convert 'my font'\\''s.bdf' 'my font'\\''s.bmf'"},
+        // Convert would read the file as BMF, and write over it.
+        TOtherFormatCase{"BdfNamedBmf", "term.bmf", "STARTFONT 2.1\n", ""},
+        TOtherFormatCase{"TextThatIsNoFont", "notes.txt", "info about bmf-text 1\n", ""},
+        TOtherFormatCase{"PngNamedOnly", "fake.png", "not a picture", ""}),
+    TCaseName());
+
 }  // namespace
 }  // namespace bmf::test

@@ -15,6 +15,7 @@
 #include "bmf/bmf_writer.h"
 #include "fixtures.h"
 #include "support/case_name.h"
+#include "support/unprivileged.h"
 #include "tool_runner.h"
 
 namespace bmf::test {
@@ -118,14 +119,71 @@ TEST(CliTargets, OutputThatIsNotARegularFileIsRefused) {
     EXPECT_EQ(dir.Read("font.bmf"), SmallFont());
 }
 
+struct TPlantedLinkCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    const char* Link;  // in shared/, planted by another user
+};
+
+void PrintTo(const TPlantedLinkCase& row, std::ostream* out) { *out << row.Name; }
+
+class CliPlantedLink : public testing::TestWithParam<TPlantedLinkCase> {};
+
+// Root saving into a sticky folder that anyone may write, where another user has put a
+// link to a file of root's: every command that saves refuses it and writes nothing.
+TEST_P(CliPlantedLink, IsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the link as another user";
+    TToolDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    dir.Write("font.bmf", SmallFont());
+    ASSERT_EQ(::mkdir(dir.File("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.File("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(dir.File("safe").c_str(), 0755), 0);
+    dir.Write("safe/victim", {'o', 'l', 'd'});
+    const std::string link = std::string("shared/") + GetParam().Link;
+    ASSERT_EQ(SymlinkAsUnprivilegedUser(dir.File("safe/victim"), dir.File(link)), "");
+    const auto before = dir.Snapshot();
+
+    EXPECT_EQ(dir.Run(GetParam().Arguments),
+              (TToolRun{1, "", "bmf-tool: " + link + ": refusing to follow a link another user made in a shared "
+                                                     "folder\n"}));
+    EXPECT_EQ(dir.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliPlantedLink,
+    testing::Values(TPlantedLinkCase{"Render", {"render", "font.bmf", "-o", "shared/out.png"}, "out.png"},
+                    TPlantedLinkCase{"Chart", {"chart", "font.bmf", "-o", "shared/out.png"}, "out.png"},
+                    TPlantedLinkCase{"SetInfo", {"set-info", "font.bmf", "x", "-o", "shared/out.bmf"}, "out.bmf"},
+                    TPlantedLinkCase{"ConvertFont", {"convert", "font.bmf", "shared/out.txt"}, "out.txt"},
+                    TPlantedLinkCase{"ConvertFntPage", {"convert", "font.bmf", "shared/out.fnt"}, "out_0.png"}),
+    TCaseName());
+
+// Every command that replaces a file says so when other hard links keep the old one:
+// set-info, and convert for the font and for both files of a .fnt.
 TEST(CliTargets, SavingAFileWithOtherHardLinksSaysSo) {
     TToolDir dir;
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
     dir.Write("font.bmf", SmallFont());
-    ASSERT_EQ(::link(dir.File("font.bmf").c_str(), dir.File("other.bmf").c_str()), 0);
+    for (const char* name : {"out.txt", "out.fnt", "out_0.png"}) dir.Write(name, old);
+    const auto link = [&dir](const char* name, const char* other) {
+        return ::link(dir.File(name).c_str(), dir.File(other).c_str()) == 0;
+    };
+    ASSERT_TRUE(link("font.bmf", "other.bmf"));
+    ASSERT_TRUE(link("out.txt", "txt-1") && link("out.txt", "txt-2"));
+    ASSERT_TRUE(link("out.fnt", "fnt-1") && link("out_0.png", "png-1"));
 
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "out.txt"}),
+              (TToolRun{0, "", "bmf-tool: out.txt: warning: its 2 other hard links keep the old contents\n"}));
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "out.fnt"}),
+              (TToolRun{0, "",
+                        "bmf-tool: out_0.png: warning: its 1 other hard link keeps the old contents\n"
+                        "bmf-tool: out.fnt: warning: its 1 other hard link keeps the old contents\n"}));
     EXPECT_EQ(dir.Run({"set-info", "font.bmf", "x"}),
               (TToolRun{0, "", "bmf-tool: font.bmf: warning: its 1 other hard link keeps the old contents\n"}));
     EXPECT_EQ(dir.Read("other.bmf"), SmallFont());
+    for (const char* other : {"txt-1", "txt-2", "fnt-1", "png-1"}) EXPECT_EQ(dir.Read(other), old) << other;
+    EXPECT_NE(dir.Read("out.txt"), old);
 }
 
 TEST(CliInputs, AnEndlessInputIsRefusedAtTheLimit) {

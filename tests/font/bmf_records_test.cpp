@@ -123,6 +123,9 @@ const TOverflowCase kOverflowCases[] = {
      "an info text of more than 255 bytes"},
     {"Records", [](TBmfRecords& r) { r.Records.resize(65536); }, TRecordsProblem::TooManyRecords,
      "more than 65535 glyph records"},
+    // 20 bytes before the records, then 600 of 6 + 255 * 255 bytes.
+    {"Size", [](TBmfRecords& r) { r.Records.resize(600, {'A', TBmfGlyph{255, 255, 0, 0, 1, {}}}); },
+     TRecordsProblem::TooLarge, "would be too large for a BMF font (39018620 bytes, at most 33554432)"},
 };
 
 class EncodeRecordsOverflow : public testing::TestWithParam<TOverflowCase> {};
@@ -137,6 +140,23 @@ TEST_P(EncodeRecordsOverflow, RefusesCountsTheLayoutHasNoRoomFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, EncodeRecordsOverflow, testing::ValuesIn(kOverflowCases), test::TCaseName());
+
+// A file of exactly the most a load reads is written; one byte more is not.
+TEST(EncodeRecords, WritesUpToTheSizeALoadReads) {
+    TBmfRecords records;
+    records.Records.resize(515, {'A', TBmfGlyph{255, 255, 0, 0, 1, {}}});
+    records.Records.push_back({'B', TBmfGlyph{255, 248, 0, 0, 1, {}}});
+    records.Info.assign(201, 'i');
+    const TRecordsEncode atLimit = EncodeRecords(records);
+    ASSERT_TRUE(atLimit.Ok()) << atLimit.Message();
+    EXPECT_EQ(atLimit.Bytes.size(), kMaxFontFileSize);
+
+    records.Info += 'i';
+    const TRecordsEncode over = EncodeRecords(records);
+    EXPECT_EQ(over.Problem, TRecordsProblem::TooLarge);
+    EXPECT_EQ(over.Size, kMaxFontFileSize + 1);
+    EXPECT_TRUE(over.Bytes.empty());
+}
 
 TEST(EncodeRecords, WritesExactlyWidthTimesHeightPixels) {
     TBmfRecords records;

@@ -15,7 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "bmf/safe_replace.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace bmf {
 namespace {
@@ -195,6 +198,75 @@ TEST(SafeReplace, SaysHowManyHardLinksItSeparated) {
     EXPECT_EQ(ReplaceFile(path, kNew).SeparatedLinks, 0u);
 }
 
+struct TLinkCase {
+    const char* Name;
+    mode_t FolderMode;         // of the folder the link is in
+    bool FolderOfTheOtherUser;  // that folder belongs to the link's maker (otherwise to root, its group to them)
+    bool LinkOfTheOtherUser;   // the link is made by the unprivileged user (otherwise by this process)
+    bool TargetExists;
+    bool ThroughOwnLink;       // the save names a link of this process's own that leads to it
+    bool Follows;
+};
+
+void PrintTo(const TLinkCase& row, std::ostream* out) { *out << row.Name; }
+
+class ReplaceThroughLink : public ::testing::TestWithParam<TLinkCase> {};
+
+// The kernel's rule for links in sticky folders that anyone may write, on the links a save
+// follows itself: root saving to shared/out.png must not write where the link's maker may
+// not. Needs root, to be two users.
+TEST_P(ReplaceThroughLink, FollowsOnlyLinksTheSharedFolderTrusts) {
+    const TLinkCase& row = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make links as another user";
+    test::TTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string shared = dir.File("shared"), safe = dir.File("safe");
+    const std::string link = shared + "/out.png", victim = safe + "/victim";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(shared.c_str(), row.FolderOfTheOtherUser ? test::kUnprivilegedUser : 0, test::kUnprivilegedUser),
+              0);
+    ASSERT_EQ(::chmod(shared.c_str(), row.FolderMode), 0);
+    ASSERT_EQ(::mkdir(safe.c_str(), 0755), 0);
+    if (row.TargetExists) test::WriteFileBytes(victim, kOld);
+    if (row.LinkOfTheOtherUser) {
+        ASSERT_EQ(test::SymlinkAsUnprivilegedUser(victim, link), "");
+    } else {
+        ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    }
+    std::string saved = link;
+    if (row.ThroughOwnLink) {
+        saved = dir.File("own.png");
+        ASSERT_EQ(::symlink(link.c_str(), saved.c_str()), 0);
+    }
+
+    const TReplaceResult result = ReplaceFile(saved, kNew);
+
+    EXPECT_TRUE(S_ISLNK(StatOf(link).st_mode));
+    EXPECT_EQ(test::NamesIn(shared), std::vector<std::string>{"out.png"});
+    if (row.Follows) {
+        ASSERT_TRUE(result.Ok()) << result.Message();
+        EXPECT_EQ(test::ReadFileBytes(victim), kNew);
+        return;
+    }
+    EXPECT_EQ(result.Step, TReplaceStep::ForeignLink);
+    EXPECT_EQ(result.Message(), "refusing to follow a link another user made in a shared folder");
+    EXPECT_EQ(test::NamesIn(safe), row.TargetExists ? std::vector<std::string>{"victim"} : std::vector<std::string>{});
+    if (row.TargetExists) {
+        EXPECT_EQ(test::ReadFileBytes(victim), kOld);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeReplace, ReplaceThroughLink,
+    ::testing::Values(TLinkCase{"OtherUsersLinkInStickyFolder", 01777, false, true, true, false, false},
+                      TLinkCase{"OtherUsersLinkToNothingYet", 01777, false, true, false, false, false},
+                      TLinkCase{"OtherUsersLinkBehindOwnLink", 01777, false, true, true, true, false},
+                      TLinkCase{"OwnLinkInStickyFolder", 01777, false, false, true, false, true},
+                      TLinkCase{"FolderOwnersLink", 01777, true, true, true, false, true},
+                      TLinkCase{"OtherUsersLinkInFolderWithoutStickyBit", 0777, false, true, true, false, true},
+                      TLinkCase{"OtherUsersLinkInStickyGroupFolder", 01770, false, true, true, false, true}),
+    test::TCaseName());
+
 // Writes half of the bytes, tells the parent through `ready` and waits to be killed.
 class TStallingOps final : public TFileOps {
 public:
@@ -276,6 +348,138 @@ INSTANTIATE_TEST_SUITE_P(SafeReplace, ReplaceKilled,
                                            TKillCase{"NamedSigint", true, SIGINT},
                                            TKillCase{"NamedSighup", true, SIGHUP}),
                          test::TCaseName());
+
+// A file system without unnamed files: every replace makes a named temporary file.
+class TNamedOnlyOps : public TFileOps {
+public:
+    int OpenUnnamed(int, unsigned) override {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+};
+
+// Names the temporary file, tells the parent through `ready`, and takes a while before it
+// returns, the signal meanwhile sent; then stalls in the write until the process ends.
+class TSlowNamingOps final : public TNamedOnlyOps {
+public:
+    explicit TSlowNamingOps(int ready) : Ready_(ready) {}
+    int CreateNamed(int dirFd, unsigned mode, std::string& name) override {
+        const int fd = TFileOps::CreateNamed(dirFd, mode, name);
+        const char byte = 1;
+        if (::write(Ready_, &byte, 1) != 1) _exit(3);
+        const timespec pause = {0, 300'000'000};
+        ::nanosleep(&pause, nullptr);
+        return fd;
+    }
+    long Write(int, const std::uint8_t*, std::size_t) override {
+        for (;;) ::pause();
+    }
+
+private:
+    int Ready_;
+};
+
+struct TNamingCase {
+    const char* Name;
+    bool OtherThread;  // the temporary is named on a thread of its own; the signal reaches another
+};
+
+void PrintTo(const TNamingCase& row, std::ostream* out) { *out << row.Name; }
+
+class ReplaceKilledWhileNaming : public ::testing::TestWithParam<TNamingCase> {};
+
+// A signal that comes just as a temporary file gets its name: the handler still finds it,
+// whichever thread it runs on.
+TEST_P(ReplaceKilledWhileNaming, LeavesNothingBehind) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::signal(SIGTERM, RemoveTemporariesAndDie);
+        TSlowNamingOps ops(ready[1]);
+        const auto save = [&] { ReplaceFile(path, kNew, ops); };
+        if (GetParam().OtherThread) {
+            std::thread(save).detach();
+            for (;;) ::pause();
+        }
+        save();
+        _exit(2);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never named its file";
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(test::ReadFileBytes(path), kOld);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeReplace, ReplaceKilledWhileNaming,
+                         ::testing::Values(TNamingCase{"OnTheSameThread", false},
+                                           TNamingCase{"OnAnotherThread", true}),
+                         test::TCaseName());
+
+// Once the handler has begun, no replace makes a temporary file: the process is ending.
+TEST(SafeReplace, MakesNoTemporaryOnceTheHandlerHasBegun) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RemovePendingTemporaries();
+        TNamedOnlyOps ops;
+        const TReplaceResult result = ReplaceFile(path, kNew, ops);
+        _exit(result.Step == TReplaceStep::CreateTemporary && result.Errno == ECANCELED ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+    EXPECT_EQ(test::ReadFileBytes(path), kOld);
+}
+
+// As `chart ... -j 8` on such a file system, ended by SIGTERM at a random moment, time
+// after time: eight threads replacing files without pause leave no temporary file.
+TEST(SafeReplace, ManyThreadsEndedBySignalLeaveNoTemporary) {
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < 20; ++round) {
+        test::TTempDir dir;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGTERM, RemoveTemporariesAndDie);
+            for (int n = 0; n < 8; ++n) {
+                std::thread([&dir, n] {
+                    TNamedOnlyOps ops;
+                    const TBytes bytes(16 * 1024, 'x');
+                    const std::string path = dir.File("out" + std::to_string(n) + ".png");
+                    for (;;) ReplaceFile(path, bytes, TDurability::NewFilesLater, ops);
+                }).detach();
+            }
+            for (;;) ::pause();
+        }
+        const timespec wait = {0, static_cast<long>(std::uniform_int_distribution<>(2, 30)(random)) * 1'000'000};
+        ::nanosleep(&wait, nullptr);
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        for (const std::string& name : dir.Names()) {
+            EXPECT_EQ(name.rfind("out", 0), 0u) << "left behind in round " << round << ": " << name;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace bmf

@@ -201,6 +201,27 @@ check_docs() {
     head=$(gzip -dc "$docs/changelog.gz" | head -n 1)
     [[ $head == "$package ($version) "* ]] || fail "the changelog's newest entry is '$head', not version $version"
     grep -q '^Copyright: ' "$docs/copyright" || fail "the copyright file names no copyright"
+    check_doc_links "$docs"
+}
+
+# Every document the installed README and the documents beside it link, [text](PATH) or
+# ![text](PATH), and every docs/NAME.md or docs/NAME.png the README names, is installed
+# where the link points. Addresses on the web and anchors within a page are left alone.
+check_doc_links() {
+    local docs=$1 page target
+    [ -s "$docs/README.md" ] || { fail "README.md is not installed"; return; }
+    while IFS= read -r page; do
+        while IFS= read -r target; do
+            target=${target%%#*}
+            [ -z "$target" ] && continue
+            [[ $target == *://* || $target == mailto:* ]] && continue
+            [ -e "$(dirname "$page")/$target" ] ||
+                fail "${page#"$docs"/} links $target, which is not installed in share/doc/$package"
+        done < <(grep -oE '\]\([^) ]+' "$page" | cut -c3-)
+    done < <(find "$docs" -name '*.md')
+    while IFS= read -r target; do
+        [ -e "$docs/$target" ] || fail "README.md names $target, which is not installed in share/doc/$package"
+    done < <(grep -oE 'docs/[A-Za-z0-9_.-]+\.(md|png)' "$docs/README.md" | sort -u)
 }
 
 case $kind in

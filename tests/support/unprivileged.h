@@ -47,4 +47,22 @@ inline std::string AsUnprivilegedUser(const std::filesystem::path& folder, const
     return result;
 }
 
+// Makes the symbolic link `path` -> `target` as the unprivileged user, as another user of
+// the machine would plant it; the folder that holds `path` must let that user in and write.
+// Returns "" when the link was made and otherwise what failed. Root only.
+inline std::string SymlinkAsUnprivilegedUser(const std::string& target, const std::string& path) {
+    if (::geteuid() != 0) return "only root can act as another user";
+    const pid_t child = ::fork();
+    if (child < 0) return "cannot fork";
+    if (child == 0) {
+        const bool become = ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedUser) == 0 &&
+                            ::setuid(kUnprivilegedUser) == 0;
+        _exit(!become ? 2 : ::symlink(target.c_str(), path.c_str()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return "cannot become the unprivileged user";
+    return WEXITSTATUS(status) == 0 ? "" : "the unprivileged user cannot make the link " + path;
+}
+
 }  // namespace bmf::test

@@ -2,7 +2,9 @@
 // the bytes go to a new file in the target's folder, unnamed until it is complete
 // (O_TMPFILE), which is given the target's owner, attributes and permission bits, flushed,
 // and only then named and renamed over the target. A symlink is followed: its target is
-// replaced and the link stays. Only regular files are ever replaced.
+// replaced and the link stays, except a link that another user made in a sticky,
+// world-writable folder such as /tmp (the kernel's fs.protected_symlinks rule). Only
+// regular files are ever replaced.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,7 @@ enum class TReplaceStep {
     None,            // success
     Name,            // empty file name
     ResolveTarget,   // following a symlink, or the target's folder
+    ForeignLink,     // a symlink another user made in a sticky, world-writable folder
     NotRegular,      // the target exists and is a FIFO, socket or device
     TargetReadOnly,  // the file exists and may not be written
     CreateTemporary,
@@ -92,7 +95,10 @@ int FlushFileSystem(const std::string& path);
 
 // Removes the named temporary files that replaces in progress have made, for a handler of
 // SIGINT, SIGTERM or SIGHUP to call before the process ends: async-signal-safe. A file with
-// no name (the common case) goes with the process anyway.
+// no name (the common case) goes with the process anyway. From then on no replace in the
+// process makes a named temporary file (they fail), and replaces that are naming one on
+// other threads are waited for: each does so with those three signals blocked, so that
+// the name and the record of it for this function come together.
 void RemovePendingTemporaries() noexcept;
 
 }  // namespace bmf

@@ -11,6 +11,7 @@
 
 #include "bmf/file_read.h"
 #include "bmf/font.h"
+#include "bmf/format_guess.h"
 
 namespace bmf {
 
@@ -45,6 +46,7 @@ struct TDecodeReport {
     std::size_t TrailingBytes = 0;              // bytes after the last record
     std::vector<std::uint8_t> RepeatedCodes;    // codes with more than one record, ascending
     std::vector<std::uint8_t> IndicesBeyondPalette;  // pixel indices > P, ascending
+    TFormatGuess LooksLike = TFormatGuess::Unknown;  // not a font: what its first bytes say it is
 
     bool Clean() const;
 };

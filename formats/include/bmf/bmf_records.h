@@ -65,11 +65,13 @@ enum class TRecordsProblem {
     TooManyTriples,  // more than 255
     InfoTooLong,     // more than 255 bytes
     TooManyRecords,  // more than 65535
+    TooLarge,        // a file larger than a load reads (kMaxFontFileSize)
 };
 
 struct TRecordsEncode {
     std::vector<std::uint8_t> Bytes;  // the file, empty unless Ok()
     TRecordsProblem Problem = TRecordsProblem::None;
+    std::size_t Size = 0;  // TooLarge: the size the file would have
 
     bool Ok() const { return Problem == TRecordsProblem::None; }
     std::string Message() const;
@@ -77,7 +79,8 @@ struct TRecordsEncode {
 
 // The file's bytes: signature, the records as they are, counts taken from them. Each
 // record's pixel block is exactly Width * Height bytes, missing pixels index 0, as a save
-// writes it.
+// writes it. A file that no load would read back, more than kMaxFontFileSize bytes, is
+// refused before anything is allocated.
 TRecordsEncode EncodeRecords(const TBmfRecords& records);
 
 // The records of the file a save of `font` writes (EncodeFont): its info text and the

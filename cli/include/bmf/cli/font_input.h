@@ -19,6 +19,12 @@ struct TFontInput {
 // nothing, and `failure` set, when it cannot be read.
 std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure);
 
+// Why a file that was read is not a font: "not a BMF font", and when its first bytes say
+// it is a font of another kind (BDF, the text form, a PNG sheet, an outline font, a .fnt),
+// "; convert it first: bmf-tool convert FILE NAME.bmf" with NAME its name's stem. No way
+// is shown for standard input or a file whose name ends in .bmf, which convert reads as BMF.
+std::string NotAFontReason(const std::string& path, const TDecodeReport& report);
+
 // As ReadFontInput, for commands that need a font: reports a file that cannot be read or
 // is not a font and returns nothing.
 std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, const TMessages& messages);

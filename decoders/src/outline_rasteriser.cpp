@@ -1,0 +1,240 @@
+#include "bmf/outline_rasteriser.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <type_traits>
+
+#include "bmf/code_page.h"
+#include "bmf/utf8.h"
+
+namespace bmf {
+namespace {
+
+// FreeType's own texts for its error codes.
+std::string FreeTypeText(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (error) {
+#define FT_ERRORDEF(e, v, s) \
+    case v: return s;
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+    return "error " + std::to_string(error);
+}
+
+std::string FontProblem(FT_Error error) {
+    if (error == FT_Err_Unknown_File_Format) return "not a font file that FreeType reads";
+    std::string text = FreeTypeText(error);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return "the font file is damaged or cannot be read (FreeType: " + text + ")";
+}
+
+struct TLibraryDone {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct TFaceDone {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using TLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, TLibraryDone>;
+using TFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, TFaceDone>;
+
+std::string CodeName(char32_t ch) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+    return text;
+}
+
+// The copyright notice of the name table in UTF-8: Windows's UTF-16 entry first, then
+// Unicode's, then the Macintosh one (its ASCII).
+std::string Copyright(FT_Face face) {
+    std::string best;
+    int bestRank = 0;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt n = 0; n < count; ++n) {
+        FT_SfntName name{};
+        if (FT_Get_Sfnt_Name(face, n, &name) != 0 || name.name_id != TT_NAME_ID_COPYRIGHT) continue;
+        const bool utf16 = name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE;
+        const int rank = name.platform_id == TT_PLATFORM_MICROSOFT ? 3 : utf16 ? 2 : 1;
+        if (rank <= bestRank) continue;
+        std::string text;
+        if (utf16) {
+            for (FT_UInt at = 0; at + 1 < name.string_len; at += 2) {
+                char32_t ch = static_cast<char32_t>(name.string[at] << 8 | name.string[at + 1]);
+                if (ch >= 0xD800 && ch < 0xDC00 && at + 3 < name.string_len) {
+                    const char32_t low = static_cast<char32_t>(name.string[at + 2] << 8 | name.string[at + 3]);
+                    ch = 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
+                    at += 2;
+                }
+                utf8::Append(text, ch >= 0xD800 && ch < 0xE000 ? U'?' : ch);
+            }
+        } else {
+            for (FT_UInt at = 0; at < name.string_len; ++at) {
+                utf8::Append(text, name.string[at] < 0x80 ? name.string[at] : U'?');
+            }
+        }
+        best = std::move(text);
+        bestRank = rank;
+    }
+    return best;
+}
+
+// Sets the pixel size; a face of bitmaps alone has only the sizes of its strikes.
+std::optional<std::string> SetSize(FT_Face face, int size) {
+    if (FT_IS_SCALABLE(face)) {
+        const FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        if (error) return FontProblem(error);
+        return std::nullopt;
+    }
+    std::string sizes;
+    for (FT_Int n = 0; n < face->num_fixed_sizes; ++n) {
+        const FT_Bitmap_Size& strike = face->available_sizes[n];
+        const int pixels = static_cast<int>((strike.y_ppem + 32) >> 6);
+        if (pixels == size || (strike.y_ppem == 0 && strike.height == size)) {
+            const FT_Error error = FT_Select_Size(face, n);
+            if (error) return FontProblem(error);
+            return std::nullopt;
+        }
+        sizes += (sizes.empty() ? "" : ", ") + std::to_string(pixels != 0 ? pixels : strike.height);
+    }
+    return "the face has bitmaps only, at " + (sizes.empty() ? std::string("no size") : sizes) + " pixels, not at " +
+           std::to_string(size) + " (see --size)";
+}
+
+FT_Int32 LoadFlags(const TOutlineOptions& options) {
+    FT_Int32 flags = FT_LOAD_RENDER | (options.Levels <= 2 ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+    if (options.Hinting == THinting::Auto) flags |= FT_LOAD_FORCE_AUTOHINT;
+    if (options.Hinting == THinting::None) flags |= FT_LOAD_NO_HINTING;
+    return flags;
+}
+
+// The bitmap as coverage 0..255 a pixel, whatever its pixel mode: 1 bit, grey of any depth,
+// or the alpha of colour.
+bool Coverage(FT_Library library, const FT_Bitmap& source, std::vector<std::uint8_t>& out) {
+    const FT_Bitmap* bitmap = &source;
+    FT_Bitmap converted;
+    FT_Bitmap_Init(&converted);
+    const bool mono = source.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (source.pixel_mode == FT_PIXEL_MODE_GRAY2 || source.pixel_mode == FT_PIXEL_MODE_GRAY4) {
+        if (FT_Bitmap_Convert(library, &source, &converted, 1) != 0) return false;
+        bitmap = &converted;
+    } else if (!mono && source.pixel_mode != FT_PIXEL_MODE_GRAY && source.pixel_mode != FT_PIXEL_MODE_BGRA) {
+        return false;
+    }
+    const unsigned grays = bitmap->pixel_mode == FT_PIXEL_MODE_GRAY && bitmap->num_grays > 1 ? bitmap->num_grays : 256;
+    out.clear();
+    out.reserve(static_cast<std::size_t>(bitmap->width) * bitmap->rows);
+    for (unsigned y = 0; y < bitmap->rows; ++y) {
+        const int pitch = bitmap->pitch;
+        const unsigned char* row =
+            bitmap->buffer + (pitch >= 0 ? static_cast<std::ptrdiff_t>(y) * pitch
+                                         : static_cast<std::ptrdiff_t>(bitmap->rows - 1 - y) * -pitch);
+        for (unsigned x = 0; x < bitmap->width; ++x) {
+            unsigned value = 0;
+            if (mono) {
+                value = (row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0;
+            } else if (bitmap->pixel_mode == FT_PIXEL_MODE_BGRA) {
+                value = row[4 * x + 3];
+            } else {
+                value = std::min(255u, row[x] * 255u / (grays - 1));
+            }
+            out.push_back(static_cast<std::uint8_t>(value));
+        }
+    }
+    if (bitmap == &converted) FT_Bitmap_Done(library, &converted);
+    return true;
+}
+
+}  // namespace
+
+TOutlineFace RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOutlineOptions& options,
+                                  std::string& error) {
+    TOutlineFace result;
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0) {
+        error = "FreeType cannot start";
+        return result;
+    }
+    const TLibrary library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    const auto size = static_cast<FT_Long>(bytes.size());
+    // Index -1 opens nothing but says how many faces the file has.
+    FT_Error problem = FT_New_Memory_Face(library.get(), bytes.data(), size, -1, &rawFace);
+    if (problem) {
+        error = FontProblem(problem);
+        return result;
+    }
+    const FT_Long faces = rawFace->num_faces;
+    FT_Done_Face(rawFace);
+    if (options.Face < 0 || options.Face >= faces) {
+        error = "the file has " + std::to_string(faces) + (faces == 1 ? " face" : " faces") + ", numbered from 0 (see --face)";
+        return result;
+    }
+    problem = FT_New_Memory_Face(library.get(), bytes.data(), size, options.Face, &rawFace);
+    if (problem) {
+        error = FontProblem(problem);
+        return result;
+    }
+    const TFace face(rawFace);
+    if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0) {
+        FT_Set_Charmap(face.get(), face->charmaps[0]);
+    }
+    if (auto sizeProblem = SetSize(face.get(), options.Size)) {
+        error = *sizeProblem;
+        return result;
+    }
+    result.Family = face->family_name ? face->family_name : "";
+    result.Style = face->style_name ? face->style_name : "";
+    result.Copyright = Copyright(face.get());
+    result.Size = options.Size;
+    const FT_Int32 flags = LoadFlags(options);
+    for (const std::uint8_t code : OutlineCodes(options)) {
+        const char32_t ch = DecodeCodePageByte(code);
+        const FT_UInt index = FT_Get_Char_Index(face.get(), ch);
+        if (index == 0) {
+            ++result.Missing;
+            continue;
+        }
+        if ((problem = FT_Load_Glyph(face.get(), index, flags)) != 0) {
+            error = "the glyph of code " + std::to_string(code) + " (" + CodeName(ch) + "): " + FontProblem(problem);
+            return result;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        TOutlineGlyph glyph;
+        glyph.Code = code;
+        glyph.Name = CodeName(ch);
+        glyph.Width = static_cast<int>(slot->bitmap.width);
+        glyph.Height = static_cast<int>(slot->bitmap.rows);
+        glyph.Left = slot->bitmap_left;
+        glyph.Top = slot->bitmap_top;
+        glyph.AdvanceX = slot->advance.x;
+        if (glyph.Width > 255 || glyph.Height > 255) {
+            glyph.Coverage.clear();  // BuildOutlineFont names it; its pixels are never kept
+        } else if (!Coverage(library.get(), slot->bitmap, glyph.Coverage)) {
+            error = "the glyph of code " + std::to_string(code) + " (" + CodeName(ch) + ") has a bitmap of a kind "
+                    "that is not read";
+            return result;
+        }
+        result.Glyphs.push_back(std::move(glyph));
+    }
+    return result;
+}
+
+TImportRead ReadOutlineFont(std::span<const std::uint8_t> bytes, const TOutlineOptions& options) {
+    if (options.Size < 1 || options.Size > kMaxOutlineSize) {
+        return ImportFailure("the size must be 1..255 pixels");
+    }
+    if (options.Levels < 2 || options.Levels > kMaxOutlineLevels) return ImportFailure("the levels must be 2..16");
+    std::string error;
+    const TOutlineFace face = RasteriseOutlineFace(bytes, options, error);
+    if (!error.empty()) return ImportFailure(error);
+    return BuildOutlineFont(face, options);
+}
+
+}  // namespace bmf

@@ -1,0 +1,169 @@
+#include "bmf/png_codec.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <new>
+
+namespace bmf {
+namespace {
+
+struct TContextFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using TContext = std::unique_ptr<spng_ctx, TContextFree>;
+
+// The largest chunk a sheet needs is its image data, which stays under the pixels' limit;
+// the rest (text, profiles) is refused past this, so a file cannot make the decoder hoard.
+constexpr std::size_t kMaxChunkBytes = 64 * 1024 * 1024;
+
+std::string Reason(int error) {
+    switch (error) {
+        case SPNG_ESIGNATURE: return "not a PNG file";
+        case SPNG_IO_EOF:
+        case SPNG_EOF:
+        case SPNG_EIDAT_TOO_SHORT: return "the PNG is cut short";
+        case SPNG_ECHUNK_CRC:
+        case SPNG_EIDAT_STREAM:
+        case SPNG_EZLIB: return std::string("the PNG is damaged: ") + spng_strerror(error);
+        case SPNG_EMEM: return "not enough memory for the PNG";
+        default: return std::string("the PNG cannot be read: ") + spng_strerror(error);
+    }
+}
+
+TPngDecode Failed(std::string reason) { return {std::nullopt, std::move(reason)}; }
+
+// Spreads rows of 1, 2 or 4 bits a pixel (the leftmost pixel in the high bits) to a byte each.
+void Unpack(const std::vector<std::uint8_t>& packed, int depth, TImage& image) {
+    const std::size_t width = static_cast<std::size_t>(image.Width);
+    const std::size_t rowBytes = (width * static_cast<std::size_t>(depth) + 7) / 8;
+    const unsigned mask = (1u << depth) - 1;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image.Height); ++y) {
+        const std::uint8_t* row = packed.data() + y * rowBytes;
+        std::uint8_t* out = image.Pixels.data() + y * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::size_t bit = x * static_cast<std::size_t>(depth);
+            out[x] = static_cast<std::uint8_t>((row[bit / 8] >> (8 - depth - bit % 8)) & mask);
+        }
+    }
+}
+
+TPngDecode Decode(spng_ctx* context) {
+    spng_ihdr header{};
+    if (const int error = spng_get_ihdr(context, &header)) return Failed(Reason(error));
+    TImage image;
+    image.Width = static_cast<int>(header.width);
+    image.Height = static_cast<int>(header.height);
+    const bool indexed = header.color_type == SPNG_COLOR_TYPE_INDEXED;
+    image.Kind = indexed ? TImageKind::Indexed : TImageKind::Rgba;
+    const std::size_t size = static_cast<std::size_t>(header.width) * header.height * image.PixelSize();
+    if (header.width > kMaxDecodedSide || header.height > kMaxDecodedSide) {
+        return Failed("the PNG is " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                      ", more than the " + std::to_string(kMaxDecodedSide) + " pixels a side an import decodes");
+    }
+    if (size > kMaxDecodedBytes) {
+        return Failed("the PNG is " + std::to_string(header.width) + "x" + std::to_string(header.height) + ", " +
+                      std::to_string(size / (1024 * 1024)) + " MiB of pixels, more than the " +
+                      std::to_string(kMaxDecodedBytes / (1024 * 1024)) + " MiB an import decodes");
+    }
+    if (indexed) {
+        spng_plte plte{};
+        if (const int error = spng_get_plte(context, &plte)) return Failed(Reason(error));
+        spng_trns trns{};
+        const bool transparency = spng_get_trns(context, &trns) == 0;
+        for (std::uint32_t n = 0; n < plte.n_entries; ++n) {
+            const spng_plte_entry& e = plte.entries[n];
+            const std::uint8_t alpha = transparency && n < trns.n_type3_entries ? trns.type3_alpha[n] : 255;
+            image.Palette.push_back({e.red, e.green, e.blue, alpha});
+        }
+    }
+    const int format = indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+    std::size_t decodedSize = 0;
+    if (const int error = spng_decoded_image_size(context, format, &decodedSize)) return Failed(Reason(error));
+    image.Pixels.resize(size);
+    if (indexed && header.bit_depth < 8) {
+        std::vector<std::uint8_t> packed(decodedSize);
+        if (const int error = spng_decode_image(context, packed.data(), packed.size(), format, 0)) {
+            return Failed(Reason(error));
+        }
+        Unpack(packed, header.bit_depth, image);
+    } else {
+        if (decodedSize != size) return Failed("the PNG cannot be read: unexpected decoded size");
+        const int flags = indexed ? 0 : SPNG_DECODE_TRNS;
+        if (const int error = spng_decode_image(context, image.Pixels.data(), size, format, flags)) {
+            return Failed(Reason(error));
+        }
+    }
+    // The image data can be whole before the file is: reading on to IEND finds a file cut
+    // after it, or a damaged checksum at its end.
+    if (const int error = spng_decode_chunks(context)) return Failed(Reason(error));
+    return {std::move(image), {}};
+}
+
+}  // namespace
+
+TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
+    // Checked here, so that a short file of anything else is not called a cut PNG.
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
+        return Failed("not a PNG file");
+    }
+    const TContext context(spng_ctx_new(0));
+    if (!context) return Failed("not enough memory for the PNG");
+    spng_set_chunk_limits(context.get(), kMaxChunkBytes, kMaxChunkBytes);
+    if (const int error = spng_set_png_buffer(context.get(), bytes.data(), bytes.size())) return Failed(Reason(error));
+    try {
+        return Decode(context.get());
+    } catch (const std::bad_alloc&) {
+        return Failed("not enough memory for the PNG");
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> EncodePng(const TImage& image, std::string& error) {
+    const TContext context(spng_ctx_new(SPNG_CTX_ENCODER));
+    const auto fail = [&](int code) {
+        error = std::string("cannot encode the PNG: ") + spng_strerror(code);
+        return std::nullopt;
+    };
+    if (!context) return fail(SPNG_EMEM);
+    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    const bool indexed = image.Kind == TImageKind::Indexed;
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(image.Width);
+    header.height = static_cast<std::uint32_t>(image.Height);
+    header.bit_depth = 8;
+    header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    if (const int code = spng_set_ihdr(context.get(), &header)) return fail(code);
+    if (indexed) {
+        spng_plte plte{};
+        spng_trns trns{};
+        plte.n_entries = static_cast<std::uint32_t>(std::min<std::size_t>(image.Palette.size(), 256));
+        for (std::uint32_t n = 0; n < plte.n_entries; ++n) {
+            const TRgba& c = image.Palette[n];
+            plte.entries[n] = {c.Red, c.Green, c.Blue, 255};
+            trns.type3_alpha[n] = c.Alpha;
+            if (c.Alpha != 255) trns.n_type3_entries = n + 1;
+        }
+        if (const int code = spng_set_plte(context.get(), &plte)) return fail(code);
+        if (trns.n_type3_entries > 0) {
+            if (const int code = spng_set_trns(context.get(), &trns)) return fail(code);
+        }
+    }
+    if (const int code = spng_encode_image(context.get(), image.Pixels.data(), image.Pixels.size(), SPNG_FMT_PNG,
+                                           SPNG_ENCODE_FINALIZE)) {
+        return fail(code);
+    }
+    int code = 0;
+    std::size_t length = 0;
+    void* buffer = spng_get_png_buffer(context.get(), &length, &code);
+    if (!buffer) return fail(code);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    std::vector<std::uint8_t> png(bytes, bytes + length);
+    std::free(buffer);
+    return png;
+}
+
+}  // namespace bmf

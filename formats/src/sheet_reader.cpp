@@ -1,0 +1,236 @@
+#include "bmf/sheet_reader.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "colour_table.h"
+#include "glyph_fit.h"
+#include "region_scan.h"
+#include "sheet_pixels.h"
+
+namespace bmf {
+namespace {
+
+std::string Place(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// How many cells of `cell` fit whole from `margin` with `gutter` between them.
+int CellsThatFit(int side, int margin, int cell, int gutter) {
+    const long long room = static_cast<long long>(side) - margin;
+    if (room < cell) return 0;
+    return static_cast<int>((room - cell) / (static_cast<long long>(cell) + gutter) + 1);
+}
+
+class TSheetReader {
+public:
+    TSheetReader(const TImage& image, const TSheetOptions& options)
+        : Image_(image),
+          Options_(options),
+          Pixels_(image, options.Key, true, options.AlphaThreshold),
+          Used_(kPaletteSize, false) {
+        if (options.Codes) {
+            Codes_ = *options.Codes;
+        } else {
+            for (int code = std::clamp(options.First, 0, kCodeCount); code < kCodeCount; ++code) {
+                Codes_.push_back(static_cast<std::uint8_t>(code));
+            }
+        }
+    }
+
+    TImportRead Run() {
+        if (Pixels_.Problem()) return ImportFailure(*Pixels_.Problem());
+        const bool ok = Options_.Mode == TSheetMode::Grid ? ReadGrid() : ReadBoxes();
+        if (Pixels_.Problem()) return ImportFailure(*Pixels_.Problem());
+        if (Colours_.Overflowed()) return ImportFailure(TooManyColoursReason(Colours_.Count()));
+        if (!ok) return std::move(Result_);
+        if (Pixels_.KeepsIndices()) {
+            Pixels_.FillPalette(Result_);
+        } else {
+            Colours_.Fill(Result_);
+        }
+        if (auto warning = SixBitWarning(Result_.Font, Used_)) Result_.Warnings.push_back(std::move(*warning));
+        return std::move(Result_);
+    }
+
+private:
+    bool Fail(std::string reason) {
+        Result_ = ImportFailure(std::move(reason));
+        return false;
+    }
+
+    // The box of the pixels that are not background, or nothing for an empty area.
+    std::optional<TPixelBox> InkBox(const TPixelBox& area) {
+        TPixelBox box{area.Right, area.Bottom, area.Left, area.Top};
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            for (int x = area.Left; x < area.Right; ++x) {
+                if (Pixels_.Id(x, y) == TSheetPixels::kBackground) continue;
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+            }
+        }
+        if (box.Left >= box.Right) return std::nullopt;
+        return box;
+    }
+
+    // The area's pixels as palette indices; `background` (a box's own colour) is index 0 too.
+    std::vector<std::uint8_t> Indices(const TPixelBox& area, std::uint32_t background = TSheetPixels::kBackground) {
+        std::vector<std::uint8_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(area.Height()));
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            for (int x = area.Left; x < area.Right; ++x) {
+                const std::uint32_t id = Pixels_.Id(x, y);
+                const std::uint8_t index =
+                    id == TSheetPixels::kBackground || id == background ? 0 : Pixels_.Index(id, Colours_);
+                Used_[index] = true;
+                pixels.push_back(index);
+            }
+        }
+        return pixels;
+    }
+
+    // Puts the glyph in place once its numbers fit BMF; `where` names it for the error.
+    bool PutGlyph(std::uint8_t code, const TGlyphGeometry& geometry, std::vector<std::uint8_t> pixels,
+               const std::string& where) {
+        if (auto problem = GlyphFitProblem(geometry)) return Fail(where + ": " + *problem);
+        TBmfGlyph& glyph = Result_.Font.Glyphs[code];
+        SetGlyph(glyph, geometry);
+        glyph.Pixels = std::move(pixels);
+        return true;
+    }
+
+    bool ReadGrid() {
+        const int width = Options_.CellWidth;
+        const int height = Options_.CellHeight;
+        const int columns = CellsThatFit(Image_.Width, Options_.MarginX, width, Options_.GutterX);
+        const int rows = CellsThatFit(Image_.Height, Options_.MarginY, height, Options_.GutterY);
+        if (columns == 0 || rows == 0) {
+            return Fail("no whole " + Size(width, height) + " cell fits in the " + Size(Image_.Width, Image_.Height) +
+                        " sheet from the margin " + Place(Options_.MarginX, Options_.MarginY));
+        }
+        const int baseline = Options_.Baseline.value_or(height);
+        for (int row = 0, n = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column, ++n) {
+                const int left = Options_.MarginX + column * (width + Options_.GutterX);
+                const int top = Options_.MarginY + row * (height + Options_.GutterY);
+                const TPixelBox cell{left, top, left + width, top + height};
+                const std::optional<TPixelBox> ink = InkBox(cell);
+                if (Pixels_.Problem()) return false;
+                const std::string where = "cell " + std::to_string(n + 1) + " at " + Place(left, top);
+                if (static_cast<std::size_t>(n) >= Codes_.size()) {
+                    if (!ink) continue;
+                    return Fail(where + " has pixels, but the " + std::to_string(Codes_.size()) +
+                                " codes end before it (see --first and --codes)");
+                }
+                const std::uint8_t code = Codes_[static_cast<std::size_t>(n)];
+                const std::string named = where + " (code " + std::to_string(code) + ")";
+                if (Options_.Fixed) {
+                    if (!PutGlyph(code, {width, height, -Options_.PenX, -baseline, width}, Indices(cell), named)) {
+                        return false;
+                    }
+                } else if (ink) {
+                    const int pen = left + Options_.PenX;
+                    const TGlyphGeometry geometry{ink->Width(), ink->Height(), ink->Left - pen,
+                                                  ink->Top - (top + baseline), ink->Right - pen + 1};
+                    if (!PutGlyph(code, geometry, Indices(*ink), named)) return false;
+                } else if (code == 32) {
+                    if (!PutGlyph(code, {0, 0, 0, 0, width / 2}, {}, named)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The colour most of the box's border pixels have (the background counts as one).
+    std::uint32_t BorderColour(const TPixelBox& box) {
+        std::unordered_map<std::uint32_t, int> counts;
+        const auto count = [&](int x, int y) { ++counts[Pixels_.Id(x, y)]; };
+        for (int x = box.Left; x < box.Right; ++x) {
+            count(x, box.Top);
+            if (box.Height() > 1) count(x, box.Bottom - 1);
+        }
+        for (int y = box.Top + 1; y + 1 < box.Bottom; ++y) {
+            count(box.Left, y);
+            if (box.Width() > 1) count(box.Right - 1, y);
+        }
+        // A tie with the background keeps the ink: a glyph drawn without a rectangle.
+        std::uint32_t best = TSheetPixels::kBackground;
+        int most = counts[TSheetPixels::kBackground];
+        for (const auto& [id, n] : counts) {
+            if (n > most || (n == most && best != TSheetPixels::kBackground && id < best)) {
+                best = id;
+                most = n;
+            }
+        }
+        return best;
+    }
+
+    bool ReadBoxes() {
+        std::vector<TPixelBox> boxes;
+        std::size_t found = 0;
+        std::optional<std::string> tooLarge;
+        const bool scanned = ScanRegions(
+            Image_.Height,
+            [&](int y, std::vector<TPixelRun>& runs) {
+                for (int x = 0; x < Image_.Width; ++x) {
+                    if (Pixels_.Id(x, y) == TSheetPixels::kBackground) continue;
+                    if (!runs.empty() && runs.back().End == x) {
+                        runs.back().End = x + 1;
+                    } else {
+                        runs.push_back({x, x + 1});
+                    }
+                }
+            },
+            [&](const TPixelBox& box) {
+                if (Pixels_.Problem()) return false;
+                if (box.Width() > 255 || box.Height() > 255) {
+                    tooLarge = "the rectangle at " + Place(box.Left, box.Top) + " is " +
+                               Size(box.Width(), box.Height()) + ", larger than the 255x255 of a BMF glyph";
+                    return false;
+                }
+                // Past the codes only the count goes on, for the message.
+                if (++found <= Codes_.size()) boxes.push_back(box);
+                return true;
+            });
+        if (Pixels_.Problem()) return false;
+        if (!scanned) return Fail(*tooLarge);
+        if (found > Codes_.size()) {
+            return Fail(std::to_string(found) + " rectangles, more than the " + std::to_string(Codes_.size()) +
+                        " codes they would take (see --first and --codes)");
+        }
+        std::sort(boxes.begin(), boxes.end(), [](const TPixelBox& a, const TPixelBox& b) {
+            return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+        });
+        for (std::size_t n = 0; n < boxes.size(); ++n) {
+            const TPixelBox& box = boxes[n];
+            const std::uint8_t code = Codes_[n];
+            const TGlyphGeometry geometry{box.Width(), box.Height(), 0, -Options_.Baseline.value_or(box.Height()),
+                                          box.Width()};
+            const std::string where = "the rectangle at " + Place(box.Left, box.Top) + " (code " +
+                                      std::to_string(code) + ")";
+            if (!PutGlyph(code, geometry, Indices(box, BorderColour(box)), where)) return false;
+        }
+        return true;
+    }
+
+    const TImage& Image_;
+    const TSheetOptions& Options_;
+    TSheetPixels Pixels_;
+    TColourTable Colours_;
+    std::vector<bool> Used_;  // palette indices the glyphs draw with
+    std::vector<std::uint8_t> Codes_;
+    TImportRead Result_;
+};
+
+}  // namespace
+
+TImportRead ReadSheet(const TImage& image, const TSheetOptions& options) {
+    if (options.Mode == TSheetMode::Grid && (options.CellWidth < 1 || options.CellHeight < 1)) {
+        return ImportFailure("the cell must be at least 1x1");
+    }
+    if (options.MarginX < 0 || options.MarginY < 0 || options.GutterX < 0 || options.GutterY < 0) {
+        return ImportFailure("margins and gutters cannot be negative");
+    }
+    return TSheetReader(image, options).Run();
+}
+
+}  // namespace bmf
