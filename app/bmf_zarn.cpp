@@ -238,12 +238,16 @@ void TForm1::FormActivate() {
         RenderedText_ = std::move(text);
         RenderedScale_ = Scale;
         RenderedStart_ = PenStart;
-        // Said once as a side comes to hide part of the drawing, not on every redraw.
-        const TCutSides before = Cut_;
-        Cut_ = FindCut();
-        if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
+        NoteCut();
         update();
     });
+}
+
+// Said once as a side comes to hide part of the drawing, not on every redraw.
+void TForm1::NoteCut() {
+    const TCutSides before = Cut_;
+    Cut_ = FindCut();
+    if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
 }
 
 void TForm1::FormResize() { Activate(); }

@@ -159,6 +159,7 @@ private:
     void StepScale(int steps);
     void MoveDrawing(std::int64_t dx, std::int64_t dy);
     TCutSides FindCut() const;
+    void NoteCut();
     void TextRefused(const QString& input, int pos);
     void KeepWhatFits();
     void ShowWhatWasSaved(const std::string& infoText);

@@ -39,11 +39,14 @@ void TForm1::CreateEditItems() {
 }
 
 // The new font takes the box's text as its info text, so that it starts unmodified and
-// draws what the box says as soon as it has glyphs.
+// draws what the box says as soon as it has glyphs; the drawing starts at (32, 32), as
+// after a load.
 void TForm1::NewItemClick() {
     Guarded([&] {
         SettleChanges([this] {
             Document.New(InfoTextBytes());
+            PenStart = {};
+            Cut_ = {};
             ShowMessage({});
             Activate();
         });
@@ -70,12 +73,13 @@ void TForm1::SaveDocumentAs(const std::function<void()>& saved) {
     SaveDocument(SaveDialog2.FileName, saved);
 }
 
-// The text and scale drawn last, with the font as it is now: an edit changes the glyphs
-// drawn, not what the drawing says; typing still waits for Enter.
+// The text, scale and place drawn last, with the font as it is now: an edit changes the
+// glyphs drawn, not what the drawing says nor where; typing still waits for Enter.
 void TForm1::RedrawFont() {
     Guarded([&] {
         if (Canvas_.Width() != width() || Canvas_.Height() != height()) Canvas_.Resize(width(), height());
         RenderText(Canvas_, width(), height(), Document.Font(), RenderedText_, RenderedScale_, Pen, RenderedStart_);
+        NoteCut();
         update();
     });
 }

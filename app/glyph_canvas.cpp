@@ -233,6 +233,7 @@ void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
             Stroke_.emplace(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), index);
             StrokeButton_ = button;
             Cancelled_ = false;
+            Table_.ShowMessage({});  // what the status line said was about the stroke before
             LastPoint_ = FontPointAt(event->position().toPoint());
             StrokeTo(event->position().toPoint());
         },
