@@ -45,7 +45,7 @@ int FloorDiv(int value, int divisor) {
 }  // namespace
 
 TGlyphCanvas::TGlyphCanvas(TGlyphTable& table) : Table_(table) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 240);
     setCursor(Qt::CrossCursor);
