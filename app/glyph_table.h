@@ -199,7 +199,9 @@ public:
     QAction* ZoomOutItem = nullptr;  // Ctrl+-
     QAction* FitItem = nullptr;      // Ctrl+0
 
-    // Arrow keys, Home, End, Page Up and Down move the selection; Enter inserts.
+    // Arrow keys, Home, End, Page Up and Down select a code (with Shift they extend the
+    // grid's selection); Ctrl+Page Up and Down go to the previous or next code with a
+    // glyph; Enter inserts.
     bool HandleKey(const QKeyEvent& event);
 
 protected:
