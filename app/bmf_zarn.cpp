@@ -120,6 +120,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     connect(&Document, &TFontDocument::GlyphChanged, this, [this](int code) { FollowGlyph(code); });
     connect(&Document, &TFontDocument::PaletteChanged, this, [this] { RedrawFont(); });
     connect(&Document, &TFontDocument::HeaderChanged, this, [this] { RedrawFont(); });
+    connect(&Document, &TFontDocument::FontReplaced, this, [this] { FollowedCode_ = -1; });
     // A font that another replaced takes its problems off the message line.
     connect(&Document, &TFontDocument::FontReplaced, this, [this] { Guarded([this] { RefreshMessageLine(); }); });
     MessageTimer_.setSingleShot(true);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -151,8 +152,10 @@ private:
     void SaveDocumentAs(const std::function<void()>& saved);
     void SaveDocument(const QString& target, const std::function<void()>& saved);
     bool WriteFont(const QString& target, const std::string& infoText);
+    void RedrawFont(const QRegion& changed);
     void RedrawFont();
     void FollowGlyph(int code);
+    QRegion DrawnSquares(std::uint8_t code, const QRect& area) const;
     void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
@@ -182,6 +185,10 @@ private:
     std::string RenderedText_;
     std::uint8_t RenderedScale_ = 0;
     TPenStart RenderedStart_;
+    // The glyph as the drawing last showed it after an edit, so that the next edit of it
+    // repaints only the squares that changed; FollowedCode_ -1 when none is kept.
+    int FollowedCode_ = -1;
+    TBmfGlyph FollowedGlyph_;
     TCutSides Cut_;
     // The message line shows the passing message while there is one (until the timer runs
     // out or the next message), else the loaded font's problems, which stand.

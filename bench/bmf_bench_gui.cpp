@@ -166,8 +166,10 @@ void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
 
 // One pointer move of a stroke over the glyph of LargeGlyphFont, painting one new pixel,
 // until the canvas and the main window, which draws 'A' at 1920x1080 and scale 32, have
-// both repainted. The moves walk the glyph row by row, to and fro; when every pixel has
-// the stroke's index, an untimed release starts the next stroke with the other index.
+// both repainted. The moves walk, row by row and to and fro, the part of the glyph the
+// main window shows (a pixel it does not show repaints nothing there); when every pixel
+// of it has the stroke's index, an untimed release starts the next stroke with the other
+// index.
 void BM_PaintStrokeMove(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.bmf"));
@@ -187,6 +189,9 @@ void BM_PaintStrokeMove(benchmark::State& state) {
     TPaintCounter formPaints(form);
     TPaintCounter canvasPaints(canvas);
     const auto at = [&](int x, int y) { return canvas.SquareRect({x, y}).center(); };
+    // The columns and rows the main window shows from the pen at (32, 32).
+    const int columns = (1920 - kPenStart) / 32;
+    const int rows = (1080 - kPenStart) / 32;
     Qt::MouseButton button = Qt::LeftButton;
     table.ChooseIndex(Qt::LeftButton, 2);
     table.ChooseIndex(Qt::RightButton, 1);
@@ -197,8 +202,8 @@ void BM_PaintStrokeMove(benchmark::State& state) {
     for (auto _ : state) {
         // Along each row, then one down, and back along the next.
         const int step = y % 2 == 0 ? 1 : -1;
-        if (x + step < 0 || x + step >= kMaxGlyphSide) {
-            if (++y == kMaxGlyphSide) {
+        if (x + step < 0 || x + step >= columns) {
+            if (++y == rows) {
                 state.PauseTiming();
                 SendMouse(canvas, QEvent::MouseButtonRelease, at(x, y - 1), button, Qt::NoButton);
                 button = button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;

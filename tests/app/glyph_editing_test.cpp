@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <random>
 
 #include "bmf/bmf_writer.h"
@@ -32,6 +33,19 @@ void Stroke(TGlyphCanvas& canvas, Qt::MouseButton button, const std::vector<TFon
     for (std::size_t n = 1; n < points.size(); ++n) SendMouse(canvas, QEvent::MouseMove, at(points[n]), Qt::NoButton, button);
     if (release) SendMouse(canvas, QEvent::MouseButtonRelease, at(points.back()), button, Qt::NoButton);
 }
+
+// The union of the regions a widget's paint events cover, from when it is made.
+class TPaintRegions : public QObject {
+public:
+    explicit TPaintRegions(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion Region;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) Region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 // The glyph as text art, '.' for index 0 and the index's digit otherwise.
 std::vector<std::string> Art(const TBmfGlyph& glyph) {
@@ -107,6 +121,31 @@ private slots:
         QCOMPARE(form->RedoItem->text(), QStringLiteral("Redo paint in 'H'"));
         document.Redo();
         QVERIFY2(document.Font() == painted, FontDifference(document.Font(), painted).c_str());
+    }
+
+    // A step that keeps the box repaints, of the main window, only the squares it changed,
+    // wherever the glyph is drawn ('l' twice in "Hello"); what the window shows is the
+    // font as it is.
+    void DrawingRepaintsWhatChanged() {
+        auto form = StartEditing('l');
+        QVERIFY(form);
+        form->ScrollBar1->setValue(3);
+        TGlyphCanvas& canvas = *form->GlyphTable()->Canvas;
+        Stroke(canvas, Qt::LeftButton, {{0, -1}});  // the first edit of 'l' repaints everything
+        QApplication::processEvents();
+        TPaintRegions painted(*form);
+        Stroke(canvas, Qt::LeftButton, {{0, 0}});
+        QApplication::processEvents();
+        // The pen from (32, 32): 'H' and 'e' move it by (3 + 1) * 3 and (2 + 1) * 3, the
+        // first 'l' by (1 + 1) * 3; the box starts a row above the pen line.
+        for (const QRect square : {QRect(53, 32, 3, 3), QRect(59, 32, 3, 3)}) {
+            QVERIFY2(painted.Region.contains(square), qPrintable(QStringLiteral("%1 squares").arg(painted.Region.rectCount())));
+        }
+        QVERIFY(painted.Region.boundingRect().width() <= 9);
+        QString difference = WindowDifference(*form, Expected(form->Document.Font(), "Hello", 3));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        difference = DrawingDifference(*form);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Strokes of both buttons with random indices on random glyphs (growing boxes and new
