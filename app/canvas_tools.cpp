@@ -183,6 +183,7 @@ void TGlyphCanvas::UpdatePreview() {
 }
 
 void TGlyphCanvas::ReleaseDrag() {
+    if (Drag_ == TDrag::None) return;
     const TDrag drag = Drag_;
     const auto code = static_cast<std::uint8_t>(Table_.SelectedCode());
     const TEditResult result = std::move(Pending_);

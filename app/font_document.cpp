@@ -182,11 +182,13 @@ void TFontDocument::PushApplied(TFontEdit edit, const QString& text, int mergeId
 }
 
 // Each part goes through Apply, so that the views hear of it at once; the step keeps the
-// state before its first part and after its last.
+// state before its first part and after its last. A part that changes something else
+// ends the step before it and starts its own.
 void TFontDocument::ApplyLive(TFontEdit edit, const QString& text) {
-    if (Live_ && (text != LiveText_ || !MergeEdits(*Live_, edit))) EndLive();
+    if (Live_ && text != LiveText_) EndLive();
     Apply(edit, TEditDirection::Forward);
-    if (!Live_) {
+    if (!Live_ || !MergeEdits(*Live_, edit)) {
+        EndLive();
         Live_ = std::move(edit);
         LiveText_ = text;
     }

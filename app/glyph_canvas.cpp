@@ -36,6 +36,18 @@ const QColor kPenLine(0x40, 0x40, 0x40);
 const QColor kPenPoint(0x00, 0xC0, 0xFF);
 const QColor kNextPen(0xFF, 0x40, 0xFF);
 
+// Sets a flag for as long as it lives, also when what it guards fails to allocate.
+class TFlagSet {
+public:
+    explicit TFlagSet(bool& flag) : Flag_(flag) { Flag_ = true; }
+    ~TFlagSet() { Flag_ = false; }
+    TFlagSet(const TFlagSet&) = delete;
+    TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+    bool& Flag_;
+};
+
 // Division rounding toward minus infinity, for widget pixels left of or above the pen point.
 int FloorDiv(int value, int divisor) {
     const int quotient = value / divisor;
@@ -54,7 +66,6 @@ TGlyphCanvas::TGlyphCanvas(TGlyphTable& table) : Table_(table) {
     connect(&Table_.Document(), &TFontDocument::LiveEnded, this, [this] {
         if (Ending_ || !Stroke_) return;
         Stroke_.reset();
-        Cancelled_ = true;
     });
 }
 
@@ -116,10 +127,7 @@ void TGlyphCanvas::SetZoom(int zoom, QPoint anchor) {
 // A change from elsewhere while a stroke is on (an edit the stroke did not make) ends the
 // stroke, as LiveEnded does; the stroke's own steps repaint just the squares they painted.
 void TGlyphCanvas::GlyphChanged() {
-    if (Stroke_ && !Applying_) {
-        Stroke_.reset();
-        Cancelled_ = true;
-    }
+    if (Stroke_ && !Applying_) Stroke_.reset();
     // A drag's preview is made again from the glyph as it is now.
     if (Drag_ != TDrag::None) {
         Pending_ = {};
@@ -222,6 +230,12 @@ void TGlyphCanvas::resizeEvent(QResizeEvent* event) {
 void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
     event->accept();
     const Qt::MouseButton button = event->button();
+    // A drag whose release never came (the pointer was grabbed elsewhere) ends here.
+    if (StrokeButton_ != Qt::NoButton && (event->buttons() & StrokeButton_) == 0) {
+        RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
+        StrokeButton_ = Qt::NoButton;
+    }
+    if (Drag_ != TDrag::None && (event->buttons() & DragButton_) == 0) RunGuarded([&] { ReleaseDrag(); }, [this] { CancelDrag(); });
     if (Stroke_ || StrokeButton_ != Qt::NoButton || Drag_ != TDrag::None ||
         (button != Qt::LeftButton && button != Qt::RightButton)) {
         return;
@@ -232,7 +246,6 @@ void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
             const std::uint8_t index = button == Qt::LeftButton ? Table_.LeftIndex() : Table_.RightIndex();
             Stroke_.emplace(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), index);
             StrokeButton_ = button;
-            Cancelled_ = false;
             Table_.ShowMessage({});  // what the status line said was about the stroke before
             LastPoint_ = FontPointAt(event->position().toPoint());
             StrokeTo(event->position().toPoint());
@@ -266,8 +279,7 @@ void TGlyphCanvas::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (event->button() != StrokeButton_) return;
     StrokeButton_ = Qt::NoButton;
-    Cancelled_ = false;
-    RunGuarded([&] { EndStroke(); }, [this] { CancelStroke(); });
+    RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
 }
 
 // Esc during a drag takes the stroke or the drag back, and otherwise drops the selection;
@@ -278,7 +290,6 @@ void TGlyphCanvas::keyPressEvent(QKeyEvent* event) {
         event->accept();
         if (Stroke_) {
             CancelStroke();
-            Cancelled_ = true;
         } else if (Drag_ != TDrag::None) {
             CancelDrag();
         } else {
@@ -320,6 +331,14 @@ void TGlyphCanvas::wheelEvent(QWheelEvent* event) {
     update();
 }
 
+// A window closed during a drag sends no release: the stroke or the drag ends as one would.
+void TGlyphCanvas::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
+    StrokeButton_ = Qt::NoButton;
+    RunGuarded([&] { ReleaseDrag(); }, [this] { CancelDrag(); });
+}
+
 // Paints the line to `point` and shows it at once: the document applies what changed as
 // part of the stroke's one step.
 void TGlyphCanvas::StrokeTo(QPoint point) {
@@ -331,30 +350,27 @@ void TGlyphCanvas::StrokeTo(QPoint point) {
     if (step.Changed == 0 && !step.BoxChanged) return;
     Dirty_ = step.BoxChanged ? rect() : SquareRect(from).united(SquareRect(at));
     const std::uint8_t code = Stroke_->Code();
-    Applying_ = true;
+    const TFlagSet applying(Applying_);
     Table_.Document().ApplyLive(ReplaceGlyph(Table_.Font(), code, Stroke_->Glyph()),
                                 QStringLiteral("paint in ") + GlyphName(code));
-    Applying_ = false;
 }
 
 void TGlyphCanvas::FinishStroke() {
     if (!Stroke_) return;
-    EndStroke();
-    Cancelled_ = true;
-}
-
-void TGlyphCanvas::EndStroke() {
-    if (!Stroke_) return;
-    Ending_ = true;
-    Table_.Document().EndLive();
-    Ending_ = false;
+    {
+        const TFlagSet ending(Ending_);
+        Table_.Document().EndLive();
+    }
     Stroke_.reset();
 }
 
+// Takes back what the stroke painted; on a failure to allocate it is the last resort, so
+// the stroke goes whatever happens.
 void TGlyphCanvas::CancelStroke() {
-    Ending_ = true;
-    Table_.Document().CancelLive();
-    Ending_ = false;
+    {
+        const TFlagSet ending(Ending_);
+        Table_.Document().CancelLive();
+    }
     Stroke_.reset();
 }
 

@@ -75,6 +75,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     enum class TDrag { None, Shape, Select, MoveSelection, Advance, PenPoint };
@@ -92,7 +93,6 @@ private:
     int GuideGrab() const;
     void PaintSelection(QPainter& painter) const;
     void StrokeTo(QPoint point);
-    void EndStroke();
     void CancelStroke();
 
     TGlyphTable& Table_;
@@ -101,9 +101,8 @@ private:
     bool Fitted_ = true;  // the zoom is the fitted one: a resize fits again
     std::optional<TStroke> Stroke_;
     Qt::MouseButton StrokeButton_ = Qt::NoButton;
-    bool Ending_ = false;     // inside EndStroke or CancelStroke
+    bool Ending_ = false;     // inside FinishStroke or CancelStroke
     bool Applying_ = false;   // inside the document's ApplyLive of a stroke's step
-    bool Cancelled_ = false;  // the stroke ended before the release: the rest of the drag paints nothing
     TFontPoint LastPoint_;
     QRect Dirty_;  // what the last step painted
 

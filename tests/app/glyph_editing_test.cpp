@@ -194,6 +194,7 @@ private slots:
         QTest::newRow("index 0 outside the box") << "erase outside" << 0 << "1.1/111/1.1";
         QTest::newRow("Esc during the drag") << "escape" << 0 << "1.1/111/1.1";
         QTest::newRow("another button during the drag") << "two buttons" << 1 << "121/111/1.1";
+        QTest::newRow("the window closed during the drag") << "close" << 1 << "121/111/1.1";
     }
 
     // One press to release is one step; a press whose moves change no pixel adds none,
@@ -222,6 +223,10 @@ private slots:
             QTest::keyClick(&canvas, Qt::Key_Escape);
             SendMouse(canvas, QEvent::MouseMove, canvas.SquareRect({0, 1}).center(), Qt::NoButton, Qt::LeftButton);
             SendMouse(canvas, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+        }
+        if (how == "close") {
+            Stroke(canvas, Qt::LeftButton, {{1, 0}}, false);
+            table.close();
         }
         if (how == "two buttons") {
             SendMouse(canvas, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
