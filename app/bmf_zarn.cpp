@@ -332,7 +332,8 @@ void TForm1::GlyphTableItemClick() {
             GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
             // The same entries, so that their shortcuts work in either window.
             GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem});
-            GlyphTable_->EditMenu->addActions({UndoItem, RedoItem});
+            // Undo and redo first, above the glyph window's own entries.
+            GlyphTable_->EditMenu->insertActions(GlyphTable_->EditMenu->actions().value(0), {UndoItem, RedoItem});
             // Beside the main window where the screen has room, so that neither hides the other.
             const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
             const QScreen* shown = screen();

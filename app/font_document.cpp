@@ -13,8 +13,19 @@ namespace bmf {
 // applied when it was pushed, so the push's own redo() does nothing.
 class TEditCommand final : public QUndoCommand {
 public:
-    TEditCommand(TFontDocument& document, TFontEdit edit, const QString& text)
-        : QUndoCommand(text), Document_(document), Edit_(std::move(edit)) {}
+    TEditCommand(TFontDocument& document, TFontEdit edit, const QString& text, int mergeId)
+        : QUndoCommand(text), Document_(document), Edit_(std::move(edit)), MergeId_(mergeId) {}
+
+    int id() const override { return MergeId_; }
+    // The stack offers only a step of the same id that follows this one at once; it joins
+    // when it has the same name and edits the same thing. Joined back to where it started
+    // (a value stepped up and down again), the step goes.
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TEditCommand*>(other);
+        if (next->text() != text() || !MergeEdits(Edit_, next->Edit_)) return false;
+        setObsolete(IsNoChange(Edit_));
+        return true;
+    }
 
     void redo() override {
         if (Pushing_) {
@@ -28,6 +39,7 @@ public:
 private:
     TFontDocument& Document_;
     TFontEdit Edit_;
+    int MergeId_;
     bool Pushing_ = true;
 };
 
@@ -156,16 +168,16 @@ void TFontDocument::Apply(const TFontEdit& edit, TEditDirection direction) {
     UpdateModified();
 }
 
-bool TFontDocument::Push(TFontEdit edit, const QString& text) {
+bool TFontDocument::Push(TFontEdit edit, const QString& text, int mergeId) {
     EndLive();
     if (IsNoChange(edit)) return false;
     Apply(edit, TEditDirection::Forward);
-    PushApplied(std::move(edit), text);
+    PushApplied(std::move(edit), text, mergeId);
     return true;
 }
 
-void TFontDocument::PushApplied(TFontEdit edit, const QString& text) {
-    UndoStack_.push(new TEditCommand(*this, std::move(edit), text));
+void TFontDocument::PushApplied(TFontEdit edit, const QString& text, int mergeId) {
+    UndoStack_.push(new TEditCommand(*this, std::move(edit), text, mergeId));
     UpdateModified();
 }
 

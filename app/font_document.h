@@ -94,8 +94,10 @@ public:
 
     // An edit the user made, applied at once and pushed onto the undo history as one step
     // named `text` ("paint in 'A'"), which the Edit menu shows. An edit that changes nothing
-    // is not pushed; returns whether it was.
-    bool Push(TFontEdit edit, const QString& text);
+    // is not pushed; returns whether it was. Steps of the same `mergeId` (not -1) and the
+    // same name, pushed one right after another, join into one when they edit the same thing
+    // (MergeEdits): the successive values of one metric of one glyph.
+    bool Push(TFontEdit edit, const QString& text, int mergeId = -1);
 
     // A step that grows while the user drags (a stroke): each ApplyLive applies `edit` at
     // once and joins it to the step (MergeEdits); EndLive pushes the whole step as Push
@@ -130,7 +132,7 @@ signals:
 private:
     friend class TEditCommand;
     void Revisit(const TFontEdit& edit, TEditDirection direction);
-    void PushApplied(TFontEdit edit, const QString& text);
+    void PushApplied(TFontEdit edit, const QString& text, int mergeId = -1);
     void DropLive();
     void SetFileName(const QString& fileName);
     void UpdateModified();

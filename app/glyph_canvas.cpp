@@ -57,7 +57,7 @@ int FloorDiv(int value, int divisor) {
 }  // namespace
 
 TGlyphCanvas::TGlyphCanvas(TGlyphTable& table) : Table_(table) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 240);
     setCursor(Qt::CrossCursor);
@@ -128,6 +128,12 @@ void TGlyphCanvas::SetZoom(int zoom, QPoint anchor) {
 // stroke, as LiveEnded does; the stroke's own steps repaint just the squares they painted.
 void TGlyphCanvas::GlyphChanged() {
     if (Stroke_ && !Applying_) Stroke_.reset();
+    // A drag's preview is made again from the glyph as it is now.
+    if (Drag_ != TDrag::None) {
+        Pending_ = {};
+        Preview_.reset();
+        UpdatePreview();
+    }
     update(Stroke_ ? Dirty_ : rect());
 }
 
@@ -137,7 +143,7 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
     RunGuarded(
         [&] {
             const TBmfFont& font = Table_.Font();
-            const TBmfGlyph& glyph = font.Glyphs[Table_.SelectedCode()];
+            const TBmfGlyph& glyph = ShownGlyph();
             const bool hasPixels = glyph.PixelCount() > 0;
             // The squares as one image of the area: a column and a row of the glyph for
             // each pixel, each row of squares computed once.
@@ -198,7 +204,8 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
                 // Just outside the box, so that every pixel of the glyph shows as it is.
                 painter.drawRect(QRect(box.topLeft() - QPoint(1, 1), box.size() + QSize(1, 1)));
             }
-            const int next = Origin_.x() + (glyph.Advance + font.ExtraAdvance) * Zoom_;
+            PaintSelection(painter);
+            const int next = AdvanceLineX();
             painter.setPen(kNextPen);
             painter.drawLine(next, 0, next, height());
             painter.setPen(kPenPoint);
@@ -228,9 +235,14 @@ void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
         RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
         StrokeButton_ = Qt::NoButton;
     }
-    if (Stroke_ || StrokeButton_ != Qt::NoButton || (button != Qt::LeftButton && button != Qt::RightButton)) return;
+    if (Drag_ != TDrag::None && (event->buttons() & DragButton_) == 0) RunGuarded([&] { ReleaseDrag(); }, [this] { CancelDrag(); });
+    if (Stroke_ || StrokeButton_ != Qt::NoButton || Drag_ != TDrag::None ||
+        (button != Qt::LeftButton && button != Qt::RightButton)) {
+        return;
+    }
     RunGuarded(
         [&] {
+            if (PressTool(*event)) return;
             const std::uint8_t index = button == Qt::LeftButton ? Table_.LeftIndex() : Table_.RightIndex();
             Stroke_.emplace(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), index);
             StrokeButton_ = button;
@@ -243,23 +255,60 @@ void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
 
 void TGlyphCanvas::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+    if (Drag_ != TDrag::None) {
+        if ((event->buttons() & DragButton_) != 0) {
+            RunGuarded([&] { DragTo(event->position().toPoint(), event->modifiers()); }, [this] { CancelDrag(); });
+        }
+        return;
+    }
     if (!Stroke_ || (event->buttons() & StrokeButton_) == 0) return;
     RunGuarded([&] { StrokeTo(event->position().toPoint()); }, [this] { CancelStroke(); });
 }
 
 void TGlyphCanvas::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    if (Drag_ != TDrag::None) {
+        if (event->button() != DragButton_) return;
+        RunGuarded(
+            [&] {
+                DragTo(event->position().toPoint(), event->modifiers());
+                ReleaseDrag();
+            },
+            [this] { CancelDrag(); });
+        return;
+    }
     if (event->button() != StrokeButton_) return;
     StrokeButton_ = Qt::NoButton;
     RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
 }
 
-// Esc during a drag takes the stroke back; the canvas's other keys are the window's.
+// Esc during a drag takes the stroke or the drag back, and otherwise drops the selection;
+// the arrow keys nudge the selection while there is one. The canvas's other keys are the
+// window's.
 void TGlyphCanvas::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && Stroke_) {
+    if (event->key() == Qt::Key_Escape && (Stroke_ || Drag_ != TDrag::None || Selection_)) {
         event->accept();
-        CancelStroke();
+        if (Stroke_) {
+            CancelStroke();
+        } else if (Drag_ != TDrag::None) {
+            CancelDrag();
+        } else {
+            SetSelection(std::nullopt);
+        }
         return;
+    }
+    if (Selection_ && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) == 0) {
+        int dx = 0;
+        int dy = 0;
+        if (event->key() == Qt::Key_Left) dx = -1;
+        if (event->key() == Qt::Key_Right) dx = 1;
+        if (event->key() == Qt::Key_Up) dy = -1;
+        if (event->key() == Qt::Key_Down) dy = 1;
+        if (dx != 0 || dy != 0) {
+            event->accept();
+            RunGuarded([&] { NudgeSelection(dx, dy); }, [] {});
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
@@ -282,11 +331,12 @@ void TGlyphCanvas::wheelEvent(QWheelEvent* event) {
     update();
 }
 
-// A window closed during a drag sends no release: the stroke ends as one would.
+// A window closed during a drag sends no release: the stroke or the drag ends as one would.
 void TGlyphCanvas::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
     StrokeButton_ = Qt::NoButton;
+    RunGuarded([&] { ReleaseDrag(); }, [this] { CancelDrag(); });
 }
 
 // Paints the line to `point` and shows it at once: the document applies what changed as

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include "feedback.h"
 #include "glyph_canvas.h"
 #include "memory_guard.h"
+#include "metrics_panel.h"
 
 namespace bmf {
 namespace {
@@ -39,6 +41,7 @@ constexpr std::size_t kListedIndexRuns = 24;
 const QColor kGridBackground(0x10, 0x10, 0x10);
 const QColor kCellBackground(0x24, 0x24, 0x24);
 const QColor kSelectedCell(0x2F, 0x5F, 0xAF);
+const QColor kMarkedCell(0x24, 0x3C, 0x66);
 const QColor kMissingArea(0x3A, 0x3A, 0x3A);
 const QColor kMissingCross(0x60, 0x60, 0x60);
 const QColor kAdvanceArrow(0x90, 0x90, 0x90);
@@ -188,7 +191,9 @@ void TGlyphGrid::PaintCell(QPainter& painter, int code) {
     const TBmfFont& font = Table_.Font();
     const TBmfGlyph& glyph = font.Glyphs[code];
     const QRect cell = CellRect(code);
-    painter.fillRect(cell, code == Table_.SelectedCode() ? kSelectedCell : kCellBackground);
+    painter.fillRect(cell, code == Table_.SelectedCode() ? kSelectedCell
+                           : Table_.IsMarked(code)       ? kMarkedCell
+                                                         : kCellBackground);
     const QRect area = GlyphArea(code);
     switch (GlyphKind(glyph)) {
         case TGlyphKind::Drawn: {
@@ -225,9 +230,18 @@ void TGlyphGrid::PaintCell(QPainter& painter, int code) {
     painter.drawText(codeLine.translated(0, lineHeight), Qt::AlignCenter, CellCharacter(static_cast<std::uint8_t>(code)));
 }
 
+// Ctrl+click adds a code to the selection or takes it away, Shift+click selects the codes
+// from the last one selected alone.
 void TGlyphGrid::mousePressEvent(QMouseEvent* event) {
     const int code = CodeAt(event->position().toPoint());
-    if (code >= 0) Table_.SelectCode(code);
+    if (code < 0) return;
+    if ((event->modifiers() & Qt::ShiftModifier) != 0) {
+        Table_.ExtendTo(code);
+    } else if ((event->modifiers() & Qt::ControlModifier) != 0) {
+        Table_.ToggleCode(code);
+    } else {
+        Table_.SelectCode(code);
+    }
 }
 
 void TGlyphGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -326,13 +340,22 @@ QWidget* TGlyphTable::CreatePanel() {
     PaletteList->setSelectionMode(QAbstractItemView::NoSelection);
     PaletteList->viewport()->installEventFilter(this);
     PaletteList->setMinimumWidth(200);
+    PaletteList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PaletteList, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowPaletteMenu(at); });
+    Metrics = new TMetricsPanel(this);
+    Metrics->OnMetric = [this](TGlyphMetric metric, int value) { SetGlyphMetric(metric, value); };
+    Metrics->OnExtraAdvance = [this](int value) { SetFontExtraAdvance(value); };
 
     auto* palette = new QVBoxLayout;
     palette->addWidget(new QLabel(QStringLiteral("Palette"), this));
     palette->addWidget(PaintIndices);
     palette->addWidget(PaletteList, 1);
+    palette->addWidget(CreatePaletteButtons());
+    auto* glyph = new QVBoxLayout;
+    glyph->addWidget(Metrics);
+    glyph->addWidget(Details, 1);
     auto* below = new QHBoxLayout;
-    below->addWidget(Details, 1);
+    below->addLayout(glyph, 1);
     below->addLayout(palette);
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
@@ -357,6 +380,7 @@ void TGlyphTable::CreateMenus() {
                       [this] { Canvas->ZoomIn(); });
     ZoomOutItem = item(QStringLiteral("Zoom out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Canvas->ZoomOut(); });
     FitItem = item(QStringLiteral("Fit the glyph"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Canvas->Fit(); });
+    CreateEditActions();
 }
 
 void TGlyphTable::showEvent(QShowEvent* event) {
@@ -372,6 +396,7 @@ void TGlyphTable::ShowFont() {
             Grid->Relayout();
             UpdatePalette();
             UpdateDetails();
+            Canvas->LeaveGlyph();
             Canvas->Fit();
         },
         [this] { ShowOutOfMemory(); });
@@ -426,13 +451,72 @@ void TGlyphTable::UpdateTitle() {
     setWindowTitle(QStringLiteral("Glyphs \u2014 ") + name + (Document_.IsModified() ? QStringLiteral("*") : QString()));
 }
 
-// Another glyph ends a stroke on the one before and is shown fitted.
 void TGlyphTable::SelectCode(int code) {
     code = std::clamp(code, 0, kCodeCount - 1);
+    if (Marked_.count() > 1) Grid->update();
+    Marked_.reset();
+    Marked_.set(static_cast<std::size_t>(code));
+    Anchor_ = code;
+    ShowSelected(code);
+}
+
+std::vector<std::uint8_t> TGlyphTable::SelectedCodes() const {
+    std::vector<std::uint8_t> codes;
+    for (int code = 0; code < kCodeCount; ++code) {
+        if (Marked_.test(static_cast<std::size_t>(code))) codes.push_back(static_cast<std::uint8_t>(code));
+    }
+    return codes;
+}
+
+// The code is added, or taken away unless it is the last; the canvas shows the code added,
+// or after a removal the lowest one left.
+void TGlyphTable::ToggleCode(int code) {
+    code = std::clamp(code, 0, kCodeCount - 1);
+    const auto bit = static_cast<std::size_t>(code);
+    Anchor_ = code;
+    Grid->update(Grid->CellRect(code));
+    if (!Marked_.test(bit)) {
+        Marked_.set(bit);
+        ShowSelected(code);
+        return;
+    }
+    if (Marked_.count() == 1) return;
+    Marked_.reset(bit);
+    if (code == Selected_) ShowSelected(SelectedCodes().front());
+}
+
+void TGlyphTable::ExtendTo(int code) {
+    code = std::clamp(code, 0, kCodeCount - 1);
+    Marked_.reset();
+    for (int marked = std::min(Anchor_, code); marked <= std::max(Anchor_, code); ++marked) {
+        Marked_.set(static_cast<std::size_t>(marked));
+    }
+    Grid->update();
+    ShowSelected(code);
+}
+
+// The codes selected, the lowest shown: what a paste of glyphs made.
+void TGlyphTable::MarkCodes(const std::vector<std::uint8_t>& codes) {
+    Marked_.reset();
+    for (const std::uint8_t code : codes) Marked_.set(code);
+    Anchor_ = codes.front();
+    Grid->update();
+    ShowSelected(codes.front());
+}
+
+void TGlyphTable::SelectAllCodes() {
+    Marked_.set();
+    Grid->update();
+}
+
+// Another glyph ends a stroke on the one before, drops the canvas's selection and drag and
+// is shown fitted.
+void TGlyphTable::ShowSelected(int code) {
     RunGuarded(
         [&] {
             if (code != Selected_) {
                 Canvas->FinishStroke();
+                Canvas->LeaveGlyph();
                 Grid->update(Grid->CellRect(Selected_));
                 Selected_ = code;
                 Canvas->Fit();
@@ -474,19 +558,43 @@ void TGlyphTable::ShowMessage(const QString& message) { StatusLine_->setText(mes
 
 QString TGlyphTable::Message() const { return StatusLine_->text(); }
 
+// Shift with a movement key extends the grid's selection; Ctrl+Page Up and Down go to the
+// previous and next code that has a glyph. Other keys with Ctrl or Alt are not these.
 bool TGlyphTable::HandleKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool extend = (modifiers & Qt::ShiftModifier) != 0;
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    if (control && (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown)) {
+        const int step = event.key() == Qt::Key_PageUp ? -1 : 1;
+        for (int code = Selected_ + step; code >= 0 && code < kCodeCount; code += step) {
+            if (IsWrittenGlyph(Font().Glyphs[code])) {
+                MoveTo(code, extend);
+                break;
+            }
+        }
+        return true;
+    }
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
     switch (event.key()) {
-        case Qt::Key_Left: SelectCode(std::max(Selected_ - 1, 0)); return true;
-        case Qt::Key_Right: SelectCode(std::min(Selected_ + 1, kCodeCount - 1)); return true;
-        case Qt::Key_Up: SelectCode(Selected_ >= kColumns ? Selected_ - kColumns : Selected_); return true;
-        case Qt::Key_Down:
-            SelectCode(Selected_ + kColumns < kCodeCount ? Selected_ + kColumns : Selected_);
-            return true;
-        case Qt::Key_Home: SelectCode(0); return true;
-        case Qt::Key_End: SelectCode(kCodeCount - 1); return true;
+        case Qt::Key_Left: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
+        case Qt::Key_Right: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
+        case Qt::Key_Up: MoveTo(Selected_ >= kColumns ? Selected_ - kColumns : Selected_, extend); return true;
+        case Qt::Key_Down: MoveTo(Selected_ + kColumns < kCodeCount ? Selected_ + kColumns : Selected_, extend); return true;
+        case Qt::Key_PageUp: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
+        case Qt::Key_PageDown: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
+        case Qt::Key_Home: MoveTo(0, extend); return true;
+        case Qt::Key_End: MoveTo(kCodeCount - 1, extend); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: InsertSelected(); return true;
         default: return false;
+    }
+}
+
+void TGlyphTable::MoveTo(int code, bool extend) {
+    if (extend) {
+        ExtendTo(code);
+    } else {
+        SelectCode(code);
     }
 }
 
@@ -503,6 +611,9 @@ bool TGlyphTable::eventFilter(QObject* watched, QEvent* event) {
         if (item != nullptr && event->type() == QEvent::MouseButtonPress) {
             ChooseIndex(mouse->button(), static_cast<std::uint8_t>(PaletteList->row(item)));
         }
+        if (item != nullptr && event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            ChooseColor(PaletteList->row(item));
+        }
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -510,6 +621,7 @@ bool TGlyphTable::eventFilter(QObject* watched, QEvent* event) {
 
 void TGlyphTable::UpdateDetails() {
     const TBmfFont& font = Font();
+    Metrics->Show(font, static_cast<std::uint8_t>(Selected_));
     const unsigned paletteCount = PaletteCount();
     const auto code = static_cast<std::uint8_t>(Selected_);
     const TBmfGlyph& glyph = font.Glyphs[code];
@@ -572,6 +684,7 @@ void TGlyphTable::UpdatePaintIndices() {
                               .arg(ColorName(font.Palette[LeftIndex_]))
                               .arg(RightIndex_)
                               .arg(ColorName(font.Palette[RightIndex_])));
+    SwapEntriesButton->setText(QStringLiteral("Swap %1 and %2").arg(LeftIndex_).arg(RightIndex_));
     for (int row = 0; row < PaletteList->count(); ++row) {
         QListWidgetItem* item = PaletteList->item(row);
         QFont shown = item->font();

@@ -3,27 +3,38 @@
 // the document, changes it only through the document's edits, and follows its signals.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "bmf/edit_result.h"
 #include "bmf/font.h"
+#include "bmf/glyph_clipboard.h"
+#include "bmf/glyph_metrics.h"
+#include "canvas_tool.h"
 #include "font_document.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QScrollArea;
+class QToolBar;
 
 namespace bmf {
 
 class TGlyphCanvas;
+class TMetricsPanel;
 
 // What a code's cell shows.
 enum class TGlyphKind {
@@ -90,8 +101,17 @@ public:
     explicit TGlyphTable(TFontDocument& document, QWidget* parent = nullptr);
     ~TGlyphTable() override;
 
+    // Selects `code` alone; the canvas shows it.
     void SelectCode(int code);
     int SelectedCode() const { return Selected_; }
+    // The grid's selection: the selected code and those marked with it by Ctrl+click (which
+    // adds or takes away one), Shift+click or Shift with the movement keys (the codes from
+    // the last code selected alone), and Ctrl+A (all 256). Ascending.
+    std::vector<std::uint8_t> SelectedCodes() const;
+    bool IsMarked(int code) const { return Marked_.test(static_cast<std::size_t>(code)); }
+    void ToggleCode(int code);
+    void ExtendTo(int code);
+    void SelectAllCodes();
     // Enter or a double click on a cell; the main window types the character.
     std::function<void(std::uint8_t code)> OnInsertCharacter;
     void InsertSelected();
@@ -114,6 +134,42 @@ public:
     void ShowMessage(const QString& message);
     QString Message() const;
 
+    // The canvas's tool, checked in the Tools menu and the tool bar, kept between sessions.
+    TCanvasTool Tool() const { return Tool_; }
+    void SetTool(TCanvasTool tool);
+
+    // Pushes the result's edit as one step named `text` (the Edit menu's "Undo TEXT"), or
+    // when the core refused it says so ("Cannot trim 'A': REASON") and changes nothing.
+    // A step that changes nothing is not pushed. Returns whether the font changed.
+    bool PushEdit(const TEditResult& result, const QString& text, int mergeId = -1);
+
+    // The whole-glyph operations on the selected glyph (the Glyph menu, keys on the canvas).
+    void EditGlyph(TEditResult (*operation)(const TBmfFont&, std::uint8_t), const QString& verb);
+    void MovePixelsBy(int dx, int dy);
+    void MoveGlyphBy(int dx, int dy);
+    void StepAdvance(int delta);
+    // A metric typed or stepped: for every glyph selected in the grid.
+    void SetGlyphMetric(TGlyphMetric metric, int value);
+    void SetFontExtraAdvance(int value);
+
+    // The Edit menu's clipboard entries: on the canvas selection while the canvas has the
+    // focus and a selection, else on the grid's selected glyphs (Delete on the canvas
+    // without a selection clears the glyph's pixels; Ctrl+A there selects its whole box).
+    void CutItemClick();
+    void CopyItemClick();
+    void PasteItemClick();
+    void DeleteItemClick();
+    void SelectAllItemClick();
+    bool CanvasHasFocus() const;
+
+    // The palette's entries (buttons and the list's context menu). The colour comes from
+    // ColorDialogHook when it is set (the tests), else from a colour dialog.
+    void ChooseColor(int index);  // a double click on the entry
+    void AddPaletteEntryClick();
+    void RemoveLastEntryClick();
+    void SwapEntriesClick();  // the left and the right button's entries
+    void RemoveUnusedEntriesClick();
+    std::function<std::optional<QColor>(const QColor& initial)> ColorDialogHook;
     TGlyphGrid* Grid = nullptr;
     QScrollArea* GridArea = nullptr;
     QLabel* Details = nullptr;
@@ -124,11 +180,28 @@ public:
     QMenu* FileMenu = nullptr;
     QMenu* EditMenu = nullptr;
     QMenu* ViewMenu = nullptr;
+    QMenu* ToolsMenu = nullptr;
+    QMenu* GlyphMenu = nullptr;
+    QToolBar* ToolBar = nullptr;
+    std::vector<QAction*> ToolItems;  // in the order of CanvasTools()
+    QAction* CutItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* PasteItem = nullptr;
+    QAction* DeleteItem = nullptr;
+    QAction* SelectAllItem = nullptr;
+    TMetricsPanel* Metrics = nullptr;
+    QPushButton* AddEntryButton = nullptr;
+    QPushButton* RemoveEntryButton = nullptr;
+    QPushButton* SwapEntriesButton = nullptr;
+    QPushButton* RemoveUnusedButton = nullptr;
+    QMenu* PaletteMenu = nullptr;  // the palette list's context menu
     QAction* ZoomInItem = nullptr;   // Ctrl+=
     QAction* ZoomOutItem = nullptr;  // Ctrl+-
     QAction* FitItem = nullptr;      // Ctrl+0
 
-    // Arrow keys, Home, End, Page Up and Down move the selection; Enter inserts.
+    // Arrow keys, Home, End, Page Up and Down select a code (with Shift they extend the
+    // grid's selection); Ctrl+Page Up and Down go to the previous or next code with a
+    // glyph; Enter inserts.
     bool HandleKey(const QKeyEvent& event);
 
 protected:
@@ -138,6 +211,15 @@ protected:
 
 private:
     void CreateMenus();
+    void CreateEditActions();
+    QWidget* CreatePaletteButtons();
+    void ShowPaletteMenu(QPoint at);
+    void AskColor(const QColor& initial, std::function<void(const QColor&)> chosen);
+    void MoveTo(int code, bool extend);
+    void ShowSelected(int code);
+    void MarkCodes(const std::vector<std::uint8_t>& codes);
+    std::optional<TGlyphClip> TakeClip(QString& what) const;
+    bool CopyToClipboard(QString& what);
     QWidget* CreatePanel();
     void ShowFont();
     void ShowGlyph(int code);
@@ -152,6 +234,9 @@ private:
     TCellScale Scale_;
     int GridSide_ = kCellGlyphSide;
     int Selected_ = 'A';
+    std::bitset<kCodeCount> Marked_;
+    int Anchor_ = 'A';  // where Shift's range starts
+    TCanvasTool Tool_ = TCanvasTool::Pencil;
     std::uint8_t LeftIndex_ = 1;
     std::uint8_t RightIndex_ = 0;
     // Each glyph's highest palette index, so that a change of one glyph needs no scan of all.
