@@ -3,12 +3,16 @@
 // or its glyph table, opened as Ctrl+G opens it, with one code selected:
 //   bmf_zarn_screenshot --glyph-table FONT.bmf OUT.png [CODE]
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
 
+#include "bmf/png_encoder.h"
+#include "bmf/safe_replace.h"
 #include "bmf_zarn.h"
 #include "glyph_table.h"
 
@@ -18,8 +22,18 @@ constexpr const char* kUsage =
     "usage: bmf_zarn_screenshot FONT.bmf OUT.png [SCALE [WIDTH HEIGHT]]\n"
     "       bmf_zarn_screenshot --glyph-table FONT.bmf OUT.png [CODE]\n";
 
+// The widget as Qt draws it, encoded as every PNG of ours is.
 bool Save(QWidget& widget, const QString& path) {
-    if (widget.grab().save(path, "PNG")) return true;
+    const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    bmf::TImage image;
+    image.Width = shot.width();
+    image.Height = shot.height();
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* row = shot.constScanLine(y);
+        image.Pixels.insert(image.Pixels.end(), row, row + static_cast<std::size_t>(shot.width()) * 4);
+    }
+    const bmf::TPngEncode png = bmf::EncodeFilteredPng(image);
+    if (png.Ok() && bmf::ReplaceFile(QFile::encodeName(path).toStdString(), png.Bytes).Ok()) return true;
     std::fprintf(stderr, "bmf_zarn_screenshot: %s: cannot write the PNG\n", qPrintable(path));
     return false;
 }
