@@ -18,17 +18,6 @@ using namespace bmf::test;
 
 namespace {
 
-// Empty when `image` shows exactly the canvas, else where it first differs.
-QString ImageDifference(const QImage& image, const TRasterCanvas& expected) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.width() != expected.Width() || rgb.height() != expected.Height()) {
-        return QStringLiteral("image is %1x%2").arg(rgb.width()).arg(rgb.height());
-    }
-    return QString::fromStdString(PixelDifference(
-        rgb.width(), rgb.height(), [&](int x, int y) { return rgb.pixel(x, y) & 0xFFFFFFu; },
-        [&](int x, int y) { return expected.Pixel(x, y); }));
-}
-
 // A drop of `data` at `point` of `target`, as the window system delivers it.
 bool DropOn(QWidget& target, const QMimeData& data, QPoint point) {
     QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
