@@ -83,7 +83,12 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 }  // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), OpenDialog1(this), SaveDialog1(this), MessageDialog1(this), Arguments_(arguments) {
+    : QWidget(parent),
+      OpenDialog1(this),
+      SaveDialog1(this),
+      SaveDialog2(this),
+      MessageDialog1(this),
+      Arguments_(arguments) {
     // A small control font (Qt's default family stands in for the Windows one, which Linux
     // lacks), set before the controls exist so that none of them is set up twice.
     QFont controlFont = font();
@@ -103,6 +108,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     setAcceptDrops(true);
     SaveDialog1.Filter = QStringLiteral("PNG images (*.png)");
     SaveDialog1.DefaultSuffix = QStringLiteral("png");
+    SaveDialog2.Filter = QStringLiteral("Bitmap files (*.bmf);;All files (*.*)");
+    SaveDialog2.DefaultSuffix = QStringLiteral("bmf");
     Canvas_.Resize(width(), height());
     connect(&Document, &TFontDocument::ModifiedChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
     connect(&Document, &TFontDocument::FileNameChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
@@ -166,6 +173,8 @@ void TForm1::CreateMenu() {
         return action;
     };
     OpenItem = item(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::OpenItemClick);
+    ImportItem =
+        item(QStringLiteral("Import\u2026"), QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ImportItemClick);
     SaveItem = item(QStringLiteral("Save info text"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
     GlyphTableItem =
         item(QStringLiteral("Glyph table"), QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GlyphTableItemClick);
@@ -179,11 +188,7 @@ void TForm1::CreateMenu() {
 
 void TForm1::Activate() { FormActivate(); }
 
-// Runs a handler's body; an allocation failure ends it with a message, not the program.
-template <typename TBody>
-void TForm1::Guarded(TBody&& body) {
-    RunGuarded(body, [this] { ShowMessage(QStringLiteral("Not enough memory to finish the last action")); });
-}
+void TForm1::ShowOutOfMemory() { ShowMessage(QStringLiteral("Not enough memory to finish the last action")); }
 
 void TForm1::FormCreate() {
     Guarded([&] {
@@ -378,16 +383,13 @@ void TForm1::SettleChanges(const std::function<void()>& proceed) {
         proceed();
         return;
     }
-    const QString& fileName = Document.FileName();
-    const QString name =
-        fileName.isEmpty() ? QStringLiteral("the new font") : ShownFileName(FileNameFromQString(fileName));
     MessageDialog1.Kind = TMessageDialog::TKind::SaveChanges;
     MessageDialog1.Title = QStringLiteral("Unsaved changes");
-    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(name);
+    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(DocumentName());
     MessageDialog1.Execute([this, proceed](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer == TMessageDialog::TAnswer::Discard) proceed();
-            if (answer == TMessageDialog::TAnswer::Save) SaveDocument(proceed);
+            if (answer == TMessageDialog::TAnswer::Save) SaveCurrent(proceed);
         });
     });
 }
@@ -401,27 +403,37 @@ void TForm1::SaveInfoText() {
         RefuseSave(QStringLiteral("no font is loaded"));
         return;
     }
+    if (Document.FileName().isEmpty()) {
+        SaveDocumentAs({});
+        return;
+    }
     if (fileName != Document.FileName()) {
         RefuseSave(QStringLiteral("the last file opened, %1, is not the file the font was loaded from, %2")
                        .arg(ShownPath(FileNameFromQString(fileName)),
                             ShownPath(FileNameFromQString(Document.FileName()))));
         return;
     }
-    SaveDocument({});
+    SaveDocument(Document.FileName(), {});
 }
 
-// Writes the font with the box's text over the document's file; `saved` runs once it is
-// written. A font whose load found problems is written as it was read, which drops or
-// fills in what the problems name, so the user is asked first.
-void TForm1::SaveDocument(const std::function<void()>& saved) {
-    const QString fileName = Document.FileName();
-    if (fileName.isEmpty()) {
-        RefuseSave(QStringLiteral("no font is loaded"));
-        return;
+// What the question about unsaved changes saves: into the font's file, or for an import
+// into the one the dialog names.
+void TForm1::SaveCurrent(const std::function<void()>& saved) {
+    if (Document.FileName().isEmpty()) {
+        SaveDocumentAs(saved);
+    } else {
+        SaveDocument(Document.FileName(), saved);
     }
+}
+
+// Writes the font with the box's text into `target`; `saved` runs once it is written. A
+// font whose load found problems is written as it was read, which drops or fills in what
+// the problems name, so the user is asked first.
+void TForm1::SaveDocument(const QString& target, const std::function<void()>& saved) {
+    const QString fileName = Document.FileName();
     const std::string infoText = InfoTextBytes();
     if (Document.Problems().empty()) {
-        if (WriteFont(infoText) && saved) saved();
+        if (WriteFont(target, infoText) && saved) saved();
         return;
     }
     const QString shown = ShownFileName(FileNameFromQString(fileName));
@@ -435,28 +447,31 @@ void TForm1::SaveDocument(const std::function<void()>& saved) {
     MessageDialog1.Kind = TMessageDialog::TKind::Confirm;
     MessageDialog1.Title = QStringLiteral("Save a damaged font?");
     MessageDialog1.Text = text;
-    MessageDialog1.Execute([this, fileName, infoText, shown, saved](TMessageDialog::TAnswer answer) {
+    MessageDialog1.Execute([this, target, fileName, infoText, shown, saved](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer != TMessageDialog::TAnswer::Save) {
                 ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(shown));
             } else if (fileName != Document.FileName()) {
                 RefuseSave(QStringLiteral("another file was opened meanwhile"));
-            } else if (WriteFont(infoText) && saved) {
+            } else if (WriteFont(target, infoText) && saved) {
                 saved();
             }
         });
     });
 }
 
-bool TForm1::WriteFont(const std::string& infoText) {
-    const std::string name = FileNameFromQString(Document.FileName());
-    const TDocumentSave save = Document.Save(infoText);
+// A save that succeeds makes `target` the font's file, and the dialog's, so that the next
+// double click saves there too.
+bool TForm1::WriteFont(const QString& target, const std::string& infoText) {
+    const std::string name = FileNameFromQString(target);
+    const TDocumentSave save = Document.SaveAs(target, infoText);
     if (!save.Result.Ok()) {
         Warn(QStringLiteral("Not saved"),
              ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(save.Result.Message()),
              QStringLiteral("The file is unchanged."));
         return false;
     }
+    OpenDialog1.FileName = target;
     ShowMessage(SaveFeedback(name, save.Size, save.Result, infoText.size() > kMaxInfoLength));
     return true;
 }
@@ -493,14 +508,15 @@ void TForm1::PlaceMessageLine() {
 }
 
 // "NAME — bmf test" with a "*" after NAME while there are unsaved changes (the box
-// differs from the info text the file holds); "bmf test" while no font is loaded.
+// differs from the info text the file holds, or an import is not yet saved); "bmf test"
+// while no font is loaded.
 void TForm1::UpdateTitle() {
-    if (Document.FileName().isEmpty()) {
+    if (!Document.HoldsFont()) {
         setWindowTitle(kTitle);
         return;
     }
-    const QString name = ShownFileName(FileNameFromQString(Document.FileName()));
-    setWindowTitle(name + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator + kTitle);
+    setWindowTitle(DocumentName() + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator +
+                   kTitle);
 }
 
 std::string TForm1::InfoTextBytes() const {
@@ -660,7 +676,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::ShortcutOverride: {
             const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-            for (const QAction* action : {OpenItem, SaveItem, GlyphTableItem, ExportItem}) {
+            for (const QAction* action : {OpenItem, ImportItem, SaveItem, GlyphTableItem, ExportItem}) {
                 if (action->shortcut() == pressed) return true;  // not taken by the text box
             }
             break;

@@ -16,6 +16,7 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "font_document.h"
+#include "memory_guard.h"
 #include "message_dialog.h"
 #include "open_dialog.h"
 
@@ -31,6 +32,8 @@ class QScrollBar;
 namespace bmf {
 
 class TGlyphTable;
+class TImportDialog;
+struct TImportedFont;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -59,6 +62,7 @@ public:
     void ScrollBar1Change();
     // The context menu's entries, also on their shortcuts.
     void OpenItemClick();        // Ctrl+O, as the "^" button
+    void ImportItemClick();      // Ctrl+I: a font made from a sheet, an outline font, a .fnt
     void SaveItemClick();        // Ctrl+S, as the double click
     void GlyphTableItemClick();  // Ctrl+G
     void ExportItemClick();      // Ctrl+E
@@ -81,12 +85,14 @@ public:
     QLabel* MessageLine = nullptr;  // hidden while there is nothing to say
     QMenu* PopupMenu1 = nullptr;
     QAction* OpenItem = nullptr;
+    QAction* ImportItem = nullptr;
     QAction* SaveItem = nullptr;
     QAction* GlyphTableItem = nullptr;
     QAction* ExportItem = nullptr;
     QAction* CopyItem = nullptr;
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;        // the export's file name
+    TSaveDialog SaveDialog2;        // the font's file name at an import's first save
     TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
 
     // The last rendering, which every paint shows again.
@@ -101,6 +107,8 @@ public:
     QString InspectorText(QPoint point) const;
     // The glyph table window, once Ctrl+G has opened it.
     TGlyphTable* GlyphTable() const { return GlyphTable_.get(); }
+    // The import dialog, made at its first use; it keeps its settings from one import to the next.
+    TImportDialog& ImportDialog();
 
 protected:
     bool event(QEvent* event) override;
@@ -121,18 +129,26 @@ private:
     void CreateMenu();
     void LoadAndApply(const QString& fileName);
     void ApplyLoad(TFontRead read);
+    void ApplyImport(TImportedFont imported);
     void SettleChanges(const std::function<void()>& proceed);
+    QString DocumentName() const;
     void SaveInfoText();
-    void SaveDocument(const std::function<void()>& saved);
-    bool WriteFont(const std::string& infoText);
+    void SaveCurrent(const std::function<void()>& saved);
+    void SaveDocumentAs(const std::function<void()>& saved);
+    void SaveDocument(const QString& target, const std::function<void()>& saved);
+    bool WriteFont(const QString& target, const std::string& infoText);
     void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
     void ShowMessage(const QString& message);
     void PlaceMessageLine();
     void UpdateTitle();
+    // Runs a handler's body; an allocation failure ends it with a message, not the program.
     template <typename TBody>
-    void Guarded(TBody&& body);
+    void Guarded(TBody&& body) {
+        RunGuarded(body, [this] { ShowOutOfMemory(); });
+    }
+    void ShowOutOfMemory();
     QImage CanvasImage() const;  // wraps the canvas's pixels without copying
 
     QStringList Arguments_;
@@ -141,6 +157,7 @@ private:
     std::string RenderedText_;
     std::uint8_t RenderedScale_ = 0;
     std::unique_ptr<TGlyphTable> GlyphTable_;
+    TImportDialog* ImportDialog_ = nullptr;  // a child window, deleted with this one
     bool Shown_ = false;
     bool Activated_ = false;
     bool Closing_ = false;        // inside closeEvent, while the question is asked

@@ -43,13 +43,20 @@ void TFontDocument::Open(TFontRead read) {
 }
 
 void TFontDocument::Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems) {
+    TakeFont(std::move(font), fileName, std::move(problems), {});
+}
+
+void TFontDocument::Import(TBmfFont font, const QString& source) { TakeFont(std::move(font), {}, {}, source); }
+
+void TFontDocument::TakeFont(TBmfFont font, const QString& fileName, std::vector<std::string> problems,
+                             const QString& importedFrom) {
     Font_ = std::move(font);
     HoldsFont_ = true;
     // The text box shows the new info text next.
     TypedInfoText_ = ShownText(Font_.InfoText);
     Problems_ = std::move(problems);
     UndoStack_.clear();
-    SetFileName(fileName);
+    SetFileName(fileName, importedFrom);
     emit FontReplaced();
     UpdateModified();
 }
@@ -66,10 +73,12 @@ void TFontDocument::SetTypedInfoText(std::string bytes) {
     UpdateModified();
 }
 
-TDocumentSave TFontDocument::Save(std::string_view infoText) {
+TDocumentSave TFontDocument::Save(std::string_view infoText) { return SaveAs(FileName_, infoText); }
+
+TDocumentSave TFontDocument::SaveAs(const QString& fileName, std::string_view infoText) {
     TDocumentSave save;
     const std::vector<std::uint8_t> bytes = EncodeFont(Font_, infoText);
-    save.Result = ReplaceFile(FileNameFromQString(FileName_), bytes);
+    save.Result = ReplaceFile(FileNameFromQString(fileName), bytes);
     if (!save.Result.Ok()) return save;
     save.Size = bytes.size();
     std::string saved(infoText.substr(0, kMaxInfoLength));
@@ -80,6 +89,7 @@ TDocumentSave TFontDocument::Save(std::string_view infoText) {
     Font_.PaletteCount = paletteCount;
     Problems_.clear();
     UndoStack_.setClean();
+    SetFileName(fileName);
     if (textChanged) emit InfoTextChanged();
     if (paletteChanged) emit PaletteChanged();
     UpdateModified();
@@ -102,15 +112,17 @@ void TFontDocument::Apply(const TFontEdit& edit, TEditDirection direction) {
     UpdateModified();
 }
 
-void TFontDocument::SetFileName(const QString& fileName) {
-    if (fileName == FileName_) return;
+void TFontDocument::SetFileName(const QString& fileName, const QString& importedFrom) {
+    if (fileName == FileName_ && importedFrom == ImportedFrom_) return;
     FileName_ = fileName;
+    ImportedFrom_ = importedFrom;
     emit FileNameChanged();
 }
 
 // The typed text counts only beside a font: before any font, the box's text is no change.
 void TFontDocument::UpdateModified() {
-    const bool modified = HoldsFont_ && (!UndoStack_.isClean() || TypedInfoText_ != ShownText(Font_.InfoText));
+    const bool modified = HoldsFont_ && (!ImportedFrom_.isEmpty() || !UndoStack_.isClean() ||
+                                         TypedInfoText_ != ShownText(Font_.InfoText));
     if (modified == Modified_) return;
     Modified_ = modified;
     emit ModifiedChanged(modified);

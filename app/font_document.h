@@ -43,14 +43,18 @@ public:
     const TBmfFont& Font() const { return Font_; }
     // Whether there is a font: false at first and after a file that held no font.
     bool HoldsFont() const { return HoldsFont_; }
-    // The file the font was loaded from or last saved to; empty while there is no font.
-    // The font's InfoText and PaletteCount are what that file holds.
+    // The file the font was loaded from or last saved to; empty while there is no font, and
+    // for an import until its first save. The font's InfoText and PaletteCount are what
+    // that file holds.
     const QString& FileName() const { return FileName_; }
+    // The file an import read (a sheet, an outline font, a .fnt), until a save gives the
+    // font a file of its own; empty for any other font. Nothing ever writes it.
+    const QString& ImportedFrom() const { return ImportedFrom_; }
     // What a rewrite of the file would drop or fill in, as the load found it; empty once
     // the font has been saved.
     const std::vector<std::string>& Problems() const { return Problems_; }
     // Unsaved changes: edits since the load or the last save (the undo stack is not
-    // clean), or a typed info text that differs from the file's.
+    // clean), a typed info text that differs from the file's, or an import not yet saved.
     bool IsModified() const { return Modified_; }
     const QUndoStack& UndoStack() const { return UndoStack_; }
     QUndoStack& UndoStack() { return UndoStack_; }
@@ -64,6 +68,9 @@ public:
     // Replaces the whole font, as an import or a new font does: `fileName` is where it came
     // from (empty for none), `problems` what a rewrite would change. The undo history goes.
     void Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems = {});
+    // Replaces the whole font with one an import made from `source`: there is no file yet,
+    // and the document counts as modified until a save names one. The undo history goes.
+    void Import(TBmfFont font, const QString& source);
     // Releases every glyph buffer, as the window does when it closes; the undo history goes.
     void ClearGlyphs();
 
@@ -75,6 +82,9 @@ public:
     // written, the load's problems are gone and the undo stack is clean; on failure nothing
     // changes.
     TDocumentSave Save(std::string_view infoText);
+    // The same into `fileName`, which on success becomes the document's file (and the font
+    // no longer counts as imported).
+    TDocumentSave SaveAs(const QString& fileName, std::string_view infoText);
 
     // The one place where an edit changes the font: applies it forward or backward
     // (ApplyEdit) and signals what it touched. The undo commands call it from redo() and
@@ -94,16 +104,19 @@ signals:
     void HeaderChanged();    // a header byte: ExtraAdvance, ColorCount or one kept as it is
     // The whole font is another: a load, an import, a new font, the glyphs released.
     void FontReplaced();
-    void FileNameChanged();
+    void FileNameChanged();  // FileName() or ImportedFrom()
     void ModifiedChanged(bool modified);
 
 private:
-    void SetFileName(const QString& fileName);
+    void TakeFont(TBmfFont font, const QString& fileName, std::vector<std::string> problems,
+                  const QString& importedFrom);
+    void SetFileName(const QString& fileName, const QString& importedFrom = {});
     void UpdateModified();
 
     TBmfFont Font_;
     bool HoldsFont_ = false;
     QString FileName_;
+    QString ImportedFrom_;
     std::string TypedInfoText_;
     std::vector<std::string> Problems_;
     QUndoStack UndoStack_;

@@ -9,7 +9,7 @@
 namespace bmf {
 namespace {
 
-TFileRead Read(const std::string& path) { return ReadFile(path, {kMaxImportFileSize, TFileKinds::Any}); }
+TFileRead Read(const std::string& path, TFileKinds kinds) { return ReadFile(path, {kMaxImportFileSize, kinds}); }
 
 // The folder part of a path, with its slash: where a .fnt's pages are.
 std::string FolderOf(const std::string& path) {
@@ -37,26 +37,26 @@ std::string FileReadProblem(const TFileRead& read) {
     return "?";
 }
 
-TImportRead ImportSheetFile(const std::string& path, const TSheetOptions& options) {
-    const TFileRead file = Read(path);
+TImportRead ImportSheetFile(const std::string& path, const TSheetOptions& options, TFileKinds kinds) {
+    const TFileRead file = Read(path, kinds);
     if (!file.Ok()) return ImportFailure(FileReadProblem(file));
     const TPngDecode png = DecodePng(file.Bytes.Span());
     if (!png.Image) return ImportFailure(png.Error);
     return ReadSheet(*png.Image, options);
 }
 
-TImportRead ImportOutlineFile(const std::string& path, const TOutlineOptions& options) {
-    const TFileRead file = Read(path);
+TImportRead ImportOutlineFile(const std::string& path, const TOutlineOptions& options, TFileKinds kinds) {
+    const TFileRead file = Read(path, kinds);
     if (!file.Ok()) return ImportFailure(FileReadProblem(file));
     return ReadOutlineFont(file.Bytes.Span(), options);
 }
 
-TImportRead ImportAngelCodeFile(const std::string& path, const TAngelCodeOptions& options) {
-    const TFileRead file = Read(path);
+TImportRead ImportAngelCodeFile(const std::string& path, const TAngelCodeOptions& options, TFileKinds kinds) {
+    const TFileRead file = Read(path, kinds);
     if (!file.Ok()) return ImportFailure(FileReadProblem(file));
     const std::string folder = FolderOf(path);
     const TPageSource pages = [&](const std::string& name) {
-        const TFileRead page = Read(!name.empty() && name[0] == '/' ? name : folder + name);
+        const TFileRead page = Read(!name.empty() && name[0] == '/' ? name : folder + name, kinds);
         if (!page.Ok()) return TPageLoad{std::nullopt, FileReadProblem(page)};
         TPngDecode png = DecodePng(page.Bytes.Span());
         return TPageLoad{std::move(png.Image), std::move(png.Error)};
