@@ -385,7 +385,7 @@ void TForm1::SettleChanges(const std::function<void()>& proceed) {
     }
     MessageDialog1.Kind = TMessageDialog::TKind::SaveChanges;
     MessageDialog1.Title = QStringLiteral("Unsaved changes");
-    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(DocumentName());
+    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(Document.ShownName());
     MessageDialog1.Execute([this, proceed](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer == TMessageDialog::TAnswer::Discard) proceed();
@@ -515,7 +515,7 @@ void TForm1::UpdateTitle() {
         setWindowTitle(kTitle);
         return;
     }
-    setWindowTitle(DocumentName() + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator +
+    setWindowTitle(Document.ShownName() + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator +
                    kTitle);
 }
 

@@ -131,7 +131,6 @@ private:
     void ApplyLoad(TFontRead read);
     void ApplyImport(TImportedFont imported);
     void SettleChanges(const std::function<void()>& proceed);
-    QString DocumentName() const;
     void SaveInfoText();
     void SaveCurrent(const std::function<void()>& saved);
     void SaveDocumentAs(const std::function<void()>& saved);

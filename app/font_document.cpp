@@ -68,6 +68,19 @@ void TFontDocument::ClearGlyphs() {
     UpdateModified();
 }
 
+// Names are carried as FileNameToQString gives them, so no byte is lost on the way.
+QString TFontDocument::ImportedStem() const {
+    const QString name = ImportedFrom_.mid(ImportedFrom_.lastIndexOf(QChar('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QChar('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString TFontDocument::ShownName() const {
+    if (!FileName_.isEmpty()) return ShownFileName(FileNameFromQString(FileName_));
+    if (!ImportedFrom_.isEmpty()) return ShownFileName(FileNameFromQString(ImportedStem())) + QStringLiteral(" (imported)");
+    return QStringLiteral("untitled");
+}
+
 void TFontDocument::SetTypedInfoText(std::string bytes) {
     TypedInfoText_ = std::move(bytes);
     UpdateModified();

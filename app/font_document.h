@@ -50,6 +50,12 @@ public:
     // The file an import read (a sheet, an outline font, a .fnt), until a save gives the
     // font a file of its own; empty for any other font. Nothing ever writes it.
     const QString& ImportedFrom() const { return ImportedFrom_; }
+    // That file's name without its folder and its last extension: "sheet" for
+    // "art/sheet.png"; empty when the font was not imported.
+    QString ImportedStem() const;
+    // The name the windows' titles and questions give the font: its file's name, "STEM
+    // (imported)" for an import not yet saved, "untitled" for a font without either.
+    QString ShownName() const;
     // What a rewrite of the file would drop or fill in, as the load found it; empty once
     // the font has been saved.
     const std::vector<std::string>& Problems() const { return Problems_; }

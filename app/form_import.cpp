@@ -17,14 +17,6 @@
 namespace bmf {
 namespace {
 
-// The imported file's name without its folder and its last extension: "sheet" for
-// "art/sheet.png". Names are carried as FileNameToQString gives them, so no byte is lost.
-QString ImportStem(const QString& source) {
-    const QString name = source.mid(source.lastIndexOf(QChar('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QChar('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
-
 // "Imported NAME (N glyphs)", and the reader's warnings after it.
 QString ImportFeedback(const TImportedFont& imported) {
     const int glyphs = DefinedGlyphCount(imported.Read.Font);
@@ -89,22 +81,12 @@ void TForm1::ApplyImport(TImportedFont imported) {
     Activate();
 }
 
-// The name the title and the question about unsaved changes give the font.
-QString TForm1::DocumentName() const {
-    if (!Document.FileName().isEmpty()) return ShownFileName(FileNameFromQString(Document.FileName()));
-    if (!Document.ImportedFrom().isEmpty()) {
-        return ShownFileName(FileNameFromQString(ImportStem(Document.ImportedFrom()))) +
-               QStringLiteral(" (imported)");
-    }
-    return QStringLiteral("untitled");
-}
-
 // The dialog proposes STEM.bmf beside the imported file; cancelling it saves nothing and
 // says nothing. The imported file itself is never written, even when named.
 void TForm1::SaveDocumentAs(const std::function<void()>& saved) {
     const QString& source = Document.ImportedFrom();
     const QString folder = source.isEmpty() ? OpenDialog1.InitialDir : QFileInfo(source).path();
-    const QString stem = source.isEmpty() ? QStringLiteral("untitled") : ImportStem(source);
+    const QString stem = source.isEmpty() ? QStringLiteral("untitled") : Document.ImportedStem();
     SaveDialog2.FileName = !Document.FileName().isEmpty() ? Document.FileName()
                                                           : QDir(folder).filePath(stem + QStringLiteral(".bmf"));
     if (!SaveDialog2.Execute()) return;

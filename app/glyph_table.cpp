@@ -380,9 +380,8 @@ void TGlyphTable::ShowPalette() {
 }
 
 void TGlyphTable::UpdateTitle() {
-    const QString& fileName = Document_.FileName();
-    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Glyphs")
-                                      : QStringLiteral("Glyphs \u2014 ") + ShownFileName(FileNameFromQString(fileName)));
+    setWindowTitle(Document_.HoldsFont() ? QStringLiteral("Glyphs \u2014 ") + Document_.ShownName()
+                                         : QStringLiteral("Glyphs"));
 }
 
 void TGlyphTable::SelectCode(int code) {

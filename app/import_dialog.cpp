@@ -108,9 +108,11 @@ TImportDialog::TImportDialog(QWidget* owner) : QDialog(owner), OpenDialog1(this)
     Refresh();
 }
 
-void TImportDialog::AddOption(const char* name, const QString& label, QWidget* field, const QString& help) {
+void TImportDialog::AddOption(const char* name, const char* value, const QString& label, QWidget* field,
+                              const QString& help) {
     auto* caption = new QLabel(label);
-    const QString tip = QLatin1String(name) + QStringLiteral(": ") + help;
+    const QString option = *value != '\0' ? QLatin1String(name) + QChar(' ') + QLatin1String(value) : QLatin1String(name);
+    const QString tip = option + QStringLiteral(": ") + help;
     caption->setToolTip(tip);
     field->setToolTip(tip);
     for (QWidget* part : field->findChildren<QWidget*>()) part->setToolTip(tip);
@@ -123,6 +125,7 @@ void TImportDialog::CreateControls() {
     FileEdit = new QLineEdit;
     FileEdit->setObjectName(QStringLiteral("file"));
     BrowseButton = new QPushButton(QStringLiteral("Browse\u2026"));
+    BrowseButton->setAutoDefault(false);  // Enter imports, wherever the focus is
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("File")));
     fileRow->addWidget(FileEdit, 1);
@@ -150,60 +153,60 @@ void TImportDialog::CreateControls() {
     constexpr int side = kMaxDecodedSide;
     CellWidth = SpinBox(1, side, sheet.CellWidth);
     CellHeight = SpinBox(1, side, sheet.CellHeight);
-    AddOption("--cell", QStringLiteral("Cell"), Pair(CellWidth, QStringLiteral("\u00D7"), CellHeight),
-              QStringLiteral("WxH, each glyph's cell in pixels"));
+    AddOption("--cell", "WxH", QStringLiteral("Cell"), Pair(CellWidth, QStringLiteral("\u00D7"), CellHeight),
+              QStringLiteral("each glyph's cell, in pixels"));
     MarginX = SpinBox(0, side, 0);
     MarginY = SpinBox(0, side, 0);
-    AddOption("--margin", QStringLiteral("Margin"), Pair(MarginX, QStringLiteral(","), MarginY),
-              QStringLiteral("X,Y, where the first cell starts (default 0,0)"));
+    AddOption("--margin", "X,Y", QStringLiteral("Margin"), Pair(MarginX, QStringLiteral(","), MarginY),
+              QStringLiteral("where the first cell starts (default 0,0)"));
     GutterX = SpinBox(0, side, 0);
     GutterY = SpinBox(0, side, 0);
-    AddOption("--gutter", QStringLiteral("Gutter"), Pair(GutterX, QStringLiteral(","), GutterY),
-              QStringLiteral("X,Y, the space between cells (default 0,0)"));
+    AddOption("--gutter", "X,Y", QStringLiteral("Gutter"), Pair(GutterX, QStringLiteral(","), GutterY),
+              QStringLiteral("the space between cells (default 0,0)"));
     First = new QLineEdit(QString::number(sheet.First));
     First->setPlaceholderText(QString::number(sheet.First));
-    AddOption("--first", QStringLiteral("First code"), First,
-              QStringLiteral("CODE, the first cell's or box's code, decimal or 0x (default 32); "
-                             "unused when codes are given"));
+    AddOption("--first", "CODE", QStringLiteral("First code"), First,
+              QStringLiteral("the first cell's or box's code, decimal or 0x (default 32); unused when codes are "
+                             "given"));
     Codes = new QLineEdit;
-    AddOption("--codes", QStringLiteral("Codes"), Codes,
-              QStringLiteral("LIST, the codes of the cells or boxes in order, or of the outline font's glyphs "
-                             "(default 32-126): ranges and codes, decimal or 0x, as 32-126,0xA0-0xFF"));
+    AddOption("--codes", "LIST", QStringLiteral("Codes"), Codes,
+              QStringLiteral("the codes of the cells or boxes in order, or of the outline font's glyphs (default "
+                             "32-126): ranges and codes, decimal or 0x, as 32-126,0xA0-0xFF"));
     Baseline = new QLineEdit;
-    AddOption("--baseline", QStringLiteral("Baseline row"), Baseline,
-              QStringLiteral("ROW, the pen line's row in a cell or box (default: its height, the line below it)"));
+    AddOption("--baseline", "ROW", QStringLiteral("Baseline row"), Baseline,
+              QStringLiteral("the pen line's row in a cell or box (default: its height, the line below it)"));
     PenX = SpinBox(-side, side, 0);
-    AddOption("--pen-x", QStringLiteral("Pen column"), PenX,
-              QStringLiteral("COLUMN, the pen's column in a cell (default 0)"));
+    AddOption("--pen-x", "COLUMN", QStringLiteral("Pen column"), PenX,
+              QStringLiteral("the pen's column in a cell (default 0)"));
     Fixed = new QCheckBox(QStringLiteral("The whole cell is the glyph"));
-    AddOption("--fixed", QString(), Fixed, QStringLiteral("the whole cell is the glyph, empty cells too"));
+    AddOption("--fixed", "", QString(), Fixed, QStringLiteral("the whole cell is the glyph, empty cells too"));
     Key = new QLineEdit;
     Key->setPlaceholderText(QStringLiteral("the pixel at 0,0"));
-    AddOption("--key", QStringLiteral("Key colour"), Key,
-              QStringLiteral("RRGGBB, the background colour (default: the pixel at 0,0)"));
+    AddOption("--key", "RRGGBB", QStringLiteral("Key colour"), Key,
+              QStringLiteral("the background colour (default: the pixel at 0,0)"));
     AlphaThreshold = new QLineEdit;
     AlphaThreshold->setPlaceholderText(QStringLiteral("only 0 and 255"));
-    AddOption("--alpha-threshold", QStringLiteral("Alpha threshold"), AlphaThreshold,
-              QStringLiteral("N (1..255): alpha N and more is opaque, less is background (default: only 0 "
-                             "and 255 are allowed)"));
+    AddOption("--alpha-threshold", "N", QStringLiteral("Alpha threshold"), AlphaThreshold,
+              QStringLiteral("1..255, alpha N and more is opaque, less is background (default: only 0 and 255 "
+                             "are allowed)"));
     Size = SpinBox(1, kMaxOutlineSize, defaults.Outline.Size);
     Size->setSuffix(QStringLiteral(" px"));
-    AddOption("--size", QStringLiteral("Size"), Size, QStringLiteral("PX, the pixel size to render"));
+    AddOption("--size", "PX", QStringLiteral("Size"), Size, QStringLiteral("the pixel size to render"));
     Levels = SpinBox(2, kMaxOutlineLevels, defaults.Outline.Levels);
-    AddOption("--levels", QStringLiteral("Levels"), Levels,
-              QStringLiteral("N, 2 for FreeType's monochrome bitmaps (default), up to 16 grey levels"));
+    AddOption("--levels", "N", QStringLiteral("Levels"), Levels,
+              QStringLiteral("2 for FreeType's monochrome bitmaps (default), up to 16 grey levels"));
     Hinting = new QComboBox;
     Hinting->addItems({QStringLiteral("native"), QStringLiteral("auto"), QStringLiteral("none")});
-    AddOption("--hinting", QStringLiteral("Hinting"), Hinting,
-              QStringLiteral("native|auto|none: FreeType's own (default), its auto-hinter, or none"));
+    AddOption("--hinting", "native|auto|none", QStringLiteral("Hinting"), Hinting,
+              QStringLiteral("FreeType's own (default), its auto-hinter, or none"));
     Color = new QLineEdit;
-    AddOption("--color", QStringLiteral("Colour"), Color,
-              QStringLiteral("RRGGBB, the ink: an outline font's last level (default FFFFFF), a BDF font's "
-                             "index 1 (default: its BMF_PALETTE_1, else FFFFFF)"));
+    AddOption("--color", "RRGGBB", QStringLiteral("Colour"), Color,
+              QStringLiteral("the ink: an outline font's last level (default FFFFFF), a BDF font's index 1 "
+                             "(default: its BMF_PALETTE_1, else FFFFFF)"));
     Face = SpinBox(0, 65535, 0);
-    AddOption("--face", QStringLiteral("Face"), Face, QStringLiteral("N, the face of a collection, from 0"));
+    AddOption("--face", "N", QStringLiteral("Face"), Face, QStringLiteral("the face of a collection, from 0"));
     Force = new QCheckBox(QStringLiteral("Drop glyphs too large for BMF"));
-    AddOption("--force", QString(), Force,
+    AddOption("--force", "", QString(), Force,
               QStringLiteral("drop the glyphs too large for BMF instead of refusing the font"));
 
     Zoom = SpinBox(1, 16, 2);
@@ -234,7 +237,6 @@ void TImportDialog::CreateControls() {
     middle->addLayout(previewColumn, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
     ImportButton = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
-    ImportButton->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &TImportDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TImportDialog::reject);
 
@@ -243,6 +245,7 @@ void TImportDialog::CreateControls() {
     layout->addWidget(FormatLabel);
     layout->addLayout(middle, 1);
     layout->addWidget(buttons);
+    ImportButton->setDefault(true);  // once it is inside the dialog, which keeps it the default
 
     // Every change reads the file again; the zoom only redraws.
     const auto refresh = [this] { Refresh(); };
@@ -277,6 +280,8 @@ void TImportDialog::Execute(const std::function<void(TImportedFont)>& imported) 
         if (ExecuteHook(*this)) accept();
         return;
     }
+    // The file first, so that Enter presses Import rather than a button that took the focus.
+    FileEdit->setFocus();
     open();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bmf/import_read.h"
 #include "bmf/raster_canvas.h"
@@ -114,7 +115,8 @@ private:
     };
 
     void CreateControls();
-    void AddOption(const char* name, const QString& label, QWidget* field, const QString& help);
+    // A row of the options: the tooltip reads "--name VALUE: help", as the command line's help.
+    void AddOption(const char* name, const char* value, const QString& label, QWidget* field, const QString& help);
     void BrowseClick();
     void ShowOptionsOf(TImportFormat format);
     std::optional<TImportSettings> Settings(QString& problem) const;
