@@ -20,7 +20,10 @@
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <span>
 
 #include "bmf/bmf_reader.h"
@@ -113,6 +116,15 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     Canvas_.Resize(width(), height());
     connect(&Document, &TFontDocument::ModifiedChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
     connect(&Document, &TFontDocument::FileNameChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
+    // A font that another replaced takes its problems off the message line.
+    connect(&Document, &TFontDocument::FontReplaced, this, [this] { Guarded([this] { RefreshMessageLine(); }); });
+    MessageTimer_.setSingleShot(true);
+    connect(&MessageTimer_, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            PassingMessage_.clear();
+            RefreshMessageLine();
+        });
+    });
     FormCreate();
 }
 
@@ -126,7 +138,13 @@ TForm1::~TForm1() {
 void TForm1::CreateControls() {
     Edit1 = new QLineEdit(QStringLiteral("SAMPLE TEXT"), this);
     Edit1->setGeometry(24, 4, 265, 21);
-    Edit1->setValidator(new TCodePageValidator(Edit1));
+    auto* validator = new TCodePageValidator(Edit1);
+    validator->OnRefused = [this](const QString& input, int pos) { TextRefused(input, pos); };
+    Edit1->setValidator(validator);
+    // The validator holds the box to its length, so that a paste too long for it is
+    // refused like any other and the window can say what it left out; Qt's own limit
+    // would cut it silently.
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this,
             [this] { Guarded([this] { Document.SetTypedInfoText(InfoTextBytes()); }); });
@@ -184,6 +202,9 @@ void TForm1::CreateMenu() {
     CopyItem = item(QStringLiteral("Copy drawing"), QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::CopyItemClick);
     // In the text box Ctrl+C copies text: the drawing only while the window itself has the focus.
     CopyItem->setShortcutContext(Qt::WidgetShortcut);
+    ShowAllItem = item(QStringLiteral("Move the drawing into view"), QKeySequence(Qt::CTRL | Qt::Key_0),
+                       &TForm1::ShowAllItemClick);
+    ShowAllItem->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TForm1::Activate() { FormActivate(); }
@@ -206,9 +227,14 @@ void TForm1::FormActivate() {
     Guarded([&] {
         if (Canvas_.Width() != width() || Canvas_.Height() != height()) Canvas_.Resize(width(), height());
         std::string text = InfoTextBytes();
-        RenderText(Canvas_, width(), height(), Document.Font(), text, Scale, Pen);
+        RenderText(Canvas_, width(), height(), Document.Font(), text, Scale, Pen, PenStart);
         RenderedText_ = std::move(text);
         RenderedScale_ = Scale;
+        RenderedStart_ = PenStart;
+        // Said once as a side comes to hide part of the drawing, not on every redraw.
+        const TCutSides before = Cut_;
+        Cut_ = FindCut();
+        if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
         update();
     });
 }
@@ -217,18 +243,40 @@ void TForm1::FormResize() { Activate(); }
 
 void TForm1::FormKeyPress(QChar key) {
     Guarded([&] {
-        const bool plus = key == QLatin1Char('+');
-        const bool minus = key == QLatin1Char('-');
-        if (plus) Scale = static_cast<std::uint8_t>(Scale + 1);
-        if (minus) Scale = static_cast<std::uint8_t>(Scale - 1);
-        // The scroll bar shows the scale while its range can, without a redraw of its own:
-        // the one below is the only one.
-        if ((plus || minus) && Scale >= ScrollBar1->minimum() && Scale <= ScrollBar1->maximum()) {
-            const QSignalBlocker quiet(ScrollBar1);
-            ScrollBar1->setValue(Scale);
+        if (key == QLatin1Char('+')) {
+            StepScale(1);
+        } else if (key == QLatin1Char('-')) {
+            StepScale(-1);
+        } else {
+            Activate();
         }
-        Activate();
     });
+}
+
+// "+" and "-" (one step each) and Ctrl+wheel: the scale moves modulo 256, then redraws.
+void TForm1::StepScale(int steps) {
+    Scale = static_cast<std::uint8_t>(Scale + steps);
+    // The scroll bar shows the scale while its range can, without a redraw of its own:
+    // the one below is the only one.
+    if (Scale >= ScrollBar1->minimum() && Scale <= ScrollBar1->maximum()) {
+        const QSignalBlocker quiet(ScrollBar1);
+        ScrollBar1->setValue(Scale);
+    }
+    Activate();
+    ShowMessage(MagnificationFeedback(Scale, Cut_));
+}
+
+// The pen start moves with the drawing; the next load puts it back at (32, 32).
+void TForm1::MoveDrawing(std::int64_t dx, std::int64_t dy) {
+    PenStart = MovedStart(PenStart, dx, dy);
+    Activate();
+}
+
+// The controls along the top hide the drawing's top, the scroll bar its left side.
+TCutSides TForm1::FindCut() const {
+    const std::array<QRect, 2> top{Edit1->geometry(), Button1->geometry()};
+    const std::array<QRect, 1> left{ScrollBar1->geometry()};
+    return CutSides(Document.Font(), RenderedText_, RenderedScale_, RenderedStart_, size(), top, left);
 }
 
 void TForm1::FormDblClick() {
@@ -257,6 +305,7 @@ void TForm1::ScrollBar1Change() {
     Guarded([&] {
         Scale = static_cast<std::uint8_t>(ScrollBar1->value());
         Activate();
+        ShowMessage(MagnificationFeedback(Scale, Cut_));
     });
 }
 
@@ -326,6 +375,15 @@ void TForm1::CopyItemClick() {
     });
 }
 
+// Moves the drawing as little as shows all of it below and right of the controls, for
+// the text the next render draws.
+void TForm1::ShowAllItemClick() {
+    Guarded([&] {
+        PenStart = StartShowingAll(Document.Font(), InfoTextBytes(), Scale);
+        Activate();
+    });
+}
+
 // The dialog's file name becomes the dropped file (LoadAndApply), so that a save afterwards
 // goes where a pick in the dialog would have sent it.
 void TForm1::FormDragDrop(const QMimeData& mimeData) {
@@ -362,15 +420,22 @@ void TForm1::LoadAndApply(const QString& fileName) {
     SettleChanges([this, read] { ApplyLoad(std::move(*read)); });
 }
 
+// A font's problems then stand on the message line until it is saved or another loads
+// (RefreshMessageLine); what a file that held no font says passes like any message. The
+// drawing starts at (32, 32) again.
 void TForm1::ApplyLoad(TFontRead read) {
     OpenDialog1.FileName = read.FileName;
-    ShowMessage(LoadFeedback(FileNameFromQString(read.FileName), read.Result));
+    const bool isFont = read.Result.Report.IsFont;
+    const QString feedback = LoadFeedback(FileNameFromQString(read.FileName), read.Result);
     // The text box shows the info text, or for a file that is not a font the bytes found
     // where the signature should be.
     const QString text = InfoTextToBox(read.Font.InfoText);
     Document.Open(std::move(read));
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
+    PenStart = {};
+    Cut_ = {};
     Edit1->setText(text);
+    ShowMessage(isFont ? QString() : feedback);
     Activate();
 }
 
@@ -473,7 +538,17 @@ bool TForm1::WriteFont(const QString& target, const std::string& infoText) {
     }
     OpenDialog1.FileName = target;
     ShowMessage(SaveFeedback(name, save.Size, save.Result, infoText.size() > kMaxInfoLength));
+    ShowWhatWasSaved(infoText);
     return true;
+}
+
+// The file took the box's first 255 bytes, one a character: the box keeps just those, so
+// that it shows what was saved and the title's "*" goes. The rest is removed as an edit,
+// which the box's own undo can bring back.
+void TForm1::ShowWhatWasSaved(const std::string& infoText) {
+    if (infoText.size() <= kMaxInfoLength || InfoTextBytes() != infoText) return;
+    Edit1->setSelection(static_cast<int>(kMaxInfoLength), static_cast<int>(Edit1->text().size() - kMaxInfoLength));
+    Edit1->del();
 }
 
 void TForm1::RefuseSave(const QString& reason) {
@@ -489,10 +564,65 @@ void TForm1::Warn(const QString& title, const QString& message, const QString& m
     MessageDialog1.Execute();
 }
 
+// A message passes: it stays until the timer runs out or the next message replaces it,
+// and an empty one only ends the last.
 void TForm1::ShowMessage(const QString& message) {
-    MessageLine->setText(message);
-    MessageLine->setVisible(!message.isEmpty());
+    PassingMessage_ = message;
+    if (message.isEmpty()) {
+        MessageTimer_.stop();
+    } else {
+        MessageTimer_.start(MessageTimeout);
+    }
+    RefreshMessageLine();
+}
+
+// The passing message, else the problems of the font as loaded, which a save clears.
+void TForm1::RefreshMessageLine() {
+    const QString shown = PassingMessage_.isEmpty()
+                              ? ProblemsFeedback(FileNameFromQString(Document.FileName()), Document.Problems())
+                              : PassingMessage_;
+    MessageLine->setText(shown);
+    MessageLine->setVisible(!shown.isEmpty());
     PlaceMessageLine();
+}
+
+// Qt takes the box back to its text before a change the validator refused, once the
+// validator returns: what fits of the change goes in afterwards, as an edit of its own,
+// so that the box's undo history stays whole.
+void TForm1::TextRefused(const QString& input, int pos) {
+    RefusedText_ = input;
+    RefusedCursor_ = pos;
+    if (RefusalPending_) return;
+    RefusalPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            RefusalPending_ = false;
+            Guarded([this] { KeepWhatFits(); });
+        },
+        Qt::QueuedConnection);
+}
+
+// The change is what the refused text holds between the part it shares with the box's
+// text at the start and the part it shares at the end; it ended at the cursor. Of it the
+// box takes what has a byte, as far as there is room, in place of what the change replaced.
+void TForm1::KeepWhatFits() {
+    const QString& input = RefusedText_;
+    const QString current = Edit1->text();
+    const qsizetype end = std::clamp<qsizetype>(RefusedCursor_, 0, input.size());
+    qsizetype prefix = 0;
+    while (prefix < std::min(end, current.size()) && input[prefix] == current[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    const qsizetype suffixRoom = std::min(input.size() - end, current.size() - prefix);
+    while (suffix < suffixRoom && input[input.size() - 1 - suffix] == current[current.size() - 1 - suffix]) ++suffix;
+    const qsizetype replaced = current.size() - prefix - suffix;
+    const QStringView change = QStringView(input).mid(prefix, input.size() - suffix - prefix);
+    const TFittedText fitted = FitText(change, kTextBoxLength - (current.size() - replaced));
+    if (!fitted.Kept.isEmpty()) {
+        Edit1->setSelection(static_cast<int>(prefix), static_cast<int>(replaced));
+        Edit1->insert(fitted.Kept);
+    }
+    if (fitted.LeftOut()) ShowMessage(LeftOutFeedback(fitted));
 }
 
 QString TForm1::Message() const { return MessageLine->isHidden() ? QString() : MessageLine->text(); }
@@ -528,7 +658,7 @@ QString TForm1::InspectorText(QPoint point) const {
     const bool onMessageLine = !MessageLine->isHidden() && MessageLine->geometry().contains(point);
     if (childAt(point) != nullptr || onMessageLine) return {};
     const auto hit = HitTestText(Document.Font(), RenderedText_, RenderedScale_, point.x(), point.y(), Canvas_.Width(),
-                                 Canvas_.Height());
+                                 Canvas_.Height(), RenderedStart_);
     if (!hit) return {};
     QString text = QStringLiteral("Character %1 of %2: %3 (code 0x%4)\nGlyph pixel: column %5, row %6\n"
                                   "Palette index %7: %8")
@@ -564,7 +694,7 @@ bool TForm1::event(QEvent* event) {
     }
     // The tip stays while the pointer is over the same font pixel.
     const auto hit = HitTestText(Document.Font(), RenderedText_, RenderedScale_, help->pos().x(), help->pos().y(),
-                                 Canvas_.Width(), Canvas_.Height());
+                                 Canvas_.Width(), Canvas_.Height(), RenderedStart_);
     const QRect square = hit ? QRect(hit->Left, hit->Top, RenderedScale_, RenderedScale_) : QRect();
     QToolTip::showText(help->globalPos(), text, this, square);
     return true;
@@ -601,10 +731,69 @@ void TForm1::changeEvent(QEvent* event) {
 
 // Keys reach FormKeyPress only while the window itself has the focus; Qt hands on the
 // keys a control ignores (Enter in the text box, "+" on the button), and those stop here.
+// Shift+arrow keys move the drawing by one font pixel, at least 8 screen pixels.
 void TForm1::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (!hasFocus()) return;
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        const int step = std::max<int>(Scale, 8);
+        const int dx = event->key() == Qt::Key_Left ? -step : event->key() == Qt::Key_Right ? step : 0;
+        const int dy = event->key() == Qt::Key_Up ? -step : event->key() == Qt::Key_Down ? step : 0;
+        if (dx != 0 || dy != 0) {
+            Guarded([&] { MoveDrawing(dx, dy); });
+            return;
+        }
+    }
     for (QChar key : TypedCharacters(*event)) FormKeyPress(key);
+}
+
+// The middle button drags the drawing on the black area; the pointer may then cross the
+// controls, which do not see it.
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::MiddleButton || childAt(event->position().toPoint()) != nullptr) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    Dragging_ = true;
+    DragOrigin_ = event->position().toPoint();
+    DragStart_ = PenStart;
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    if (!Dragging_ || !(event->buttons() & Qt::MiddleButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    const QPoint moved = event->position().toPoint() - DragOrigin_;
+    Guarded([&] {
+        PenStart = MovedStart(DragStart_, moved.x(), moved.y());
+        Activate();
+    });
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::MiddleButton || !Dragging_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    Dragging_ = false;
+}
+
+// Ctrl+wheel steps the scale as "+" and "-" do, one step a notch (120 eighths of a degree;
+// finer wheels add up to it). Without Ctrl the wheel is not the window's.
+void TForm1::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    WheelAngle_ += event->angleDelta().y();
+    const int steps = WheelAngle_ / 120;
+    WheelAngle_ -= steps * 120;
+    if (steps != 0) Guarded([&] { StepScale(steps); });
 }
 
 // Only the black area saves, on a double click of the left button; a double click a
@@ -625,12 +814,20 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     Guarded([&] { PopupMenu1->popup(event->globalPos()); });
 }
 
-// Takes a drag or a drop when it carries a local file; the window and the text box share this.
+// Takes a drag or a drop when it carries a local file; the window and the text box share
+// this. A drop is only ever a copy: the window reads the file and leaves it where it is,
+// and a source told that its file moved would delete it. A drag that offers no copy is
+// refused, also by the text box.
 bool TForm1::TakeDrop(QDropEvent& event) {
     bool holdsFile = false;
     Guarded([&] { holdsFile = !DroppedFileName(*event.mimeData()).isEmpty(); });
     if (!holdsFile) return false;
-    event.acceptProposedAction();
+    if (!(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();
+        return true;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
     if (event.type() == QEvent::Drop) FormDragDrop(*event.mimeData());
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
+#include "drawing_place.h"
 #include "font_document.h"
 #include "memory_guard.h"
 #include "message_dialog.h"
@@ -67,17 +69,21 @@ public:
     void GlyphTableItemClick();  // Ctrl+G
     void ExportItemClick();      // Ctrl+E
     void CopyItemClick();        // Ctrl+C while the black area has the focus
+    void ShowAllItemClick();     // Ctrl+0 while the black area has the focus
     // A file dropped on the window: loads the first local file as the open button does.
     void FormDragDrop(const QMimeData& mimeData);
     // Enter or a double click in the glyph table: types the code's character into Edit1
     // at its cursor; nothing is drawn or saved.
     void InsertCharacter(std::uint8_t code);
 
-    // The window's state: the font with its file and undo history, the magnification and
-    // the renderer's pen.
+    // The window's state: the font with its file and undo history, the magnification, the
+    // renderer's pen and where it starts, (32, 32) until the user moves the drawing.
     TFontDocument Document;
     std::uint8_t Scale = 0;
     TPen Pen;
+    TPenStart PenStart;
+    // How long a passing message stays on the message line, in milliseconds.
+    int MessageTimeout = 10000;
 
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;
@@ -90,6 +96,7 @@ public:
     QAction* GlyphTableItem = nullptr;
     QAction* ExportItem = nullptr;
     QAction* CopyItem = nullptr;
+    QAction* ShowAllItem = nullptr;
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;        // the export's file name
     TSaveDialog SaveDialog2;        // the font's file name at an import's first save
@@ -102,6 +109,8 @@ public:
     std::string InfoTextBytes() const;
     // What the message line says; empty while it is hidden.
     QString Message() const;
+    // Which sides of the window hide part of the last rendering.
+    TCutSides DrawingCut() const { return Cut_; }
     // The inspector's tooltip for a point of the window: the font pixel drawn there, or
     // empty over the background and the controls.
     QString InspectorText(QPoint point) const;
@@ -117,7 +126,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -139,7 +152,14 @@ private:
     void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
+    void StepScale(int steps);
+    void MoveDrawing(std::int64_t dx, std::int64_t dy);
+    TCutSides FindCut() const;
+    void TextRefused(const QString& input, int pos);
+    void KeepWhatFits();
+    void ShowWhatWasSaved(const std::string& infoText);
     void ShowMessage(const QString& message);
+    void RefreshMessageLine();
     void PlaceMessageLine();
     void UpdateTitle();
     // Runs a handler's body; an allocation failure ends it with a message, not the program.
@@ -152,9 +172,25 @@ private:
 
     QStringList Arguments_;
     TRasterCanvas Canvas_;
-    // What the canvas shows: the text and scale of the last render.
+    // What the canvas shows: the text, scale and pen start of the last render, and the
+    // sides that hide part of it.
     std::string RenderedText_;
     std::uint8_t RenderedScale_ = 0;
+    TPenStart RenderedStart_;
+    TCutSides Cut_;
+    // The message line shows the passing message while there is one (until the timer runs
+    // out or the next message), else the loaded font's problems, which stand.
+    QString PassingMessage_;
+    QTimer MessageTimer_;
+    // A drag of the drawing with the middle button: where it began.
+    bool Dragging_ = false;
+    QPoint DragOrigin_;
+    TPenStart DragStart_;
+    int WheelAngle_ = 0;  // Ctrl+wheel turns not yet a whole step
+    // The last change the text box refused, until what fits of it is put back.
+    QString RefusedText_;
+    int RefusedCursor_ = 0;
+    bool RefusalPending_ = false;
     std::unique_ptr<TGlyphTable> GlyphTable_;
     TImportDialog* ImportDialog_ = nullptr;  // a child window, deleted with this one
     bool Shown_ = false;

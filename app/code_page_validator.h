@@ -1,20 +1,54 @@
 // Keeps the text box to characters the font's code page has a byte for, so that what the
-// box shows is exactly what is drawn and saved. A zero byte ends the info text, so U+0000
-// is refused as well.
+// box shows is exactly what is drawn and saved, and to the box's length. A zero byte ends
+// the info text, so U+0000 is refused as well. A change that brings anything else is
+// refused whole, which Qt undoes; the window then puts back what fits (FitText) and says
+// what it left out.
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringView>
 #include <QValidator>
+#include <functional>
 
 namespace bmf {
 
+// The most characters the text box holds, as many as a Qt line edit holds by default.
+inline constexpr qsizetype kTextBoxLength = 32767;
+
 class TCodePageValidator final : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit TCodePageValidator(QObject* parent = nullptr, qsizetype maxLength = kTextBoxLength)
+        : QValidator(parent), MaxLength_(maxLength) {}
 
     State validate(QString& input, int& pos) const override;
+
+    // Told each text refused, with the cursor in it, before the box takes back its
+    // previous text.
+    std::function<void(const QString& input, int pos)> OnRefused;
+
+private:
+    qsizetype MaxLength_;
 };
 
 // True when every character of `text` has a code-page byte other than zero.
-bool FitsCodePage(const QString& text);
+bool FitsCodePage(QStringView text);
+
+// A text that was to go into the box, split into what the box takes and what it leaves
+// out. Characters are counted as Unicode characters, a surrogate pair as one.
+struct TFittedText {
+    QString Kept;                 // the characters with a byte, as many as there is room for
+    QList<char32_t> Missing;      // characters without a byte, each once, in order, at most kShownMissing
+    bool MoreMissing = false;     // there were other such characters besides
+    qsizetype MissingCount = 0;   // characters without a byte, repeats counted
+    qsizetype ZeroCount = 0;      // U+0000: its byte would end the info text
+    qsizetype BeyondCount = 0;    // characters with a byte for which there was no room
+
+    static constexpr qsizetype kShownMissing = 8;
+    bool LeftOut() const { return MissingCount + ZeroCount + BeyondCount > 0; }
+};
+
+// Keeps the characters of `text` that have a byte other than zero, the first `room` of them.
+TFittedText FitText(QStringView text, qsizetype room);
 
 }  // namespace bmf

@@ -75,6 +75,8 @@ void TForm1::ApplyImport(TImportedFont imported) {
     const QString text = QString::fromStdU32String(DecodeText(ShownText(font.InfoText)));
     Document.Import(std::move(font), imported.FileName);
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
+    PenStart = {};
+    Cut_ = {};
     if (ownText) Edit1->setText(text);
     Document.SetTypedInfoText(InfoTextBytes());
     ShowMessage(message);

@@ -17,6 +17,7 @@
 #include "bench_fonts.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
+#include "bmf/glyph_stroke.h"
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "pair_reporter.h"
@@ -219,6 +220,81 @@ void BM_CopyBaseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(source.size()));
 }
 
+// ---- Editing: a pencil stroke on the largest glyph ------------------------------------------
+
+constexpr int kFullSide = kMaxGlyphSide;
+
+// A font whose 'W' is 255 x 255 pixels of index 1.
+TBmfFont FullGlyphFont() {
+    TBmfFont font;
+    font.Palette[1] = {255, 255, 255};
+    font.Palette[2] = {255, 0, 0};
+    font.PaletteCount = 2;
+    font.ColorCount = 3;
+    TBmfGlyph& glyph = font.Glyphs['W'];
+    glyph.SetBox(kFullSide, kFullSide, TGlyphPixels(std::size_t{kFullSide} * kFullSide, 1));
+    glyph.Advance = 127;
+    return font;
+}
+
+// One pointer move of a stroke: the line from the last position, 6 pixels on, painted with
+// the pen index, as the window asks for after each mouse move. The pointer sweeps the box
+// to and fro, two rows apart, and each sweep down and back up paints with the other stroke's
+// index, so that every move changes pixels.
+void BM_StrokePoint255(benchmark::State& state) {
+    const TBmfFont font = FullGlyphFont();
+    TStroke strokes[2] = {TStroke(font, 'W', 2), TStroke(font, 'W', 1)};
+    int active = 0;
+    TFontPoint at{0, 0};
+    int stepX = 6;
+    int stepY = 2;
+    for (auto _ : state) {
+        const TStrokeStep step = strokes[active].Add(at);
+        benchmark::DoNotOptimize(step.Changed);
+        at.X += stepX;
+        if (at.X < 0 || at.X >= kFullSide) {
+            at.X = std::clamp(at.X, 0, kFullSide - 1);
+            stepX = -stepX;
+            at.Y += stepY;
+            if (at.Y < 0 || at.Y >= kFullSide) {
+                at.Y = std::clamp(at.Y, 0, kFullSide - 1);
+                stepY = -stepY;
+                active = 1 - active;
+            }
+        }
+    }
+}
+
+// Undo or redo of a stroke over the whole 255 x 255 glyph, one apply of its edit.
+void BM_UndoStroke255(benchmark::State& state) {
+    TBmfFont font = FullGlyphFont();
+    TStroke stroke(font, 'W', 2);
+    for (int y = 0; y < kFullSide; ++y) {
+        stroke.Add({0, y});
+        stroke.Add({kFullSide - 1, y});
+    }
+    const TFontEdit edit = stroke.Edit();
+    ApplyEdit(font, edit, TEditDirection::Forward);
+    bool undo = true;
+    for (auto _ : state) {
+        ApplyEdit(font, edit, undo ? TEditDirection::Backward : TEditDirection::Forward);
+        undo = !undo;
+        benchmark::DoNotOptimize(font.Glyphs['W'].Pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The least an undo step needs: a copy of that glyph's pixels.
+void BM_CopyGlyph255(benchmark::State& state) {
+    const TBmfFont font = FullGlyphFont();
+    std::vector<std::uint8_t> copy;
+    for (auto _ : state) {
+        copy.assign(font.Glyphs['W'].Pixels.begin(), font.Glyphs['W'].Pixels.end());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_RenderSmallSquares);
 BENCHMARK(BM_FillSmallSquaresBaseline);
 BENCHMARK(BM_RenderLargeSquares);
@@ -229,6 +305,9 @@ BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokePoint255);
+BENCHMARK(BM_UndoStroke255);
+BENCHMARK(BM_CopyGlyph255);
 
 }  // namespace
 }  // namespace bmf::bench
@@ -241,5 +320,7 @@ int main(int argc, char** argv) {
                                      {"BM_RenderLargeSquares", "BM_FillLargeBaseline", 1.3},
                                      {"BM_RenderLongTextClipped", "BM_RenderVisiblePart", 2.0},
                                      {"BM_LoadLargest", "BM_ReadFileBaseline", 1.3},
-                                     {"BM_EncodeLargest", "BM_CopyBaseline", 2.0}});
+                                     {"BM_EncodeLargest", "BM_CopyBaseline", 2.0},
+                                     {"BM_StrokePoint255", "BM_CopyGlyph255"},
+                                     {"BM_UndoStroke255", "BM_CopyGlyph255", 2.0}});
 }

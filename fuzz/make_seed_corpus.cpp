@@ -1,6 +1,6 @@
 // Writes the seed corpus into a folder: FOLDER/fonts for the decode and round-trip fuzzers,
-// FOLDER/render for the render fuzzer, FOLDER/text, FOLDER/bdf, FOLDER/sheets and
-// FOLDER/fnt for the text-form, BDF, sheet and .fnt fuzzers.
+// FOLDER/render for the render fuzzer, FOLDER/text, FOLDER/bdf, FOLDER/sheets,
+// FOLDER/fnt and FOLDER/clip for the text-form, BDF, sheet, .fnt and glyph clipboard fuzzers.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     const bool written = WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) &&
                          WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds()) &&
-                         WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds());
+                         WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds()) &&
+                         WriteSeeds(folder / "clip", bmf::GlyphClipSeeds());
     return written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
+#include "bmf/glyph_clipboard.h"
 #include "bmf/png_codec.h"
 #include "bmf/sheet_writer.h"
 #include "support/font_builder.h"
@@ -268,6 +269,25 @@ std::vector<TSeed> FntSeeds() {
                  "char id=8364 x=40 y=40 width=20 height=20 xoffset=-2 yoffset=-1 xadvance=9 page=0 chnl=15\r\n"
                  "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0 chnl=15\r\n"
                  "kernings count=1\r\nkerning first=65 second=66 amount=-1\r\n");
+    return seeds;
+}
+
+std::vector<TSeed> GlyphClipSeeds() {
+    std::vector<TSeed> seeds;
+    std::vector<std::uint8_t> codes(kCodeCount);
+    for (int code = 0; code < kCodeCount; ++code) codes[code] = static_cast<std::uint8_t>(code);
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
+        const std::vector<std::uint8_t> bytes = EncodeGlyphClip(CopyGlyphs(font, codes));
+        const std::string name = fixture.Name;
+        seeds.push_back({name + ".clip", bytes});
+        for (std::size_t part = 1; part < 3; ++part) {
+            const std::size_t length = bytes.size() * part / 3;
+            seeds.push_back({name + "-cut-" + std::to_string(length) + ".clip",
+                             {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)}});
+        }
+    }
     return seeds;
 }
 

@@ -33,6 +33,9 @@ std::vector<TSeed> SheetSeeds();
 // "p.png", one by hand with kernings and several pages, and cuts of them.
 std::vector<TSeed> FntSeeds();
 
+// Glyph clipboard data: the clip of all glyphs of each fixture that is a font, whole and cut.
+std::vector<TSeed> GlyphClipSeeds();
+
 // Inputs for the render fuzzer: one byte of scale, one byte of text length, the text,
 // then a font file (see RenderInput). One per font seed, with the scale and text varied.
 std::vector<TSeed> RenderSeeds();

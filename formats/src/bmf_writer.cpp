@@ -21,20 +21,7 @@ std::size_t EncodedSize(const TBmfFont& font, unsigned paletteCount, std::size_t
 
 }  // namespace
 
-bool IsWrittenGlyph(const TBmfGlyph& glyph) {
-    return glyph.Width != 0 || glyph.Height != 0 || glyph.Advance != 0;
-}
-
-std::uint8_t PaletteCountToWrite(const TBmfFont& font) {
-    constexpr unsigned kMost = kPaletteSize - 1;
-    unsigned count = std::min(font.PaletteCount, kMost);
-    if (font.ColorCount > 0) count = std::max<unsigned>(count, font.ColorCount - 1u);
-    for (const TBmfGlyph& glyph : font.Glyphs) {
-        if (count == kMost) break;  // no index is higher: the rest need no scan
-        if (IsWrittenGlyph(glyph)) count = std::max<unsigned>(count, HighestPaletteIndex(glyph));
-    }
-    return static_cast<std::uint8_t>(count);
-}
+std::uint8_t PaletteCountToWrite(const TBmfFont& font) { return static_cast<std::uint8_t>(PaletteEntryCount(font)); }
 
 std::vector<std::uint8_t> EncodeFont(const TBmfFont& font, std::string_view infoText) {
     const unsigned paletteCount = PaletteCountToWrite(font);

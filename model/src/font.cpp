@@ -63,6 +63,21 @@ std::uint8_t HighestPaletteIndex(const TBmfGlyph& glyph) {
     return highest;
 }
 
+bool IsWrittenGlyph(const TBmfGlyph& glyph) {
+    return glyph.Width != 0 || glyph.Height != 0 || glyph.Advance != 0;
+}
+
+unsigned PaletteEntryCount(const TBmfFont& font) {
+    constexpr unsigned kMost = kPaletteSize - 1;
+    unsigned count = std::min(font.PaletteCount, kMost);
+    if (font.ColorCount > 0) count = std::max<unsigned>(count, font.ColorCount - 1u);
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (count == kMost) break;  // no index is higher: the rest need no scan
+        if (IsWrittenGlyph(glyph)) count = std::max<unsigned>(count, HighestPaletteIndex(glyph));
+    }
+    return count;
+}
+
 namespace {
 
 // Collects difference lines up to a limit.

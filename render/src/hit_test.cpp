@@ -28,12 +28,13 @@ std::optional<TSquare> SquareAt(std::int32_t point, std::int32_t first, std::int
 }  // namespace
 
 std::optional<TTextHit> HitTestText(const TBmfFont& font, std::string_view text, std::uint8_t Scale, std::int32_t x,
-                                    std::int32_t y, std::int32_t surfaceWidth, std::int32_t surfaceHeight) {
+                                    std::int32_t y, std::int32_t surfaceWidth, std::int32_t surfaceHeight,
+                                    TPenStart start) {
     if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight || Scale == 0) return std::nullopt;
     const std::int32_t scale = Scale;
     std::optional<TTextHit> hit;
-    std::int32_t penX = kPenStart;
-    const std::int32_t penY = kPenStart;
+    std::int32_t penX = start.X;
+    const std::int32_t penY = start.Y;
     for (std::size_t position = 0; position < text.size(); ++position) {
         const auto code = static_cast<std::uint8_t>(text[position]);
         const TBmfGlyph& glyph = font.Glyphs[code];

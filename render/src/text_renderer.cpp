@@ -136,11 +136,11 @@ void RenderLine(TTarget& canvas, const TBmfFont& font, std::string_view text, st
 }  // namespace
 
 void RenderText(TCanvas& canvas, std::int32_t areaWidth, std::int32_t areaHeight, const TBmfFont& font,
-                std::string_view text, std::uint8_t Scale, TPen& pen) {
+                std::string_view text, std::uint8_t Scale, TPen& pen, TPenStart start) {
     canvas.Brush.Color = clBlack;
     canvas.FillRect(0, 0, areaWidth, areaHeight);
-    pen.PenX = kPenStart;
-    pen.PenY = kPenStart;
+    pen.PenX = start.X;
+    pen.PenY = start.Y;
     if (auto* raster = dynamic_cast<TRasterCanvas*>(&canvas)) {
         RenderLine(*raster, font, text, Scale, pen);
     } else {

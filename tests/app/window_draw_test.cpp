@@ -1,6 +1,7 @@
 // Redraws: the scroll bar, typing and Enter in the text box, and the "+" and "-" keys.
 #include "window_fixture.h"
 
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -61,7 +62,8 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    // A character the code page has no byte for is refused, not turned into another byte.
+    // A character the code page has no byte for is refused, not turned into another byte,
+    // and the message line names it.
     void TextBoxRefusesCharactersOutsideCodePage() {
         auto form = Start();
         QVERIFY(form);
@@ -70,9 +72,71 @@ private slots:
         for (const char* typed : {"\u20AC", "\u03A9", "\u00E9"}) {  // Euro yes, Omega no
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
             QApplication::sendEvent(form->Edit1, &press);
+            QCoreApplication::processEvents();
         }
         QCOMPARE(form->Edit1->text(), QString::fromUtf8("Hello\u20AC\u00E9"));
         QCOMPARE(form->InfoTextBytes(), std::string("Hello\x80\xE9"));
+        QCOMPARE(form->Message(),
+                 QString::fromUtf8("Left out 1 character with no byte in the font's code page (Windows-1252): \u03A9"));
+    }
+
+    void PasteKeepsWhatFits_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("selected");  // characters of "Hello" selected from the second on
+        QTest::addColumn<QString>("kept");  // the box's text after the paste
+        QTest::addColumn<QString>("message");
+        const QString noByte = QStringLiteral(" with no byte in the font's code page (Windows-1252): ");
+        QTest::newRow("code page only") << QStringLiteral(" caf\u00E9") << 0 << QStringLiteral("Hello caf\u00E9")
+                                        << QString();
+        QTest::newRow("characters without a byte") << QStringLiteral(" \u263Ax\u263A\u2665") << 0
+                                                   << QStringLiteral("Hello x")
+                                                   << "Left out 3 characters" + noByte + QStringLiteral("\u263A \u2665");
+        QTest::newRow("over a selection") << QStringLiteral("\u03A9a") << 3 << QStringLiteral("Hao")
+                                          << "Left out 1 character" + noByte + QStringLiteral("\u03A9");
+        QTest::newRow("nothing fits: the selection stays") << QStringLiteral("\u03A9") << 3 << QStringLiteral("Hello")
+                                                           << "Left out 1 character" + noByte + QStringLiteral("\u03A9");
+        QTest::newRow("outside the Basic Multilingual Plane, and a zero")
+            << QString::fromUtf8("a\xF0\x9F\x98\x80") + QChar(0) + QStringLiteral("b") << 0 << QStringLiteral("Helloab")
+            << "Left out 1 character" + noByte + QString::fromUtf8("\xF0\x9F\x98\x80") +
+                   "; 1 zero character (U+0000), which would end the info text";
+        QString many;
+        for (char16_t c = 0x3B1; c < 0x3B1 + 10; ++c) many += QChar(c);  // ten Greek letters
+        QTest::newRow("more than eight kinds")
+            << many << 0 << QStringLiteral("Hello")
+            << "Left out 10 characters" + noByte +
+                   QStringLiteral("\u03B1 \u03B2 \u03B3 \u03B4 \u03B5 \u03B6 \u03B7 \u03B8 \u2026");
+        QTest::newRow("100,000 characters") << QString(100000, QChar('a')) << 0
+                                            << "Hello" + QString(32767 - 5, QChar('a'))
+                                            << "Left out 67238 characters beyond the text box's limit of 32767";
+        QTest::newRow("both") << QString(40000, QChar('a')) + QStringLiteral("\u03A9") << 4
+                              << "H" + QString(32766, QChar('a'))
+                              << "Left out 1 character" + noByte + QStringLiteral("\u03A9") +
+                                     "; 7234 characters beyond the text box's limit of 32767";
+    }
+
+    // A paste keeps what the box can hold and the message line says what it left out; the
+    // box's undo takes the paste back as one step.
+    void PasteKeepsWhatFits() {
+        QFETCH(QString, pasted);
+        QFETCH(int, selected);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        auto form = Start();
+        QVERIFY(form);
+        form->Edit1->setFocus();
+        if (selected > 0) {
+            form->Edit1->setSelection(1, selected);
+        } else {
+            form->Edit1->end(false);
+        }
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(form->Edit1->text(), kept);
+        QCoreApplication::processEvents();
+        QCOMPARE(form->Message(), message);
+        QCOMPARE(form->Edit1->text(), kept);
+        form->Edit1->undo();
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Hello"));
     }
 
     // "+" and "-" wrap modulo 256, the scroll bar follows while it can, and every typed

@@ -199,12 +199,20 @@ private slots:
         QVERIFY(ReadFile(HelloPath_) == written);
         QCOMPARE(form->Message(), QStringLiteral("Saved hello.bmf (%1 bytes)").arg(written.size()));
 
-        // The box holds more than the file can take: the save says so, and the title
-        // keeps its marker, since the file holds less than the box.
-        form->Edit1->setText(QString(300, QChar('x')));
+        // The box holds more than the file can take: the save says so, and the box keeps
+        // what the file holds, so the title loses its marker. The box's undo brings the
+        // rest back, and the marker with it.
+        form->Edit1->setText(QString(200, QChar('x')) + QString(100, QChar('y')));
         form->SaveItemClick();
+        const std::string saved = std::string(200, 'x') + std::string(55, 'y');
+        QVERIFY(ReadFile(HelloPath_) == EncodeFont(Decoded(Hello_), saved));
         QCOMPARE(form->Message(), QStringLiteral("Saved hello.bmf (%1 bytes); the info text was cut to its first 255 bytes")
-                                      .arg(EncodeFont(Decoded(Hello_), std::string(255, 'x')).size()));
+                                      .arg(EncodeFont(Decoded(Hello_), saved).size()));
+        QCOMPARE(form->InfoTextBytes(), saved);
+        QCOMPARE(form->windowTitle(), kHelloTitle);
+        QVERIFY(!form->Document.IsModified());
+        form->Edit1->undo();
+        QCOMPARE(form->Edit1->text().size(), 300);
         QCOMPARE(form->windowTitle(), kHelloEditedTitle);
     }
 
@@ -312,6 +320,58 @@ private slots:
         form->SaveItemClick();
         QCOMPARE(dialogs.Kinds.size(), std::size_t{1});
         QVERIFY(ReadFile(path) == EncodeFont(Decoded(damaged), "Again"));
+    }
+
+    // The problems of the font as loaded stand: a passing message shows over them and goes
+    // when its time runs out, and they come back; a save ends them, and then the line
+    // empties once the save's own message has gone.
+    void ProblemsStandPassingMessagesGo() {
+        const QString path = WriteFile(Dir_, QStringLiteral("damaged.bmf"), DamagedFont());
+        auto form = StartWindow(path);
+        QVERIFY(form);
+        form->MessageTimeout = 20;
+        const QString problems = QStringLiteral("damaged.bmf: 2 bytes after the last record; codes repeated: 72");
+        QCOMPARE(form->Message(), problems);
+        QTest::qWait(10 * form->MessageTimeout);
+        QCOMPARE(form->Message(), problems);  // no time runs out for them
+
+        QTest::mouseClick(form.get(), Qt::LeftButton, {}, kBlackArea);
+        QTest::keyClick(form.get(), '+');
+        QCOMPARE(form->Message(), QStringLiteral("Magnification 2"));
+        QTRY_COMPARE(form->Message(), problems);
+        PickFile(*form, Dir_.filePath(QStringLiteral("not-there.bmf")));  // changes nothing
+        QCOMPARE(form->Message(), QStringLiteral("not-there.bmf: cannot open: no such file or directory"));
+        QTRY_COMPARE(form->Message(), problems);
+
+        TDialogRecorder dialogs;
+        dialogs.Confirm = true;
+        dialogs.Attach(*form);
+        PickFile(*form, path);  // the dialog names the font's file again, so that it saves
+        form->SaveItemClick();
+        QVERIFY(form->Message().startsWith(QStringLiteral("Saved damaged.bmf (")));
+        QTRY_VERIFY(form->MessageLine->isHidden());
+        QCOMPARE(form->Message(), QString());
+    }
+
+    // Another font's load ends the problems of the last, and so does a file that held none.
+    void AnotherLoadEndsTheProblems_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("font") << "hello.bmf" << QString();
+        QTest::newRow("not a font") << "notes.txt" << "notes.txt: not a BMF font (it begins with 41 42 43 44)";
+    }
+
+    void AnotherLoadEndsTheProblems() {
+        QFETCH(QString, next);
+        QFETCH(QString, message);
+        WriteFile(Dir_, QStringLiteral("notes.txt"), {'A', 'B', 'C', 'D'});
+        auto form = StartWindow(WriteFile(Dir_, QStringLiteral("damaged.bmf"), DamagedFont()));
+        QVERIFY(form);
+        form->MessageTimeout = 20;
+        QVERIFY(!form->Message().isEmpty());
+        PickFile(*form, Dir_.filePath(next));
+        QCOMPARE(form->Message(), message);
+        QTRY_VERIFY(form->MessageLine->isHidden());
     }
 
     // Without a hook the question is a real box on the window: Cancel is its default, so

@@ -62,12 +62,13 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const TB
 
 inline TBytes ReadFile(const QString& path) { return ReadFileBytes(FilePath(path)); }
 
-// What the window should show: the font rendered directly into a canvas of the window's size.
+// What the window should show: the font rendered directly into a canvas of the window's
+// size, the pen from `start`.
 inline TRasterCanvas Expected(const TBmfFont& font, std::string_view text, std::uint8_t scale, int width = 302,
-                              int height = 146) {
+                              int height = 146, TPenStart start = {}) {
     TRasterCanvas canvas(width, height);
     TPen pen;
-    RenderText(canvas, width, height, font, text, scale, pen);
+    RenderText(canvas, width, height, font, text, scale, pen, start);
     return canvas;
 }
 

@@ -96,8 +96,9 @@ private slots:
             shortcuts << action->shortcut().toString();
         }
         QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), QStringLiteral("Import\u2026"), "Save info text",
-                                       "Glyph table", QStringLiteral("Export drawing as PNG\u2026"), "Copy drawing"}));
-        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+G", "Ctrl+E", "Ctrl+C"}));
+                                       "Glyph table", QStringLiteral("Export drawing as PNG\u2026"), "Copy drawing",
+                                       "Move the drawing into view"}));
+        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+G", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
         form->PopupMenu1->close();
     }
 

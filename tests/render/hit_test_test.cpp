@@ -19,16 +19,20 @@ constexpr TPaletteEntry kIndexZero{10, 20, 30};
 constexpr TPaletteEntry kMark{1, 2, 3};
 constexpr std::uint8_t kMarkIndex = 255;
 
-TRasterCanvas Render(const TRenderCase& c, const TBmfFont& font) {
+TRasterCanvas Render(const TRenderCase& c, const TBmfFont& font, TPenStart start) {
     TRasterCanvas canvas(c.CanvasWidth, c.CanvasHeight);
     TPen pen;
-    RenderText(canvas, c.AreaWidth, c.AreaHeight, font, c.Text, c.Scale, pen);
+    RenderText(canvas, c.AreaWidth, c.AreaHeight, font, c.Text, c.Scale, pen, start);
     return canvas;
 }
 
-std::optional<TTextHit> HitOn(const TRenderCase& c, const TBmfFont& font, int x, int y) {
-    return HitTestText(font, c.Text, c.Scale, x, y, c.CanvasWidth, c.CanvasHeight);
+std::optional<TTextHit> HitOn(const TRenderCase& c, const TBmfFont& font, int x, int y, TPenStart start) {
+    return HitTestText(font, c.Text, c.Scale, x, y, c.CanvasWidth, c.CanvasHeight, start);
 }
+
+// The pen where the window starts it, and moved as the user may move the drawing: left
+// and down, so that glyphs of the cases fall off the canvas and others come onto it.
+const TPenStart kStarts[] = {TPenStart{}, TPenStart{21, 39}};
 
 class HitTestOnRenderCase : public testing::TestWithParam<TRenderCase> {};
 
@@ -36,17 +40,16 @@ class HitTestOnRenderCase : public testing::TestWithParam<TRenderCase> {};
 // hit where the background shows. Then each pixel named is marked in the font alone and
 // the text rendered again: the mark must show at every point that named it, which holds
 // only for the pixel painted last there.
-TEST_P(HitTestOnRenderCase, NamesThePixelThatTheRasterShows) {
-    const TRenderCase& c = GetParam();
+void CheckHitsAgainstRaster(const TRenderCase& c, TPenStart start) {
     TBmfFont font = c.Font;
     font.Palette[0] = kIndexZero;
     font.Palette[kMarkIndex] = kMark;
-    const TRasterCanvas canvas = Render(c, font);
+    const TRasterCanvas canvas = Render(c, font, start);
 
     std::map<std::tuple<std::size_t, int, int>, std::vector<std::pair<int, int>>> pointsOfPixel;
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
-            const auto hit = HitOn(c, font, x, y);
+            const auto hit = HitOn(c, font, x, y, start);
             if (!hit) {
                 ASSERT_EQ(canvas.Pixel(x, y), 0u) << "no hit at (" << x << ", " << y << ")";
                 continue;
@@ -69,12 +72,19 @@ TEST_P(HitTestOnRenderCase, NamesThePixelThatTheRasterShows) {
         TBmfFont marked = font;
         TBmfGlyph& glyph = marked.Glyphs[static_cast<std::uint8_t>(c.Text[position])];
         glyph.Pixels[static_cast<std::size_t>(row) * glyph.Width + column] = kMarkIndex;
-        const TRasterCanvas markedCanvas = Render(c, marked);
+        const TRasterCanvas markedCanvas = Render(c, marked, start);
         for (const auto& [x, y] : points) {
             ASSERT_EQ(markedCanvas.Pixel(x, y), RasterPixel(marked.PaletteColor(kMarkIndex)))
                 << "(" << x << ", " << y << ") is not painted last by column " << column << ", row " << row
                 << " of character " << position;
         }
+    }
+}
+
+TEST_P(HitTestOnRenderCase, NamesThePixelThatTheRasterShows) {
+    for (const TPenStart start : kStarts) {
+        SCOPED_TRACE(testing::Message() << "pen from (" << start.X << ", " << start.Y << ")");
+        CheckHitsAgainstRaster(GetParam(), start);
     }
 }
 

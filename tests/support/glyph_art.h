@@ -23,4 +23,19 @@ inline TGlyphArt ParseGlyphArt(const std::vector<std::string>& rows) {
     return art;
 }
 
+// The rows of `width` x `height` indices as text art, the inverse of ParseGlyphArt for
+// indices up to 9.
+inline std::vector<std::string> GlyphArtRows(int width, int height, const std::uint8_t* pixels) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t index = pixels[y * width + x];
+            row += index == 0 ? '.' : static_cast<char>('0' + index);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace bmf::test

@@ -13,13 +13,9 @@ namespace bmf {
 
 inline constexpr std::uint8_t kWrittenVersion = 0x11;
 
-// The palette count a save writes: the largest of the count the font was loaded with,
-// ColorCount - 1 and the highest index any written glyph draws with, so that a save drops
-// neither an entry the file had nor a colour in use.
+// The palette count a save writes: the font's PaletteEntryCount (bmf/font.h). Which
+// glyphs it writes is IsWrittenGlyph, also there.
 std::uint8_t PaletteCountToWrite(const TBmfFont& font);
-
-// True for the glyphs a save writes: Width, Height or Advance non-zero.
-bool IsWrittenGlyph(const TBmfGlyph& glyph);
 
 // The bytes of the file a save writes. infoText longer than 255 bytes is cut to 255.
 std::vector<std::uint8_t> EncodeFont(const TBmfFont& font, std::string_view infoText);

@@ -114,4 +114,14 @@ std::string FontDifference(const TBmfFont& a, const TBmfFont& b, std::size_t lim
 // The highest palette index the glyph's pixels use, 0 for a glyph without pixels.
 std::uint8_t HighestPaletteIndex(const TBmfGlyph& glyph);
 
+// True for the glyphs a save writes: Width, Height or Advance non-zero. The others are
+// codes without a glyph.
+bool IsWrittenGlyph(const TBmfGlyph& glyph);
+
+// How many palette entries the font has, indices 1 to this (0..255): the largest of the
+// count it was loaded with, ColorCount - 1 and the highest index any written glyph draws
+// with. A save writes exactly these, so that it drops neither an entry the file had nor a
+// colour in use.
+unsigned PaletteEntryCount(const TBmfFont& font);
+
 }  // namespace bmf

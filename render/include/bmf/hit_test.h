@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bmf/font.h"
+#include "bmf/text_renderer.h"
 
 namespace bmf {
 
@@ -21,12 +22,13 @@ struct TTextHit {
     std::int32_t Top = 0;
 };
 
-// The glyph pixel that RenderText(canvas, ..., font, text, Scale, pen) paints last at (x, y)
-// on a surface of surfaceWidth x surfaceHeight pixels, with the same geometry: the pen from
-// (32, 32), squares of Scale pixels, later glyphs over earlier ones, coordinates wrapping as
-// signed 32-bit numbers. Nothing when no glyph paints there (the background shows) or the
-// point lies off the surface.
+// The glyph pixel that RenderText(canvas, ..., font, text, Scale, pen, start) paints last at
+// (x, y) on a surface of surfaceWidth x surfaceHeight pixels, with the same geometry: the
+// pen from `start`, squares of Scale pixels, later glyphs over earlier ones, coordinates
+// wrapping as signed 32-bit numbers. Nothing when no glyph paints there (the background
+// shows) or the point lies off the surface.
 std::optional<TTextHit> HitTestText(const TBmfFont& font, std::string_view text, std::uint8_t Scale, std::int32_t x,
-                                    std::int32_t y, std::int32_t surfaceWidth, std::int32_t surfaceHeight);
+                                    std::int32_t y, std::int32_t surfaceWidth, std::int32_t surfaceHeight,
+                                    TPenStart start = {});
 
 }  // namespace bmf

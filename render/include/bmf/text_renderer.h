@@ -9,7 +9,7 @@
 
 namespace bmf {
 
-// The pen, owned by the caller (the window); each render starts it at (32, 32).
+// The pen, owned by the caller (the window); each render starts it at the pen start.
 struct TPen {
     std::int32_t PenX = 0;
     std::int32_t PenY = 0;
@@ -17,11 +17,18 @@ struct TPen {
 
 inline constexpr std::int32_t kPenStart = 32;
 
+// Where a render puts the pen before the first glyph: (32, 32), unless the window's user
+// has moved the drawing.
+struct TPenStart {
+    std::int32_t X = kPenStart;
+    std::int32_t Y = kPenStart;
+};
+
 // Fills (0, 0, areaWidth, areaHeight) black, then one rectangle per font pixel of each
-// byte's glyph, index 0 included, moving the pen by (Advance + ExtraAdvance) * Scale.
-// Coordinates wrap as signed 32-bit integers. The brush is left at the last colour.
+// byte's glyph, index 0 included, moving the pen from `start` by (Advance + ExtraAdvance)
+// * Scale. Coordinates wrap as signed 32-bit integers. The brush is left at the last colour.
 // Glyphs outside the canvas's shown area (TCanvas::ShownArea) are skipped, which changes no pixel.
 void RenderText(TCanvas& canvas, std::int32_t areaWidth, std::int32_t areaHeight, const TBmfFont& font,
-                std::string_view text, std::uint8_t Scale, TPen& pen);
+                std::string_view text, std::uint8_t Scale, TPen& pen, TPenStart start = {});
 
 }  // namespace bmf

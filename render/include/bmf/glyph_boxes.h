@@ -1,0 +1,54 @@
+// Where a rendering's glyphs lie, from their boxes alone: what the window needs to tell
+// whether a drawing is cut off and where to move it, at one step per character instead of
+// one per font pixel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "bmf/font.h"
+#include "bmf/text_renderer.h"
+
+namespace bmf {
+
+// A rectangle of the surface, right and bottom excluded, in 64 bits so that no glyph box
+// of a 32-bit pen overflows.
+struct TGlyphBox {
+    std::int64_t Left = 0;
+    std::int64_t Top = 0;
+    std::int64_t Right = 0;
+    std::int64_t Bottom = 0;
+};
+
+// Calls visit(box) for each character of `text` whose glyph fills any square, in order,
+// with the box RenderText fills for it from `start`: the pen moves and wraps as the
+// renderer moves it, and the box's edges are taken from there without wrapping, which is
+// where the renderer draws every box that does not itself cross the 32-bit range. A
+// visit that returns false ends the walk.
+template <typename TVisit>
+void VisitGlyphBoxes(const TBmfFont& font, std::string_view text, std::uint8_t Scale, TPenStart start,
+                     TVisit&& visit) {
+    if (Scale == 0) return;
+    const std::int64_t scale = Scale;
+    std::int32_t penX = start.X;
+    for (char c : text) {
+        const TBmfGlyph& glyph = font.Glyphs[static_cast<std::uint8_t>(c)];
+        if (glyph.PixelCount() > 0) {
+            TGlyphBox box;
+            box.Left = penX + std::int64_t{glyph.OffsetX} * scale;
+            box.Top = start.Y + std::int64_t{glyph.OffsetY} * scale;
+            box.Right = box.Left + std::int64_t{glyph.Width} * scale;
+            box.Bottom = box.Top + std::int64_t{glyph.Height} * scale;
+            if (!visit(box)) return;
+        }
+        const std::int64_t advance = (std::int64_t{glyph.Advance} + font.ExtraAdvance) * scale;
+        penX = static_cast<std::int32_t>(static_cast<std::uint32_t>(penX + advance));
+    }
+}
+
+// The union of the boxes VisitGlyphBoxes walks; nothing when the text fills no square.
+std::optional<TGlyphBox> GlyphBoxUnion(const TBmfFont& font, std::string_view text, std::uint8_t Scale,
+                                       TPenStart start);
+
+}  // namespace bmf
