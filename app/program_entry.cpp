@@ -26,10 +26,11 @@ std::string ProgramHelp() {
            "bar sets the magnification (1 to 32), Enter in the text box draws its text, \"+\" and\n"
            "\"-\" change the magnification after a click on the black area, a double click there\n"
            "or Ctrl+S saves the text box's text as the font's info text. Right-click the black\n"
-           "area for the menu: Glyph table (Ctrl+G), Export drawing as PNG (Ctrl+E), Copy\n"
-           "drawing (Ctrl+C); hover it to see which font pixel is drawn where. Drag it with the\n"
-           "middle button or Shift+arrow keys to move the drawing, Ctrl+0 brings all of it into\n"
-           "view; Ctrl+wheel changes the magnification as \"+\" and \"-\" do.\n";
+           "area for the menu: Import (Ctrl+I) makes a font from a PNG sheet, an outline font, a\n"
+           ".fnt, a BDF font or a text form; Glyph table (Ctrl+G), Export drawing as PNG (Ctrl+E),\n"
+           "Copy drawing (Ctrl+C); hover it to see which font pixel is drawn where. Drag it with\n"
+           "the middle button or Shift+arrow keys to move the drawing, Ctrl+0 brings all of it\n"
+           "into view; Ctrl+wheel changes the magnification as \"+\" and \"-\" do.\n";
 }
 
 std::string ProgramVersion() { return std::string("bmf_zarn ") + BMF_VERSION + "\n"; }
