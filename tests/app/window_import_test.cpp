@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUndoCommand>
@@ -247,6 +248,40 @@ private slots:
         QCOMPARE(dialog.Status->text(), QStringLiteral("2 glyphs, 1 palette entry"));
         dialog.Levels->setValue(4);
         QCOMPARE(dialog.Status->text(), QStringLiteral("2 glyphs, 3 palette entries"));
+    }
+
+    void ValuesThatDoNotParse_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("--first") << "a.png" << "first" << "A" << "--first takes a code 0..255, decimal or 0x, not 'A'";
+        QTest::newRow("--codes") << "a.png" << "codes" << "1-x" << "";
+        QTest::newRow("--baseline") << "a.png" << "baseline" << "2.5"
+                                    << "--baseline takes a whole number, the row of the pen line, not '2.5'";
+        QTest::newRow("--key") << "a.png" << "key" << "#12345" << "--key takes RRGGBB, six hex digits, not '#12345'";
+        QTest::newRow("--alpha-threshold") << "a.fnt" << "alpha-threshold" << "0"
+                                           << "--alpha-threshold takes a whole number 1..255, not '0'";
+        QTest::newRow("--color") << "a.bdf" << "color" << "red" << "--color takes RRGGBB, six hex digits, not 'red'";
+        // A field the format does not read is not looked at.
+        QTest::newRow("--key, outline font") << "a.ttf" << "key" << "red" << "a.ttf: cannot open: no such file or directory";
+    }
+
+    // A value is refused in the command line's words before anything is read.
+    void ValuesThatDoNotParse() {
+        QFETCH(QString, file);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, status);
+        TImportDialog dialog;
+        dialog.FileEdit->setText(Dir_.filePath(file));
+        dialog.findChild<QLineEdit*>(field)->setText(text);
+        if (status.isEmpty()) {
+            QVERIFY2(dialog.Status->text().startsWith("--codes: "), qPrintable(dialog.Status->text()));
+        } else {
+            QCOMPARE(dialog.Status->text(), status);
+        }
+        QVERIFY(!dialog.ImportButton->isEnabled());
     }
 
     void ImportsEachFormat_data() {
