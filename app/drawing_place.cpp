@@ -35,7 +35,7 @@ TCutSides CutSides(const TBmfFont& font, std::string_view text, std::uint8_t sca
 
 TPenStart StartShowingAll(const TBmfFont& font, std::string_view text, std::uint8_t scale) {
     const TPenStart home;
-    const auto all = GlyphBoxUnion(font, text, scale, home);
+    const auto all = DrawnBox(font, text, scale, home);
     if (!all) return home;
     return MovedStart(home, std::max<std::int64_t>(0, home.X - all->Left),
                       std::max<std::int64_t>(0, home.Y - all->Top));

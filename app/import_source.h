@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "bmf/angelcode_reader.h"
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_reader.h"
 #include "bmf/import_read.h"
 #include "bmf/outline_font.h"
 #include "bmf/sheet_reader.h"

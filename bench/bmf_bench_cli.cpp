@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "bmf/bmf_writer.h"
 #include "bmf/cli/batch.h"
 #include "bmf/cli/commands.h"
@@ -137,6 +138,37 @@ void BM_RenderOnePreview(benchmark::State& state) {
     }
 }
 
+// ---- A long text in a small preview --------------------------------------------------------
+
+// 20,000 glyphs of 255 x 255 (the largest font's, advance 127) in a 200 x 200 preview, of
+// which a few glyphs show: the cost should follow the glyphs shown, with one box per glyph
+// for the measure, not the 1.3 billion squares of the whole text.
+void RenderLongText(benchmark::State& state, bool window) {
+    const TBmfFont font = LargestFont();
+    std::string text;
+    while (text.size() < 20'000) text.push_back(static_cast<char>(1 + text.size() % 255));
+    TRenderOptions options;
+    options.Size = TImageSize{200, 200};
+    options.Window = window;
+    for (auto _ : state) {
+        std::string problem;
+        const auto canvas = DrawPreview(options, font, text, problem);
+        if (!canvas) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(canvas->Picture().Pixels.data());
+    }
+}
+
+// render --size 200x200: the drawing placed by the union of its glyph boxes.
+void BM_RenderFittedLongText(benchmark::State& state) { RenderLongText(state, false); }
+// render --window --size 200x200: the pen at (32, 32), nothing to measure.
+void BM_RenderWindowLongText(benchmark::State& state) { RenderLongText(state, true); }
+
+BENCHMARK(BM_RenderFittedLongText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderWindowLongText)->Unit(benchmark::kMicrosecond);
+
 // ---- PNG encoding of a large palette picture --------------------------------------------
 
 // A full-HD picture drawn at scale 32: a line of the preview font's glyphs, lowered so that
@@ -203,5 +235,6 @@ int main(int argc, char** argv) {
     return bmf::bench::RunWithPairs(argc, argv,
                                     {{"BM_BatchRender1000", "BM_RenderOnePreview", 1.5},
                                      {"BM_EncodePngFullHd", "BM_DeflateBaseline", 1.5},
+                                     {"BM_RenderFittedLongText", "BM_RenderWindowLongText", 3.0},
                                      {"BM_BatchRender1000AllCores", "BM_BatchRender1000"}});
 }

@@ -43,7 +43,7 @@ int ChartOne(const TChartOptions& options, const std::string& path, const TOutpu
     const TBmfFont& font = input->Font;
 
     std::vector<TCell> cells;
-    std::optional<TBox> area;  // in the window's coordinates
+    std::optional<TGlyphBox> area;  // in the window's coordinates
     for (int code = 0; code < kCodeCount; ++code) {
         const bool defined = IsWrittenGlyph(font.Glyphs[code]);
         if (!defined && !options.All) continue;
@@ -57,7 +57,7 @@ int ChartOne(const TChartOptions& options, const std::string& path, const TOutpu
         area->Right = std::max(area->Right, drawn->Right);
         area->Bottom = std::max(area->Bottom, drawn->Bottom);
     }
-    const TBox glyphArea = area.value_or(TBox{});
+    const TGlyphBox glyphArea = area.value_or(TGlyphBox{});
     const std::int64_t labelWidth = LabelWidth(2, kLabelPixel);
     const std::int64_t contentWidth = std::max(glyphArea.Width(), labelWidth);
     const std::int64_t cellWidth = contentWidth + 2 * kCellPadding;

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "bmf/angelcode_writer.h"
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_reader.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
@@ -217,7 +218,7 @@ int WriteFont(const TInput& input, TFormat format, TFormat inputFormat, const TC
     }
     if (format == TFormat::Fnt) return WriteAngelCode(font, font.InfoText, options, messages);
     if (format == TFormat::Png) return WriteSheetPng(font, options.OutputPath, out, messages);
-    const TBdfWrite bdf = WriteBdf(font);
+    const TBdfWrite bdf = WriteBdf(font, FileStem(options.OutputPath));
     for (const std::string& warning : bdf.Warnings) messages.Warning(ShownOutputName(options.OutputPath), warning);
     return WriteOutput(options.OutputPath, AsBytes(bdf.Text), messages) ? kExitOk : kExitFailure;
 }

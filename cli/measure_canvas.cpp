@@ -6,35 +6,12 @@
 
 namespace bmf {
 
-void TMeasureCanvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    if (!SawBackground_) {
-        SawBackground_ = true;
-        return;
-    }
-    if (right <= left || bottom <= top) return;
-    if (!Drawn_) {
-        Drawn_ = TBox{left, top, right, bottom};
-        return;
-    }
-    Drawn_->Left = std::min<std::int64_t>(Drawn_->Left, left);
-    Drawn_->Top = std::min<std::int64_t>(Drawn_->Top, top);
-    Drawn_->Right = std::max<std::int64_t>(Drawn_->Right, right);
-    Drawn_->Bottom = std::max<std::int64_t>(Drawn_->Bottom, bottom);
-}
-
-std::optional<TBox> DrawnBox(const TBmfFont& font, std::string_view text, std::uint8_t scale) {
-    TMeasureCanvas measure;
-    TPen pen;
-    RenderText(measure, 0, 0, font, text, scale, pen);
-    return measure.Drawn();
-}
-
 TWideSize WindowRenderSize(const TBmfFont& font, std::string_view text, std::uint8_t scale) {
     // Squares wholly left of or above the picture need no room, so the extent never drops
     // below the pen's start: an empty drawing still gets the margin on all four sides.
     std::int64_t right = kPenStart;
     std::int64_t bottom = kPenStart;
-    if (const std::optional<TBox> drawn = DrawnBox(font, text, scale)) {
+    if (const std::optional<TGlyphBox> drawn = DrawnBox(font, text, scale)) {
         right = std::max(right, drawn->Right);
         bottom = std::max(bottom, drawn->Bottom);
     }
@@ -52,6 +29,15 @@ std::int32_t Held(std::int64_t value) {
 void TMovedCanvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     Target_.Brush = Brush;
     Target_.FillRect(Held(left + Dx_), Held(top + Dy_), Held(right + Dx_), Held(bottom + Dy_));
+}
+
+std::optional<TShownArea> TMovedCanvas::ShownArea() const {
+    std::optional<TShownArea> shown = Target_.ShownArea();
+    if (shown) {
+        shown->Left -= Dx_;
+        shown->Top -= Dy_;
+    }
+    return shown;
 }
 
 }  // namespace bmf

@@ -40,7 +40,7 @@ TPlacement Place(const TRenderOptions& options, const TBmfFont& font, std::strin
     }
     const std::int64_t margin = options.Margin;
     TPlacement placement{2 * margin, 2 * margin, 0, 0};
-    if (const std::optional<TBox> drawn = DrawnBox(font, text, options.Scale)) {
+    if (const std::optional<TGlyphBox> drawn = DrawnBox(font, text, options.Scale)) {
         placement = {drawn->Width() + 2 * margin, drawn->Height() + 2 * margin, margin - drawn->Left,
                      margin - drawn->Top};
     }

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_reader.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/bmf_writer.h"
 
 namespace {
@@ -15,7 +16,7 @@ void Check(bool condition) {
 }
 
 void CheckRoundTrip(const bmf::TBdfRead& first) {
-    const bmf::TBdfRead second = bmf::ReadBdf(bmf::WriteBdf(first.Font).Text);
+    const bmf::TBdfRead second = bmf::ReadBdf(bmf::WriteBdf(first.Font, "fuzz").Text);
     Check(second.Ok() && second.Warnings.empty());
     Check(second.Font.InfoText == first.Font.InfoText);
     const bmf::TBmfFont& a = first.Font;

@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "bmf/angelcode_writer.h"
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_reader.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
@@ -197,7 +198,7 @@ std::vector<TSeed> BdfSeeds() {
     for (const TFixture& fixture : Fixtures()) {
         TBmfFont font;
         const TDecodeReport report = DecodeFont(font, fixture.Bytes);
-        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font).Text);
+        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".bdf", WriteBdf(font, fixture.Name).Text);
     }
     AddTextSeeds(seeds, "tool-written", ".bdf", test::ToolWrittenBdf());
     return seeds;

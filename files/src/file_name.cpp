@@ -86,4 +86,10 @@ std::string PrintableFileName(std::string_view bytes) {
     return text;
 }
 
+std::string_view FileStem(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
 }  // namespace bmf

@@ -147,7 +147,7 @@ enum TOnceStatement : std::size_t {
 
 class TTextFormParser {
 public:
-    explicit TTextFormParser(std::string_view text) : Lines_(text::SplitLines(text)) {}
+    explicit TTextFormParser(std::string_view text) : Lines_(text) {}
 
     TTextFormRead Run() {
         TTextFormRead result;
@@ -162,7 +162,7 @@ public:
 private:
     bool Fail(std::size_t column, std::string reason) {
         // An empty text has no line 1, but that is where the form should have begun.
-        Error_ = TTextFormError{std::max<std::size_t>(Next_, 1), column, std::move(reason)};
+        Error_ = TTextFormError{std::max<std::size_t>(Line_, 1), column, std::move(reason)};
         return false;
     }
 
@@ -173,11 +173,16 @@ private:
 
     // The next statement line, skipping blank lines and comments; false at the end.
     bool NextStatement(std::string_view& line) {
-        while (Next_ < Lines_.size()) {
-            line = Lines_[Next_++];
+        while (NextLine(line)) {
             if (!IsBlankOrComment(line)) return true;
         }
         return false;
+    }
+
+    bool NextLine(std::string_view& line) {
+        if (!Lines_.Next(line)) return false;
+        Line_ = Lines_.Count();
+        return true;
     }
 
     bool Parse() {
@@ -248,7 +253,7 @@ private:
 
     bool Once(TOnceStatement statement, std::string_view name, std::size_t column) {
         if (SeenOn_[statement] == 0) {
-            SeenOn_[statement] = Next_;
+            SeenOn_[statement] = Line_;
             return true;
         }
         return Fail(column, std::string(name) + " is given twice (first on line " + std::to_string(SeenOn_[statement]) + ")");
@@ -385,12 +390,12 @@ private:
         const std::size_t pixelCount = std::size_t{glyph.Width} * glyph.Height;
         glyph.Pixels.reserve(pixelCount);
         for (unsigned row = 0; pixelCount > 0 && row < glyph.Height; ++row) {
-            if (Next_ == Lines_.size()) {
-                ++Next_;
+            std::string_view line;
+            if (!NextLine(line)) {
+                Line_ = Lines_.Count() + 1;  // where the missing row should have been
                 return Fail(1, "the text ends inside glyph " + CodeLiteral(record.Code) + ", after " + std::to_string(row) +
                                    " of its " + std::to_string(glyph.Height) + " rows");
             }
-            const std::string_view line = Lines_[Next_++];
             if (!(hex ? HexRow(line, glyph) : ArtRow(line, glyph))) return false;
         }
         Records_.Records.push_back(std::move(record));
@@ -435,8 +440,8 @@ private:
         return RowLength(found, glyph.Width, line.size() + 1);
     }
 
-    std::vector<std::string_view> Lines_;
-    std::size_t Next_ = 0;  // index of the next line; while a line is read, its 1-based number
+    text::TLineScanner Lines_;
+    std::size_t Line_ = 0;  // the 1-based number of the line being read
     TBmfRecords Records_;
     std::array<std::size_t, kOnceCount> SeenOn_{};
     std::optional<TTextFormError> Error_;

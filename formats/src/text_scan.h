@@ -11,21 +11,49 @@
 
 namespace bmf::text {
 
-// The lines of a text, each without its LF or CR LF; a last line without an end counts too.
+// The lines of a text one at a time, each without its LF or CR LF; a last line without an
+// end counts too. Readers go through a text with it, so that what they hold does not grow
+// with its number of lines.
+class TLineScanner {
+public:
+    explicit TLineScanner(std::string_view text) : Text_(text) {}
+
+    // The next line; false after the last.
+    bool Next(std::string_view& line) {
+        if (Start_ >= Text_.size()) return false;
+        const std::size_t end = std::min(Text_.find('\n', Start_), Text_.size());
+        line = Text_.substr(Start_, end - Start_);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        Start_ = end + 1;
+        ++Count_;
+        return true;
+    }
+    // How many lines Next gave: the 1-based number of the last one.
+    std::size_t Count() const { return Count_; }
+
+private:
+    std::string_view Text_;
+    std::size_t Start_ = 0;
+    std::size_t Count_ = 0;
+};
+
+// All the lines at once, for texts small enough to hold a view per line.
 inline std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
+    TLineScanner scanner(text);
+    for (std::string_view line; scanner.Next(line);) lines.push_back(line);
     return lines;
 }
 
 inline bool IsPrintableAscii(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 inline bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// Without the spaces and tabs at either end.
+inline std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";

@@ -75,7 +75,7 @@ public:
 
     TGlyphPlaces(const std::optional<TShownArea>& shown, const TBmfFont& font, std::int64_t scale,
                  std::int64_t penY)
-        : Width_(shown ? shown->Width : 0) {
+        : Left_(shown ? shown->Left : 0), Right_(shown ? shown->Left + shown->Width : 0) {
         for (int code = 0; code < kCodeCount; ++code) {
             const TBmfGlyph& glyph = font.Glyphs[code];
             TPlace& place = Places_[code];
@@ -86,7 +86,7 @@ public:
             const std::int64_t top = penY + std::int64_t{glyph.OffsetY} * scale;
             const std::int64_t bottom = top + std::int64_t{glyph.Height} * scale;
             place.AlwaysDrawn = !shown || top < kMin || bottom > kMax;
-            place.RowsShown = shown && top < bottom && bottom > 0 && top < shown->Height;
+            place.RowsShown = shown && top < bottom && bottom > shown->Top && top < shown->Top + shown->Height;
         }
     }
 
@@ -97,11 +97,12 @@ public:
         const std::int64_t left = penX + place.Left;
         const std::int64_t right = penX + place.Right;
         const bool wraps = place.AlwaysDrawn | (left < kMin) | (right > kMax);
-        return wraps | (place.RowsShown & (left < right) & (right > 0) & (left < Width_));
+        return wraps | (place.RowsShown & (left < right) & (right > Left_) & (left < Right_));
     }
 
 private:
-    std::int64_t Width_;
+    std::int64_t Left_;   // of the shown area
+    std::int64_t Right_;
     std::array<TPlace, kCodeCount> Places_;
 };
 

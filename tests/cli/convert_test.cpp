@@ -93,6 +93,17 @@ TEST_P(ConvertRoundTrip, BdfKeepsGeometryShapePaletteAndHeader) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ConvertRoundTrip, testing::ValuesIn(kFontCases), TCaseName());
 
+// The BDF's family is the output's name, whatever the info text holds.
+TEST(Convert, BdfFamilyFromTheOutputName) {
+    TToolDir dir;
+    dir.Write("font.bmf", FontBuilder().Info(std::string(255, 'x')).Glyph('A', 0, -1, 2, {"1"}).Bytes());
+    ASSERT_EQ(dir.Run({"convert", "font.bmf", "Sample-Bold.bdf"}).ExitCode, 0);
+    const std::vector<std::uint8_t> bytes = dir.Read("Sample-Bold.bdf");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("\nFAMILY_NAME \"Sample Bold\"\n"), std::string::npos);
+    EXPECT_NE(text.find("\nFONT -BMF-Sample Bold-Medium-R-Normal--"), std::string::npos);
+}
+
 // A file cut inside its last record: the problem as a warning and as a note in the text,
 // which holds what was read.
 TEST(Convert, DamagedFontWarnsAndTheTextSaysSo) {

@@ -2,6 +2,10 @@
 // so that the whole drawing shows (or, with --window, where the window puts it).
 #include <gtest/gtest.h>
 
+#include "bmf/cli/commands.h"
+#include "bmf/cli/indexed_canvas.h"
+#include "bmf/cli/measure_canvas.h"
+#include "bmf/glyph_boxes.h"
 #include "fixtures.h"
 #include "pictures.h"
 #include "support/case_name.h"
@@ -129,6 +133,94 @@ TEST(RenderTallFont, PreviewHoldsEveryGlyphWhole) {
     ASSERT_EQ(dir.Run({"render", "tall.bmf", "-o", "window.png", "--scale", "8", "--window"}), (TToolRun{0, "", ""}));
     EXPECT_EQ(FindPicture(ReadPng(dir / "window.png"), GlyphPicture(font, 'T', 8)), (std::vector<std::pair<int, int>>{}));
 }
+
+// Passes every fill on and names no shown area, so that the renderer draws every glyph.
+class TEveryGlyphCanvas final : public TCanvas {
+public:
+    explicit TEveryGlyphCanvas(TCanvas& target) : Target_(target) {}
+    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override {
+        Target_.Brush = Brush;
+        Target_.FillRect(left, top, right, bottom);
+    }
+
+private:
+    TCanvas& Target_;
+};
+
+// The preview as it would be with every glyph drawn: the union of the glyph boxes at the
+// margin from the top left, or the window's place.
+TIndexedPicture EveryGlyphPreview(const TRenderOptions& options, const TBmfFont& font, const std::string& text) {
+    const std::optional<TGlyphBox> drawn = DrawnBox(font, text, options.Scale);
+    TIndexedCanvas canvas(options.Size->Width, options.Size->Height);
+    TEveryGlyphCanvas everyGlyph(canvas);
+    TPen pen;
+    if (options.Window) {
+        RenderText(everyGlyph, options.Size->Width, options.Size->Height, font, text, options.Scale, pen);
+    } else {
+        const TGlyphBox box = drawn.value_or(TGlyphBox{options.Margin, options.Margin, 0, 0});
+        TMovedCanvas moved(everyGlyph, options.Margin - box.Left, options.Margin - box.Top);
+        RenderText(moved, 0, 0, font, text, options.Scale, pen);
+    }
+    return canvas.Picture();
+}
+
+struct TSkipCase {
+    const char* Name;
+    std::string Text;
+    std::uint8_t Scale;
+    TImageSize Size;
+    bool Window;
+};
+
+void PrintTo(const TSkipCase& row, std::ostream* out) { *out << row.Name; }
+
+// 'W' is 40 x 40 with advance 30, 'L' steps back by 50 and stands above the pen, 'Z' is
+// one pixel that moves the pen by 254 x 255 at scale 255, so that 66,312 of them wrap it.
+TBmfFont SkipFont() {
+    TBmfFont font = Decoded(FontBuilder().ExtraAdvance(0).Color(63, 0, 0).Color(0, 63, 0).Color(0, 0, 63).Bytes());
+    const auto square = [&](std::uint8_t code, std::int8_t offsetY, std::int8_t advance, std::uint8_t side) {
+        TBmfGlyph& glyph = font.Glyphs[code];
+        glyph = {side, side, 0, offsetY, advance, {}};
+        glyph.Pixels.resize(glyph.PixelCount());
+        for (std::size_t i = 0; i < glyph.Pixels.size(); ++i) glyph.Pixels[i] = static_cast<std::uint8_t>(1 + i % 3);
+    };
+    square('W', 0, 30, 40);
+    square('L', -40, -50, 40);
+    square('Z', 0, 127, 1);
+    font.Glyphs['z'] = {0, 0, 0, 0, 127, {}};
+    return font;
+}
+
+const TSkipCase kSkipCases[] = {
+    {"LongTextFitted", std::string(2000, 'W'), 1, {200, 200}, false},
+    {"LongTextWindow", std::string(2000, 'W'), 1, {200, 200}, true},
+    {"LongTextFittedAtScale3", "L" + std::string(500, 'W'), 3, {300, 200}, false},
+    {"BackwardsFitted", std::string(800, 'L') + "WWW", 2, {120, 300}, false},
+    {"BackwardsWindow", "WWW" + std::string(800, 'L'), 2, {120, 300}, true},
+    {"WrappingPenFitted", std::string(66400, 'z') + "ZZ" + std::string(66400, 'Z'), 255, {600, 400}, false},
+};
+
+class PreviewSkipping : public testing::TestWithParam<TSkipCase> {};
+
+// The renderer leaves out the glyphs that land outside the picture; the picture is the
+// one every glyph drawn gives, byte for byte, its palette included.
+TEST_P(PreviewSkipping, DrawsWhatDrawingEveryGlyphDraws) {
+    const TSkipCase& c = GetParam();
+    TRenderOptions options;
+    options.Scale = c.Scale;
+    options.Size = c.Size;
+    options.Window = c.Window;
+    const TBmfFont font = SkipFont();
+    std::string problem;
+    const std::optional<TIndexedCanvas> preview = DrawPreview(options, font, c.Text, problem);
+    ASSERT_TRUE(preview) << problem;
+    const TIndexedPicture expected = EveryGlyphPreview(options, font, c.Text);
+    EXPECT_EQ(preview->Picture().Palette, expected.Palette);
+    EXPECT_TRUE(preview->Picture().Pixels == expected.Pixels);
+    EXPECT_GT(expected.Palette.size(), 1u);  // the case draws something
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, PreviewSkipping, testing::ValuesIn(kSkipCases), TCaseName());
 
 }  // namespace
 }  // namespace bmf::test

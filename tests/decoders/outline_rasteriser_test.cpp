@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "bmf/bdf_codec.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/code_page.h"
 #include "bmf/outline_rasteriser.h"
 #include "support/decoded_font.h"
@@ -123,7 +123,7 @@ TEST(OutlineImport, HintingModesDiffer) {
 // A face of bitmaps only (BDF, which FreeType reads too) has the sizes of its strikes.
 TEST(OutlineImport, BitmapStrikesAtTheirSizesOnly) {
     const TBmfFont font = Decoded(FontBuilder().ColorCount(2).Color(63, 63, 63).Glyph('A', 0, -7, 4, {"1..1", ".11.", "1..1"}).Bytes());
-    const std::string bdf = WriteBdf(font).Text;
+    const std::string bdf = WriteBdf(font, "strikes").Text;
     const std::vector<std::uint8_t> bytes(bdf.begin(), bdf.end());
     TOutlineOptions options;
     options.Size = 7;

@@ -52,12 +52,9 @@ TEST_P(MovedPen, MovesEveryFillAndThePenAlike) {
     EXPECT_EQ(movedPen.PenY, kMoved.Y);
 }
 
-// The union of the glyph boxes is the union of the squares filled. In the wrapping case
-// squares wrap one by one where a box crosses the 32-bit range, which the boxes do not
-// follow, so it is left out.
-TEST_P(MovedPen, GlyphBoxesCoverExactlyTheSquaresDrawn) {
+// The drawn box from a moved pen is the union of the squares filled.
+TEST_P(MovedPen, DrawnBoxCoversExactlyTheSquaresDrawn) {
     const TRenderCase& c = GetParam();
-    if (c.Name == "wrapping_pen") GTEST_SKIP() << "its squares wrap one by one";
     for (const TPenStart start : {TPenStart{}, kMoved}) {
         TPen pen;
         const TRecordingCanvas canvas = Record(c, pen, start);
@@ -71,7 +68,7 @@ TEST_P(MovedPen, GlyphBoxesCoverExactlyTheSquaresDrawn) {
             squares->Right = std::max<std::int64_t>(squares->Right, fill.Right);
             squares->Bottom = std::max<std::int64_t>(squares->Bottom, fill.Bottom);
         }
-        const auto boxes = GlyphBoxUnion(c.Font, c.Text, c.Scale, start);
+        const auto boxes = DrawnBox(c.Font, c.Text, c.Scale, start);
         ASSERT_EQ(boxes.has_value(), squares.has_value()) << "pen from " << start.X << ", " << start.Y;
         if (!boxes) continue;
         EXPECT_EQ(boxes->Left, squares->Left);

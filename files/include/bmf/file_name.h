@@ -20,4 +20,7 @@ std::string FileNameFromUtf16(std::u16string_view text);
 // the bytes of invalid sequences as \xNN, so that no name can garble a terminal.
 std::string PrintableFileName(std::string_view bytes);
 
+// The name without its folder and its last extension: "fonts/My font.bdf" is "My font".
+std::string_view FileStem(std::string_view path);
+
 }  // namespace bmf

@@ -1,6 +1,6 @@
-// Where a rendering's glyphs lie, from their boxes alone: what the window needs to tell
-// whether a drawing is cut off and where to move it, at one step per character instead of
-// one per font pixel.
+// Where a rendering's glyphs lie, from their boxes alone, without drawing: the size and
+// placement of a picture that shows the whole text, and whether the window's drawing is
+// cut off and where to move it, at one step per character instead of one per font pixel.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ struct TGlyphBox {
     std::int64_t Top = 0;
     std::int64_t Right = 0;
     std::int64_t Bottom = 0;
+    std::int64_t Width() const { return Right - Left; }
+    std::int64_t Height() const { return Bottom - Top; }
+    friend bool operator==(const TGlyphBox&, const TGlyphBox&) = default;
 };
 
 // Calls visit(box) for each character of `text` whose glyph fills any square, in order,
@@ -47,8 +50,12 @@ void VisitGlyphBoxes(const TBmfFont& font, std::string_view text, std::uint8_t S
     }
 }
 
-// The union of the boxes VisitGlyphBoxes walks; nothing when the text fills no square.
-std::optional<TGlyphBox> GlyphBoxUnion(const TBmfFont& font, std::string_view text, std::uint8_t Scale,
-                                       TPenStart start);
+// The union of the squares RenderText fills after the background, each as its wrapped
+// coordinates give it, leaving out those that cover no pixel; nothing when none does (an
+// empty text, scale 0, glyphs without pixels). It costs one box per glyph: a glyph's
+// squares tile its box, so only a glyph whose box leaves the 32-bit range, where its
+// squares' coordinates wrap, is measured square by square.
+std::optional<TGlyphBox> DrawnBox(const TBmfFont& font, std::string_view text, std::uint8_t scale,
+                                  TPenStart start = {});
 
 }  // namespace bmf

@@ -1,5 +1,6 @@
-// A canvas that draws nothing and remembers where the drawing reaches, so that a
-// picture's size and placement come from the very RenderText call that then draws it.
+// Measuring and moving a drawing: a picture's size and placement come from where the very
+// RenderText call that then draws it reaches (bmf/glyph_boxes.h), and a canvas moves that
+// drawing into the picture.
 #pragma once
 
 #include <cstdint>
@@ -7,38 +8,10 @@
 #include <string_view>
 
 #include "bmf/canvas.h"
+#include "bmf/glyph_boxes.h"
 #include "bmf/font.h"
 
 namespace bmf {
-
-// A rectangle in the window's coordinates (the pen starting at 32, 32), right and bottom
-// excluded; 64 bits, so that no size of one overflows.
-struct TBox {
-    std::int64_t Left = 0;
-    std::int64_t Top = 0;
-    std::int64_t Right = 0;
-    std::int64_t Bottom = 0;
-    std::int64_t Width() const { return Right - Left; }
-    std::int64_t Height() const { return Bottom - Top; }
-};
-
-class TMeasureCanvas final : public TCanvas {
-public:
-    // The first fill is the background and is not counted; of the others, only those
-    // that cover at least one pixel.
-    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
-
-    // The union of the squares filled; nothing when none was.
-    const std::optional<TBox>& Drawn() const { return Drawn_; }
-
-private:
-    bool SawBackground_ = false;
-    std::optional<TBox> Drawn_;
-};
-
-// The union of everything the text draws, as the window draws it; nothing for a drawing
-// without a pixel (an empty text, scale 0, glyphs without pixels).
-std::optional<TBox> DrawnBox(const TBmfFont& font, std::string_view text, std::uint8_t scale);
 
 struct TWideSize {
     std::int64_t Width = 0;
@@ -52,13 +25,15 @@ TWideSize WindowRenderSize(const TBmfFont& font, std::string_view text, std::uin
 
 // Forwards each fill to another canvas, moved by (dx, dy): a drawing made for the window's
 // pen lands elsewhere pixel for pixel. Coordinates are moved in 64 bits and held to the
-// 32-bit range, which keeps every fill's part inside the target as it was. It names no
-// shown area, so the renderer skips no glyph: all that it draws is meant to be seen.
+// 32-bit range, which keeps every fill's part inside the target as it was. It shows the
+// target's shown area moved back, so that the renderer skips the glyphs that would land
+// outside the target, as it does when drawing on the target itself.
 class TMovedCanvas final : public TCanvas {
 public:
     TMovedCanvas(TCanvas& target, std::int64_t dx, std::int64_t dy) : Target_(target), Dx_(dx), Dy_(dy) {}
 
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
+    std::optional<TShownArea> ShownArea() const override;
 
 private:
     TCanvas& Target_;

@@ -1,7 +1,6 @@
-// BDF (Glyph Bitmap Distribution Format 2.1), the text format of the X11 bitmap fonts that
-// bitmap-font editors read and write, to and from a TBmfFont. The mapping is in
-// docs/interchange.md. BDF knows only ink and background, so a BMF font's colours survive
-// a round trip only through the BMF_ properties the writer adds.
+// Reading BDF (Glyph Bitmap Distribution Format 2.1), the text format of the X11 bitmap
+// fonts, into a TBmfFont. The mapping is in docs/interchange.md; the BMF_ properties
+// (bmf/bdf_properties.h) bring back what a BDF written from a BMF font could not hold.
 #pragma once
 
 #include <cstddef>
@@ -10,25 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bmf/bdf_properties.h"
 #include "bmf/font.h"
 
 namespace bmf {
-
-// The properties that carry what BDF has no place for; all optional when reading.
-inline constexpr std::string_view kBdfHeaderProperties[] = {
-    "BMF_HEADER_BYTE5", "BMF_HEADER_BYTE6", "BMF_HEADER_BYTE7",   "BMF_EXTRA_ADVANCE",
-    "BMF_HEADER_BYTE9", "BMF_COLOR_COUNT",  "BMF_HEADER_BYTE11"};
-inline constexpr std::string_view kBdfColorProperty = "BMF_PALETTE_";   // + index 1..255: "RRGGBB", 8-bit values
-inline constexpr std::string_view kBdfInfoProperty = "BMF_INFO_BYTES";  // the info text's bytes in hex
-
-struct TBdfWrite {
-    std::string Text;
-    std::vector<std::string> Warnings;  // what BDF could not hold
-};
-
-// The font as BDF: one glyph per glyph a save writes, placed by the Unicode value of its code.
-// The info text goes into COMMENT, COPYRIGHT and BMF_INFO_BYTES.
-TBdfWrite WriteBdf(const TBmfFont& font);
 
 struct TBdfReadOptions {
     std::optional<TPaletteEntry> Ink;  // palette index 1; white, or the BMF_PALETTE_1 property, when not given

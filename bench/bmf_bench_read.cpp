@@ -1,0 +1,93 @@
+// The text-form and BDF readers: the heap each takes at its peak, beside the input it
+// reads, reported as counters (peak_per_input: bytes held per input byte). The inputs are
+// the largest font written out, and the texts whose many short lines cost the most per byte.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "bench_fonts.h"
+#include "bmf/bdf_reader.h"
+#include "bmf/bdf_writer.h"
+#include "bmf/bmf_records.h"
+#include "bmf/bmf_text_form.h"
+#include "peak_memory.h"
+
+namespace bmf::bench {
+namespace {
+
+// The most a convert reads of a text input.
+constexpr std::size_t kMaxTextInput = 256 * 1024 * 1024;
+
+// Runs `read` on `input` and reports its peak heap, what it held at most beyond what was
+// in use before it started, its result included.
+template <typename TRead>
+void MeasureRead(benchmark::State& state, const std::string& input, TRead read) {
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        const std::size_t before = ResetPeakMemory();
+        if (!read(input)) {
+            state.SkipWithError("the input did not read");
+            break;
+        }
+        peak = std::max(peak, PeakMemory() - before);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+    state.counters["input_MB"] = static_cast<double>(input.size()) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_input"] = static_cast<double>(peak) / static_cast<double>(input.size());
+}
+
+bool ReadsTextForm(const std::string& input) { return ReadTextForm(input).Ok(); }
+bool ReadsBdf(const std::string& input) { return ReadBdf(input).Ok(); }
+
+// `head`, then `line` as often as fits in the largest input a convert reads, then `tail`.
+std::string Repeated(const std::string& head, const std::string& line, const std::string& tail) {
+    std::string text = head;
+    text.reserve(kMaxTextInput);
+    while (text.size() + line.size() + tail.size() <= kMaxTextInput) text += line;
+    return text + tail;
+}
+
+// The largest font's text form: 256 glyphs of 255 x 255 in hex, about 50 MB.
+void BM_ReadTextFormLargest(benchmark::State& state) {
+    MeasureRead(state, WriteTextForm(RecordsFromFont(LargestFont())), ReadsTextForm);
+}
+
+// 256 MiB of empty lines after the first: nothing to keep, one line per two bytes.
+void BM_ReadTextFormEmptyLines(benchmark::State& state) {
+    MeasureRead(state, Repeated(std::string(kTextFormMagic) + "\n", "\n", ""), ReadsTextForm);
+}
+
+// The most records the form may hold, each as short as a record is: the records alone.
+void BM_ReadTextFormManyGlyphs(benchmark::State& state) {
+    std::string text = std::string(kTextFormMagic) + "\n";
+    for (int record = 0; record < 0xFFFF; ++record) text += "glyph 0 width 0 height 0 offset 0 0 advance 0\n";
+    MeasureRead(state, text, ReadsTextForm);
+}
+
+// The largest font as BDF: 256 glyphs of 255 x 255 rows of hex, about 4 MB.
+void BM_ReadBdfLargest(benchmark::State& state) { MeasureRead(state, WriteBdf(LargestFont(), "largest").Text, ReadsBdf); }
+
+// 256 MiB of one-pixel glyphs that all want the same code: one is kept, the rest counted.
+void BM_ReadBdfManyGlyphs(benchmark::State& state) {
+    MeasureRead(state,
+                Repeated("STARTFONT 2.1\n", "STARTCHAR a\nENCODING 97\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n",
+                         "ENDFONT\n"),
+                ReadsBdf);
+}
+
+// 256 MiB of properties, which BMF does not use.
+void BM_ReadBdfManyProperties(benchmark::State& state) {
+    MeasureRead(state, Repeated("STARTFONT 2.1\nSTARTPROPERTIES 0\n", "P 1\n", "ENDPROPERTIES\nENDFONT\n"), ReadsBdf);
+}
+
+BENCHMARK(BM_ReadTextFormLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextFormEmptyLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextFormManyGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBdfLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBdfManyGlyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBdfManyProperties)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bmf::bench
