@@ -116,6 +116,11 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     Canvas_.Resize(width(), height());
     connect(&Document, &TFontDocument::ModifiedChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
     connect(&Document, &TFontDocument::FileNameChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
+    // An edit shows in the drawing at once.
+    connect(&Document, &TFontDocument::GlyphChanged, this, [this](int code) { FollowGlyph(code); });
+    connect(&Document, &TFontDocument::PaletteChanged, this, [this] { RedrawFont(); });
+    connect(&Document, &TFontDocument::HeaderChanged, this, [this] { RedrawFont(); });
+    connect(&Document, &TFontDocument::FontReplaced, this, [this] { FollowedCode_ = -1; });
     // A font that another replaced takes its problems off the message line.
     connect(&Document, &TFontDocument::FontReplaced, this, [this] { Guarded([this] { RefreshMessageLine(); }); });
     MessageTimer_.setSingleShot(true);
@@ -193,9 +198,14 @@ void TForm1::CreateMenu() {
     OpenItem = item(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::OpenItemClick);
     ImportItem =
         item(QStringLiteral("Import\u2026"), QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ImportItemClick);
-    SaveItem = item(QStringLiteral("Save info text"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
+    SaveItem = item(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
+    SaveAsItem =
+        item(QStringLiteral("Save as\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveAsItemClick);
+    NewItem = item(QStringLiteral("New font"), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::NewItemClick);
     GlyphTableItem =
         item(QStringLiteral("Glyph table"), QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GlyphTableItemClick);
+    PopupMenu1->addSeparator();
+    CreateEditItems();
     PopupMenu1->addSeparator();
     ExportItem = item(QStringLiteral("Export drawing as PNG\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
                       &TForm1::ExportItemClick);
@@ -231,12 +241,16 @@ void TForm1::FormActivate() {
         RenderedText_ = std::move(text);
         RenderedScale_ = Scale;
         RenderedStart_ = PenStart;
-        // Said once as a side comes to hide part of the drawing, not on every redraw.
-        const TCutSides before = Cut_;
-        Cut_ = FindCut();
-        if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
+        NoteCut();
         update();
     });
+}
+
+// Said once as a side comes to hide part of the drawing, not on every redraw.
+void TForm1::NoteCut() {
+    const TCutSides before = Cut_;
+    Cut_ = FindCut();
+    if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
 }
 
 void TForm1::FormResize() { Activate(); }
@@ -318,6 +332,10 @@ void TForm1::GlyphTableItemClick() {
         if (!GlyphTable_) {
             GlyphTable_ = std::make_unique<TGlyphTable>(Document);
             GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
+            // The same entries, so that their shortcuts work in either window.
+            GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem});
+            // Undo and redo first, above the glyph window's own entries.
+            GlyphTable_->EditMenu->insertActions(GlyphTable_->EditMenu->actions().value(0), {UndoItem, RedoItem});
             // Beside the main window where the screen has room, so that neither hides the other.
             const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
             const QScreen* shown = screen();
@@ -481,8 +499,8 @@ void TForm1::SaveInfoText() {
     SaveDocument(Document.FileName(), {});
 }
 
-// What the question about unsaved changes saves: into the font's file, or for an import
-// into the one the dialog names.
+// What the question about unsaved changes saves: into the font's file, or for a new font
+// or an import into the one the dialog names.
 void TForm1::SaveCurrent(const std::function<void()>& saved) {
     if (Document.FileName().isEmpty()) {
         SaveDocumentAs(saved);
@@ -512,10 +530,10 @@ void TForm1::SaveDocument(const QString& target, const std::function<void()>& sa
     MessageDialog1.Kind = TMessageDialog::TKind::Confirm;
     MessageDialog1.Title = QStringLiteral("Save a damaged font?");
     MessageDialog1.Text = text;
-    MessageDialog1.Execute([this, target, fileName, infoText, shown, saved](TMessageDialog::TAnswer answer) {
+    MessageDialog1.Execute([this, target, fileName, infoText, saved](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer != TMessageDialog::TAnswer::Save) {
-                ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(shown));
+                ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(ShownFileName(FileNameFromQString(target))));
             } else if (fileName != Document.FileName()) {
                 RefuseSave(QStringLiteral("another file was opened meanwhile"));
             } else if (WriteFont(target, infoText) && saved) {
@@ -637,9 +655,10 @@ void TForm1::PlaceMessageLine() {
     MessageLine->setGeometry(0, height() - lineHeight, width(), lineHeight);
 }
 
-// "NAME — bmf test" with a "*" after NAME while there are unsaved changes (the box
-// differs from the info text the file holds, or an import is not yet saved); "bmf test"
-// while no font is loaded.
+// "NAME — bmf test" with a "*" after NAME while there are unsaved changes (edits, a box
+// that differs from the info text the file holds, or an import not yet saved); NAME is
+// Document.ShownName(): "STEM (imported)" for an import and "untitled" for a new font
+// until a save names a file. The title is "bmf test" while no font is loaded.
 void TForm1::UpdateTitle() {
     if (!Document.HoldsFont()) {
         setWindowTitle(kTitle);
@@ -868,13 +887,30 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Edit1) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::KeyPress:
+        case QEvent::KeyPress: {
+            // Undo and redo are the box's own while it has the focus, on every key the
+            // document's take, whatever the platform binds.
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (UndoItem->shortcuts().contains(pressed)) {
+                Edit1->undo();
+                return true;
+            }
+            if (RedoItem->shortcuts().contains(pressed)) {
+                Edit1->redo();
+                return true;
+            }
             for (QChar key : TypedCharacters(*static_cast<QKeyEvent*>(event))) Edit1KeyPress(key);
             break;
+        }
         case QEvent::ShortcutOverride: {
             const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-            for (const QAction* action : {OpenItem, ImportItem, SaveItem, GlyphTableItem, ExportItem}) {
+            for (const QAction* action :
+                 {OpenItem, ImportItem, SaveItem, SaveAsItem, NewItem, GlyphTableItem, ExportItem}) {
                 if (action->shortcut() == pressed) return true;  // not taken by the text box
+            }
+            if (UndoItem->shortcuts().contains(pressed) || RedoItem->shortcuts().contains(pressed)) {
+                event->accept();  // the box's: the key comes as a key press
+                return true;
             }
             break;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -66,6 +67,8 @@ public:
     void OpenItemClick();        // Ctrl+O, as the "^" button
     void ImportItemClick();      // Ctrl+I: a font made from a sheet, an outline font, a .fnt
     void SaveItemClick();        // Ctrl+S, as the double click
+    void SaveAsItemClick();      // Ctrl+Shift+S: the font into a file the dialog names
+    void NewItemClick();         // Ctrl+N: a new font, untitled
     void GlyphTableItemClick();  // Ctrl+G
     void ExportItemClick();      // Ctrl+E
     void CopyItemClick();        // Ctrl+C while the black area has the focus
@@ -93,13 +96,20 @@ public:
     QAction* OpenItem = nullptr;
     QAction* ImportItem = nullptr;
     QAction* SaveItem = nullptr;
+    QAction* SaveAsItem = nullptr;
+    QAction* NewItem = nullptr;
     QAction* GlyphTableItem = nullptr;
+    // Undo and redo of the document, named after the step ("Undo paint in 'A'"); the glyph
+    // table's Edit menu holds the same two. Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y.
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
     QAction* ExportItem = nullptr;
     QAction* CopyItem = nullptr;
     QAction* ShowAllItem = nullptr;
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;        // the export's file name
-    TSaveDialog SaveDialog2;        // the font's file name at an import's first save
+    // The font's file name for Save as, and at the first save of a new font or an import.
+    TSaveDialog SaveDialog2;
     TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
 
     // The last rendering, which every paint shows again.
@@ -144,17 +154,23 @@ private:
     void ApplyLoad(TFontRead read);
     void ApplyImport(TImportedFont imported);
     void SettleChanges(const std::function<void()>& proceed);
+    void CreateEditItems();
     void SaveInfoText();
     void SaveCurrent(const std::function<void()>& saved);
     void SaveDocumentAs(const std::function<void()>& saved);
     void SaveDocument(const QString& target, const std::function<void()>& saved);
     bool WriteFont(const QString& target, const std::string& infoText);
+    void RedrawFont(const QRegion& changed);
+    void RedrawFont();
+    void FollowGlyph(int code);
+    QRegion DrawnSquares(std::uint8_t code, const QRect& area) const;
     void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
     void StepScale(int steps);
     void MoveDrawing(std::int64_t dx, std::int64_t dy);
     TCutSides FindCut() const;
+    void NoteCut();
     void TextRefused(const QString& input, int pos);
     void KeepWhatFits();
     void ShowWhatWasSaved(const std::string& infoText);
@@ -177,6 +193,10 @@ private:
     std::string RenderedText_;
     std::uint8_t RenderedScale_ = 0;
     TPenStart RenderedStart_;
+    // The glyph as the drawing last showed it after an edit, so that the next edit of it
+    // repaints only the squares that changed; FollowedCode_ -1 when none is kept.
+    int FollowedCode_ = -1;
+    TBmfGlyph FollowedGlyph_;
     TCutSides Cut_;
     // The message line shows the passing message while there is one (until the timer runs
     // out or the next message), else the loaded font's problems, which stand.

@@ -8,6 +8,7 @@
 #include <QUndoStack>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ struct TDocumentSave {
     TReplaceResult Result;
     std::size_t Size = 0;  // the bytes written, when Result.Ok()
 };
+
+// How many steps the undo history keeps; older ones go.
+inline constexpr int kUndoLimit = 1000;
 
 class TFontDocument final : public QObject {
     Q_OBJECT
@@ -77,6 +81,11 @@ public:
     // Replaces the whole font with one an import made from `source`: there is no file yet,
     // and the document counts as modified until a save names one. The undo history goes.
     void Import(TBmfFont font, const QString& source);
+    // A new font, as Ctrl+N starts one: no glyphs, palette entry 1 white, ColorCount 2, and
+    // `infoText` (the text box's) as its info text; it has no file until a save names one.
+    void New(std::string infoText);
+    // The font Ctrl+N starts, with an empty info text.
+    static TBmfFont BlankFont();
     // Releases every glyph buffer, as the window does when it closes; the undo history goes.
     void ClearGlyphs();
 
@@ -86,7 +95,7 @@ public:
     // Writes the font with `infoText` over FileName() through the safe replace. On success
     // the font's InfoText is this text (cut to 255 bytes) and its PaletteCount the one
     // written, the load's problems are gone and the undo stack is clean; on failure nothing
-    // changes.
+    // changes. A live step is pushed first.
     TDocumentSave Save(std::string_view infoText);
     // The same into `fileName`, which on success becomes the document's file (and the font
     // no longer counts as imported).
@@ -95,11 +104,28 @@ public:
     // The one place where an edit changes the font: applies it forward or backward
     // (ApplyEdit) and signals what it touched. The undo commands call it from redo() and
     // undo(); on its own it leaves the undo stack alone.
-    //
-    // Push(edit) belongs here, for the editing to come: it wraps the edit value in a
-    // QUndoCommand on UndoStack() whose redo() and undo() call Apply, merging a stroke's
-    // steps through MergeEdits; the stack's clean state then drives ModifiedChanged.
     void Apply(const TFontEdit& edit, TEditDirection direction);
+
+    // An edit the user made, applied at once and pushed onto the undo history as one step
+    // named `text` ("paint in 'A'"), which the Edit menu shows. An edit that changes nothing
+    // is not pushed; returns whether it was. Steps of the same `mergeId` (not -1) and the
+    // same name, pushed one right after another, join into one when they edit the same thing
+    // (MergeEdits): the successive values of one metric of one glyph.
+    bool Push(TFontEdit edit, const QString& text, int mergeId = -1);
+
+    // A step that grows while the user drags (a stroke): each ApplyLive applies `edit` at
+    // once and joins it to the step (MergeEdits); EndLive pushes the whole step as Push
+    // does, CancelLive puts the font back as it was before the first ApplyLive. Anything
+    // else that changes the document (a push, undo, redo, a save, another font) ends a live
+    // step first: pushed, or dropped with the history. LiveEnded tells the one who started it.
+    void ApplyLive(TFontEdit edit, const QString& text);
+    void EndLive();
+    void CancelLive();
+    bool IsLive() const { return Live_.has_value(); }
+
+    // Undo and redo of the history, a live step ended first; each then emits GlyphRevisited.
+    void Undo();
+    void Redo();
 
 signals:
     void GlyphChanged(int code);
@@ -112,10 +138,18 @@ signals:
     void FontReplaced();
     void FileNameChanged();  // FileName() or ImportedFrom()
     void ModifiedChanged(bool modified);
+    // Undo or redo changed the glyph of `code` (the first, for several): the views select it.
+    void GlyphRevisited(int code);
+    // The live step was pushed, cancelled or dropped.
+    void LiveEnded();
 
 private:
+    friend class TEditCommand;
     void TakeFont(TBmfFont font, const QString& fileName, std::vector<std::string> problems,
                   const QString& importedFrom);
+    void Revisit(const TFontEdit& edit, TEditDirection direction);
+    void PushApplied(TFontEdit edit, const QString& text, int mergeId = -1);
+    void DropLive();
     void SetFileName(const QString& fileName, const QString& importedFrom = {});
     void UpdateModified();
 
@@ -126,6 +160,8 @@ private:
     std::string TypedInfoText_;
     std::vector<std::string> Problems_;
     QUndoStack UndoStack_;
+    std::optional<TFontEdit> Live_;
+    QString LiveText_;
     bool Modified_ = false;
 };
 

@@ -83,8 +83,9 @@ void TForm1::ApplyImport(TImportedFont imported) {
     Activate();
 }
 
-// The dialog proposes STEM.bmf beside the imported file; cancelling it saves nothing and
-// says nothing. The imported file itself is never written, even when named.
+// The dialog starts at the font's file; for an import it proposes STEM.bmf beside the
+// imported file, for a new font "untitled.bmf" in the open dialog's folder. Cancelling it
+// saves nothing and says nothing. The imported file itself is never written, even when named.
 void TForm1::SaveDocumentAs(const std::function<void()>& saved) {
     const QString& source = Document.ImportedFrom();
     const QString folder = source.isEmpty() ? OpenDialog1.InitialDir : QFileInfo(source).path();

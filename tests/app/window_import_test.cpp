@@ -211,7 +211,7 @@ private slots:
         QVERIFY(form->Document.IsModified());
         QCOMPARE(form->windowTitle(), QStringLiteral("sheet (imported)* \u2014 bmf test"));
         form->GlyphTableItemClick();
-        QCOMPARE(form->GlyphTable()->windowTitle(), QStringLiteral("Glyphs \u2014 sheet (imported)"));
+        QCOMPARE(form->GlyphTable()->windowTitle(), QStringLiteral("Glyphs \u2014 sheet (imported)*"));
         QCOMPARE(form->Edit1->text(), QStringLiteral("AB"));
         QCOMPARE(form->Message(), QStringLiteral("Imported sheet.png (2 glyphs)"));
         const QString difference = WindowDifference(*form, Expected(expected, "AB", 1));
@@ -399,6 +399,7 @@ private slots:
         QTest::addColumn<QString>("chosen");  // "" cancels the save dialog
         QTest::newRow("double click") << "double click" << "out.bmf";
         QTest::newRow("Ctrl+S") << "Ctrl+S" << "out.bmf";
+        QTest::newRow("Save as") << "Ctrl+Shift+S" << "out.bmf";
         QTest::newRow("close, Save") << "close" << "out.bmf";
         QTest::newRow("double click, cancelled") << "double click" << "";
         QTest::newRow("close, cancelled") << "close" << "";
@@ -406,8 +407,8 @@ private slots:
     }
 
     // The save dialog proposes STEM.bmf beside the imported file; once a file is named it
-    // is the font's, and the next saves go there without asking. The imported file is
-    // never written.
+    // is the font's, and the next saves go there without asking (Save as asks again,
+    // starting at that file). The imported file is never written.
     void FirstSaveAsksForAName() {
         QFETCH(QString, how);
         QFETCH(QString, chosen);
@@ -423,6 +424,7 @@ private slots:
         const auto save = [&] {
             if (how == "double click") QTest::mouseDClick(form.get(), Qt::LeftButton, {}, kBlackArea);
             if (how == "Ctrl+S") QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+            if (how == "Ctrl+Shift+S") QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
             if (how == "close") form->close();
         };
         save();
@@ -445,23 +447,32 @@ private slots:
         QCOMPARE(form->Document.ImportedFrom(), QString());
         form->Edit1->setText(QStringLiteral("BA"));
         save();
-        QCOMPARE(saves.Proposed.size(), 1);
+        QCOMPARE(saves.Proposed, how == "Ctrl+Shift+S"
+                                     ? (QStringList{Dir_.filePath(QStringLiteral("sheet.bmf")), saves.Chosen})
+                                     : QStringList{Dir_.filePath(QStringLiteral("sheet.bmf"))});
         QVERIFY(ReadFile(saves.Chosen) == EncodeFont(SheetFont("AB"), "BA"));
         QFile::remove(saves.Chosen);
     }
 
-    // The history goes with the font it was about; the import itself is no step of it.
+    // The history goes with the font it was about; the import itself is no step of it, and
+    // Undo and Redo are disabled right after it.
     void ImportIsNotAnUndoStep() {
         auto form = StartWindow(HelloPath_);
         QVERIFY(form);
         form->MessageDialog1.ExecuteHook = [](TMessageDialog&) { return TAnswer::Discard; };
         form->Document.UndoStack().push(new QUndoCommand(QStringLiteral("an edit")));
-        QVERIFY(form->Document.UndoStack().canUndo());
+        form->Document.UndoStack().push(new QUndoCommand(QStringLiteral("another edit")));
+        form->Document.UndoStack().undo();
+        QVERIFY(form->UndoItem->isEnabled());
+        QVERIFY(form->RedoItem->isEnabled());
         Import(*form, SheetPath_, SheetOptions);
         QCOMPARE(form->Document.ImportedFrom(), SheetPath_);
         QCOMPARE(form->Document.UndoStack().count(), 0);
         QVERIFY(!form->Document.UndoStack().canUndo());
         QVERIFY(form->Document.UndoStack().isClean());
+        QVERIFY(!form->UndoItem->isEnabled());
+        QVERIFY(!form->RedoItem->isEnabled());
+        QCOMPARE(form->UndoItem->text(), QStringLiteral("Undo"));
     }
 
     void BadFileChangesNothing_data() {

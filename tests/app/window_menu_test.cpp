@@ -95,10 +95,12 @@ private slots:
             entries << action->text();
             shortcuts << action->shortcut().toString();
         }
-        QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), QStringLiteral("Import\u2026"), "Save info text",
-                                       "Glyph table", QStringLiteral("Export drawing as PNG\u2026"), "Copy drawing",
+        QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), QStringLiteral("Import\u2026"), "Save",
+                                       QStringLiteral("Save as\u2026"), "New font", "Glyph table", "Undo", "Redo",
+                                       QStringLiteral("Export drawing as PNG\u2026"), "Copy drawing",
                                        "Move the drawing into view"}));
-        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+G", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
+        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+G", "Ctrl+Z",
+                                         "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
         form->PopupMenu1->close();
     }
 
@@ -162,7 +164,7 @@ private slots:
             case Qt::Key_S: QVERIFY(ReadFile(HelloPath_) == EncodeFont(Decoded(Hello_), "He")); break;
             case Qt::Key_G:
                 QVERIFY(form->GlyphTable() && form->GlyphTable()->isVisible());
-                QCOMPARE(form->GlyphTable()->windowTitle(), QStringLiteral("Glyphs \u2014 hello.bmf"));
+                QCOMPARE(form->GlyphTable()->windowTitle(), QStringLiteral("Glyphs \u2014 hello.bmf*"));
                 break;
             case Qt::Key_E: {
                 const QString difference = ImageDifference(QImage(exported), drawing);
