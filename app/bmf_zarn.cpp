@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -29,6 +28,7 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/code_page.h"
 #include "bmf/hit_test.h"
+#include "bmf/png_encoder.h"
 #include "code_page_validator.h"
 #include "feedback.h"
 #include "glyph_table.h"
@@ -70,17 +70,13 @@ QString DroppedFileName(const QMimeData& data) {
     return {};
 }
 
-// The image as PNG file bytes.
-QByteArray PngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return {};
-    return bytes;
-}
-
-std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+// The drawing as PNG file bytes, empty when it cannot be encoded: with a palette, as
+// bmf-tool writes its pictures, since a drawing of one font has at most 256 colours.
+std::vector<std::uint8_t> DrawingPng(const TRasterCanvas& canvas) {
+    const std::span<const std::uint32_t> pixels(canvas.Pixels(),
+                                                static_cast<std::size_t>(canvas.Width()) * canvas.Height());
+    if (const auto picture = IndexRgb32(canvas.Width(), canvas.Height(), pixels)) return EncodePng(*picture).Bytes;
+    return EncodeFilteredPng(Rgb32ToRgba(canvas.Width(), canvas.Height(), pixels)).Bytes;
 }
 
 }  // namespace
@@ -366,21 +362,20 @@ void TForm1::ExportItemClick() {
             refuse(QStringLiteral("the drawing is written as PNG only; use a name ending in .png"));
             return;
         }
-        const QImage image = Rendering();
-        const QByteArray png = PngBytes(image);
-        if (png.isEmpty()) {
+        const std::vector<std::uint8_t> png = DrawingPng(Canvas_);
+        if (png.empty()) {
             refuse(QStringLiteral("the PNG could not be encoded"));
             return;
         }
-        const TReplaceResult result = ReplaceFile(name, AsBytes(png));
+        const TReplaceResult result = ReplaceFile(name, png);
         if (!result.Ok()) {
             refuse(QString::fromStdString(result.Message()));
             return;
         }
         ShowMessage(QStringLiteral("Exported the drawing to %1 (%2 x %3 pixels, %4 bytes)")
                         .arg(shown)
-                        .arg(image.width())
-                        .arg(image.height())
+                        .arg(Canvas_.Width())
+                        .arg(Canvas_.Height())
                         .arg(png.size()));
     });
 }
@@ -428,7 +423,7 @@ void TForm1::InsertCharacter(std::uint8_t code) {
 // keeping them leaves everything as it was, the dialog's file name included, and draws
 // nothing.
 void TForm1::LoadAndApply(const QString& fileName) {
-    auto read = std::make_shared<TFontRead>(TFontDocument::Read(fileName));
+    auto read = std::make_shared<TFontOpenRead>(TFontDocument::Read(fileName));
     if (!read->Result.Opened) {
         OpenDialog1.FileName = fileName;
         ShowMessage(LoadFeedback(FileNameFromQString(fileName), read->Result));
@@ -441,7 +436,7 @@ void TForm1::LoadAndApply(const QString& fileName) {
 // A font's problems then stand on the message line until it is saved or another loads
 // (RefreshMessageLine); what a file that held no font says passes like any message. The
 // drawing starts at (32, 32) again.
-void TForm1::ApplyLoad(TFontRead read) {
+void TForm1::ApplyLoad(TFontOpenRead read) {
     OpenDialog1.FileName = read.FileName;
     const bool isFont = read.Result.Report.IsFont;
     const QString feedback = LoadFeedback(FileNameFromQString(read.FileName), read.Result);

@@ -151,7 +151,7 @@ private:
     void CreateControls();
     void CreateMenu();
     void LoadAndApply(const QString& fileName);
-    void ApplyLoad(TFontRead read);
+    void ApplyLoad(TFontOpenRead read);
     void ApplyImport(TImportedFont imported);
     void SettleChanges(const std::function<void()>& proceed);
     void CreateEditItems();

@@ -60,14 +60,14 @@ TFontDocument::TFontDocument(QObject* parent) : QObject(parent) {
 
 // Into a fresh font: what the file does not set (palette entries beyond its palette) is
 // black, so that what a font draws never depends on the font opened before it.
-TFontRead TFontDocument::Read(const QString& fileName) {
-    TFontRead read;
+TFontOpenRead TFontDocument::Read(const QString& fileName) {
+    TFontOpenRead read;
     read.FileName = fileName;
     read.Result = LoadFont(read.Font, FileNameFromQString(fileName), TFileKinds::RegularOnly);
     return read;
 }
 
-void TFontDocument::Open(TFontRead read) {
+void TFontDocument::Open(TFontOpenRead read) {
     if (!read.Result.Opened) return;
     TDecodeReport& report = read.Result.Report;
     if (report.IsFont) {

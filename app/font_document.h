@@ -23,7 +23,7 @@ namespace bmf {
 // A font file read but not yet the document's. Opening reads first and replaces the
 // document afterwards, so that a read that changes nothing (the file could not be read)
 // asks nothing, and unsaved changes are asked about before they are lost.
-struct TFontRead {
+struct TFontOpenRead {
     QString FileName;
     TLoadResult Result;  // Result.Opened false: there is nothing to take
     TBmfFont Font;       // the font, when Result.Report.IsFont
@@ -70,11 +70,11 @@ public:
     QUndoStack& UndoStack() { return UndoStack_; }
 
     // Reads `fileName` as a font; the document is not touched. The name is used whole.
-    static TFontRead Read(const QString& fileName);
+    static TFontOpenRead Read(const QString& fileName);
     // Takes what Read found: a font, with the file as the document's; or a file that held
     // no font, which empties the glyph table and leaves the header and the palette as they
     // were. A read that did not open its file changes nothing. The undo history goes.
-    void Open(TFontRead read);
+    void Open(TFontOpenRead read);
     // Replaces the whole font, as an import or a new font does: `fileName` is where it came
     // from (empty for none), `problems` what a rewrite would change. The undo history goes.
     void Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems = {});

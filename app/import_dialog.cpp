@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "bmf/image.h"
+#include "bmf/sheet_reader.h"
 #include "feedback.h"
 #include "import_preview.h"
 #include "memory_guard.h"
@@ -23,44 +24,37 @@
 namespace bmf {
 namespace {
 
-// Which reads take each option: a sheet in either mode, an outline font, a .fnt, a BDF font.
-struct TOptionUse {
-    const char* Name;
-    bool Grid;
-    bool Detect;
-    bool Outline;
-    bool AngelCode;
-    bool Bdf;
-};
-constexpr TOptionUse kOptionUses[] = {
-    {"--cell", true, false, false, false, false},         {"--margin", true, false, false, false, false},
-    {"--gutter", true, false, false, false, false},       {"--first", true, true, false, false, false},
-    {"--codes", true, true, true, false, false},          {"--baseline", true, true, false, false, false},
-    {"--pen-x", true, false, false, false, false},        {"--fixed", true, false, false, false, false},
-    {"--key", true, true, false, false, false},           {"--alpha-threshold", true, true, false, true, false},
-    {"--size", false, false, true, false, false},         {"--levels", false, false, true, false, false},
-    {"--hinting", false, false, true, false, false},      {"--color", false, false, true, false, true},
-    {"--face", false, false, true, false, false},         {"--force", false, false, false, false, true},
-};
-
-bool Applies(const QString& name, TImportFormat format, bool detect) {
-    for (const TOptionUse& use : kOptionUses) {
-        if (name != QLatin1String(use.Name)) continue;
-        switch (format) {
-            case TImportFormat::Sheet: return detect ? use.Detect : use.Grid;
-            case TImportFormat::Outline: return use.Outline;
-            case TImportFormat::AngelCode: return use.AngelCode;
-            case TImportFormat::Bdf: return use.Bdf;
-            default: return false;
+// "Fonts to import (*.png ...);;PNG sheets (*.png);;...;;All files (*.*)", from the table.
+QString ImportFilter() {
+    QStringList patterns;
+    QStringList kinds;
+    for (const TFontFormat* format : ImportedFormats()) {
+        QStringList own;
+        for (const std::string_view extension : format->Extensions) {
+            own << QStringLiteral("*.") + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
         }
+        QString plural = QString::fromUtf8(format->Plural.data(), static_cast<qsizetype>(format->Plural.size()));
+        plural[0] = plural[0].toUpper();
+        kinds << plural + QStringLiteral(" (") + own.join(' ') + QChar(')');
+        patterns << own;
     }
-    return false;
+    return QStringLiteral("Fonts to import (") + patterns.join(' ') + QStringLiteral(");;") + kinds.join(";;") +
+           QStringLiteral(";;All files (*.*)");
 }
 
-const QString kFilter = QStringLiteral(
-    "Fonts to import (*.png *.ttf *.otf *.ttc *.fnt *.bdf *.txt);;PNG sprite sheets (*.png);;"
-    "Outline fonts (*.ttf *.otf *.ttc);;AngelCode BMFont text (*.fnt);;BDF fonts (*.bdf);;"
-    "BMF text form (*.txt);;All files (*.*)");
+// "Choose a file: .txt (the text form), ... or .ttf/.otf/.ttc (an outline font).", from the table.
+QString ChooseAFile() {
+    const std::vector<const TFontFormat*> formats = ImportedFormats();
+    QString text = QStringLiteral("Choose a file: ");
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0) text += i + 1 == formats.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
+        const std::string_view phrase = formats[i]->Reading.Phrase;
+        text += QString::fromUtf8(phrase.data(), static_cast<qsizetype>(phrase.size()));
+    }
+    return text + QChar('.');
+}
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QSpinBox* SpinBox(int least, int most, int value) {
     auto* box = new QSpinBox;
@@ -69,9 +63,11 @@ QSpinBox* SpinBox(int least, int most, int value) {
     return box;
 }
 
-// Two spin boxes side by side, as "W x H" or "X, Y".
-QWidget* Pair(QSpinBox* first, const QString& between, QSpinBox* second) {
+// Two spin boxes side by side, as "W x H" or "X, Y"; their value is typed with `joint`
+// between them ("8x8", "0,0").
+QWidget* Pair(QSpinBox* first, const QString& between, QSpinBox* second, char joint) {
     auto* pair = new QWidget;
+    pair->setProperty("joint", QString(QChar(joint)));
     auto* layout = new QHBoxLayout(pair);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(first);
@@ -79,18 +75,6 @@ QWidget* Pair(QSpinBox* first, const QString& between, QSpinBox* second) {
     layout->addWidget(second);
     layout->addStretch();
     return pair;
-}
-
-std::optional<int> WholeNumber(const QString& text, int least, int most) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < least || value > most) return std::nullopt;
-    return value;
-}
-
-// The command line's words for a value it does not take.
-QString Refused(const char* option, const QString& takes, const QString& text) {
-    return QStringLiteral("%1 takes %2, not '%3'").arg(QLatin1String(option), takes, text);
 }
 
 QString Plural(int count, const QString& one, const QString& more) {
@@ -102,7 +86,7 @@ QString Plural(int count, const QString& one, const QString& more) {
 TImportDialog::TImportDialog(QWidget* owner) : QDialog(owner), OpenDialog1(this) {
     setWindowTitle(QStringLiteral("Import a font"));
     OpenDialog1.InitialDir = QStringLiteral(".");
-    OpenDialog1.Filter = kFilter;
+    OpenDialog1.Filter = ImportFilter();
     CreateControls();
     resize(780, 520);
     Refresh();
@@ -148,20 +132,22 @@ void TImportDialog::CreateControls() {
     auto* optionsBox = new QWidget;
     Options_ = new QFormLayout(optionsBox);
     Options_->addRow(modes);
-    const TImportSettings defaults = DefaultImportSettings();
-    const TSheetOptions& sheet = defaults.Sheet;
+    // Where a reader needs a value the command line has no default for: cells of 8 x 8 and
+    // a size of 16 pixels.
+    const TSheetOptions sheet;
+    const TOutlineOptions outline;
     constexpr int side = kMaxDecodedSide;
-    CellWidth = SpinBox(1, side, sheet.CellWidth);
-    CellHeight = SpinBox(1, side, sheet.CellHeight);
-    AddOption("--cell", "WxH", QStringLiteral("Cell"), Pair(CellWidth, QStringLiteral("\u00D7"), CellHeight),
+    CellWidth = SpinBox(1, side, 8);
+    CellHeight = SpinBox(1, side, 8);
+    AddOption("--cell", "WxH", QStringLiteral("Cell"), Pair(CellWidth, QStringLiteral("\u00D7"), CellHeight, 'x'),
               QStringLiteral("each glyph's cell, in pixels"));
     MarginX = SpinBox(0, side, 0);
     MarginY = SpinBox(0, side, 0);
-    AddOption("--margin", "X,Y", QStringLiteral("Margin"), Pair(MarginX, QStringLiteral(","), MarginY),
+    AddOption("--margin", "X,Y", QStringLiteral("Margin"), Pair(MarginX, QStringLiteral(","), MarginY, ','),
               QStringLiteral("where the first cell starts (default 0,0)"));
     GutterX = SpinBox(0, side, 0);
     GutterY = SpinBox(0, side, 0);
-    AddOption("--gutter", "X,Y", QStringLiteral("Gutter"), Pair(GutterX, QStringLiteral(","), GutterY),
+    AddOption("--gutter", "X,Y", QStringLiteral("Gutter"), Pair(GutterX, QStringLiteral(","), GutterY, ','),
               QStringLiteral("the space between cells (default 0,0)"));
     First = new QLineEdit(QString::number(sheet.First));
     First->setPlaceholderText(QString::number(sheet.First));
@@ -189,10 +175,10 @@ void TImportDialog::CreateControls() {
     AddOption("--alpha-threshold", "N", QStringLiteral("Alpha threshold"), AlphaThreshold,
               QStringLiteral("1..255, alpha N and more is opaque, less is background (default: only 0 and 255 "
                              "are allowed)"));
-    Size = SpinBox(1, kMaxOutlineSize, defaults.Outline.Size);
+    Size = SpinBox(1, kMaxOutlineSize, 16);
     Size->setSuffix(QStringLiteral(" px"));
     AddOption("--size", "PX", QStringLiteral("Size"), Size, QStringLiteral("the pixel size to render"));
-    Levels = SpinBox(2, kMaxOutlineLevels, defaults.Outline.Levels);
+    Levels = SpinBox(2, kMaxOutlineLevels, outline.Levels);
     AddOption("--levels", "N", QStringLiteral("Levels"), Levels,
               QStringLiteral("2 for FreeType's monochrome bitmaps (default), up to 16 grey levels"));
     Hinting = new QComboBox;
@@ -297,108 +283,80 @@ void TImportDialog::BrowseClick() {
     if (OpenDialog1.Execute()) FileEdit->setText(OpenDialog1.FileName);
 }
 
+TFormatOptions TImportDialog::ModeOptions() const {
+    TFormatOptions mode;
+    if (Format_ != nullptr && ImportTakes(*Format_, "detect", {}) && DetectButton->isChecked()) mode.Set("detect");
+    return mode;
+}
+
+bool TImportDialog::Shows(const char* name) const {
+    return Format_ != nullptr && ImportTakes(*Format_, std::string_view(name).substr(2), ModeOptions());
+}
+
 QStringList TImportDialog::ShownOptions() const {
     QStringList names;
     for (const TOptionRow& row : Rows_) {
-        if (Applies(QLatin1String(row.Name), Format_, DetectButton->isChecked())) names << QLatin1String(row.Name);
+        if (Shows(row.Name)) names << QLatin1String(row.Name);
     }
     return names;
 }
 
-void TImportDialog::ShowOptionsOf(TImportFormat format) {
+void TImportDialog::ShowOptions() {
+    const bool modes = Format_ != nullptr && ImportTakes(*Format_, "detect", {});
+    Options_->setRowVisible(GridButton->parentWidget(), modes);
+    for (const TOptionRow& row : Rows_) Options_->setRowVisible(row.Field, Shows(row.Name));
     const bool detect = DetectButton->isChecked();
-    Options_->setRowVisible(GridButton->parentWidget(), format == TImportFormat::Sheet);
-    for (const TOptionRow& row : Rows_) {
-        Options_->setRowVisible(row.Field, Applies(QLatin1String(row.Name), format, detect));
-    }
-    const bool sheet = format == TImportFormat::Sheet;
+    // Without --first, a reader's codes start where its own default says.
+    const bool fromFirst = Shows("--first");
     First->setEnabled(Codes->text().trimmed().isEmpty());
-    Codes->setPlaceholderText(sheet ? QStringLiteral("from the first code on") : QStringLiteral("32-126"));
+    Codes->setPlaceholderText(fromFirst ? QStringLiteral("from the first code on") : QStringLiteral("32-126"));
     Baseline->setPlaceholderText(detect ? QStringLiteral("each box's height") : QStringLiteral("the cell's height"));
-    Color->setPlaceholderText(format == TImportFormat::Bdf ? QStringLiteral("the font's own, else FFFFFF")
-                                                           : QStringLiteral("FFFFFF"));
-    FormatLabel->setText(format == TImportFormat::Unknown || FileEdit->text().isEmpty()
+    Color->setPlaceholderText(Shows("--force") ? QStringLiteral("the font's own, else FFFFFF")
+                                               : QStringLiteral("FFFFFF"));
+    FormatLabel->setText(Format_ == nullptr || FileEdit->text().isEmpty()
                              ? QString()
-                             : QStringLiteral("Reads it as: ") + QLatin1String(ImportFormatName(format)));
+                             : QStringLiteral("Reads it as: ") + FromView(Format_->Name));
 }
 
-// The options of the rows shown; nothing, with the reason, when one does not parse.
-std::optional<TImportSettings> TImportDialog::Settings(QString& problem) const {
-    TImportSettings settings = DefaultImportSettings();
-    const bool detect = DetectButton->isChecked();
-    const auto applies = [&](const char* name) { return Applies(QLatin1String(name), Format_, detect); };
-    TSheetOptions& sheet = settings.Sheet;
-    sheet.Mode = detect ? TSheetMode::Detect : TSheetMode::Grid;
-    sheet.CellWidth = CellWidth->value();
-    sheet.CellHeight = CellHeight->value();
-    sheet.MarginX = MarginX->value();
-    sheet.MarginY = MarginY->value();
-    sheet.GutterX = GutterX->value();
-    sheet.GutterY = GutterY->value();
-    sheet.PenX = PenX->value();
-    sheet.Fixed = Fixed->isChecked();
-    const QString codes = Codes->text().trimmed();
-    if (applies("--codes") && !codes.isEmpty()) {
-        std::string error;
-        const auto list = ParseCodeList(codes.toStdString(), error);
-        if (!list) {
-            problem = QStringLiteral("--codes: ") + QString::fromStdString(error);
-            return std::nullopt;
-        }
-        sheet.Codes = *list;
-        settings.Outline.Codes = *list;
+namespace {
+
+// A field's value as the command line would give it: a switch's is empty, an unticked box
+// or an empty text gives none (the reader's default), and a disabled field none either.
+std::optional<QString> FieldValue(const QWidget* field) {
+    if (!field->isEnabled()) return std::nullopt;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field)) {
+        const QString text = edit->text().trimmed();
+        if (text.isEmpty()) return std::nullopt;
+        return text;
     }
-    const QString first = First->text().trimmed();
-    if (applies("--first") && codes.isEmpty() && !first.isEmpty()) {
-        std::string error;
-        const auto code = ParseCodeList(first.toStdString(), error);
-        if (!code || code->size() != 1) {
-            problem = Refused("--first", QStringLiteral("a code 0..255, decimal or 0x"), first);
-            return std::nullopt;
-        }
-        sheet.First = code->front();
+    if (const auto* box = qobject_cast<const QCheckBox*>(field)) {
+        if (!box->isChecked()) return std::nullopt;
+        return QString();
     }
-    const QString baseline = Baseline->text().trimmed();
-    if (applies("--baseline") && !baseline.isEmpty()) {
-        sheet.Baseline = WholeNumber(baseline, -kMaxDecodedSide, kMaxDecodedSide);
-        if (!sheet.Baseline) {
-            problem = Refused("--baseline", QStringLiteral("a whole number, the row of the pen line"), baseline);
+    if (const auto* box = qobject_cast<const QSpinBox*>(field)) return QString::number(box->value());
+    if (const auto* combo = qobject_cast<const QComboBox*>(field)) return combo->currentText();
+    const QList<QSpinBox*> pair = field->findChildren<QSpinBox*>();
+    if (pair.size() != 2) return std::nullopt;
+    return QString::number(pair[0]->value()) + field->property("joint").toString() + QString::number(pair[1]->value());
+}
+
+}  // namespace
+
+std::optional<TFormatOptions> TImportDialog::Options(QString& problem) const {
+    TFormatOptions options = ModeOptions();
+    for (const TOptionRow& row : Rows_) {
+        if (!Shows(row.Name)) continue;
+        if (const std::optional<QString> value = FieldValue(row.Field)) {
+            options.Set(std::string(row.Name + 2), value->toStdString());
+        }
+    }
+    if (Format_ != nullptr) {
+        if (const std::optional<std::string> refused = ImportOptionsProblem(*Format_, options)) {
+            problem = QString::fromStdString(*refused);
             return std::nullopt;
         }
     }
-    const QString key = Key->text().trimmed();
-    if (applies("--key") && !key.isEmpty()) {
-        sheet.Key = ParseRgb(key.toStdString());
-        if (!sheet.Key) {
-            problem = Refused("--key", QStringLiteral("RRGGBB, six hex digits"), key);
-            return std::nullopt;
-        }
-    }
-    const QString threshold = AlphaThreshold->text().trimmed();
-    if (applies("--alpha-threshold") && !threshold.isEmpty()) {
-        sheet.AlphaThreshold = WholeNumber(threshold, 1, 255);
-        if (!sheet.AlphaThreshold) {
-            problem = Refused("--alpha-threshold", QStringLiteral("a whole number 1..255"), threshold);
-            return std::nullopt;
-        }
-        settings.AngelCode.AlphaThreshold = sheet.AlphaThreshold;
-    }
-    settings.Outline.Size = Size->value();
-    settings.Outline.Levels = Levels->value();
-    settings.Outline.Hinting = static_cast<THinting>(Hinting->currentIndex());
-    settings.Outline.Face = Face->value();
-    const QString color = Color->text().trimmed();
-    if (applies("--color") && !color.isEmpty()) {
-        const std::optional<TPaletteEntry> ink = ParseRgb(color.toStdString());
-        if (!ink) {
-            problem = Refused("--color", QStringLiteral("RRGGBB, six hex digits"), color);
-            return std::nullopt;
-        }
-        settings.Outline.Color = *ink;
-        settings.Bdf.Ink = ink;
-    }
-    settings.Bdf.Force = Force->isChecked();
-    return settings;
+    return options;
 }
 
 void TImportDialog::Refresh() {
@@ -406,15 +364,14 @@ void TImportDialog::Refresh() {
     Refreshing_ = true;
     Guarded([this] {
         const QString fileName = FileEdit->text();
-        Format_ = ImportFormatOf(FileNameFromQString(fileName));
-        ShowOptionsOf(Format_);
+        Format_ = FormatOfFile(FileNameFromQString(fileName));
+        ShowOptions();
         Read_.reset();
         QString problem;
         if (fileName.isEmpty()) {
-            problem = QStringLiteral("Choose a file: a .png sprite sheet, a .ttf, .otf or .ttc outline font, or a "
-                                     ".fnt, .bdf or .txt font.");
-        } else if (const std::optional<TImportSettings> settings = Settings(problem)) {
-            Read_ = ReadImportFile(FileNameFromQString(fileName), Format_, *settings);
+            problem = ChooseAFile();
+        } else if (const std::optional<TFormatOptions> options = Options(problem)) {
+            Read_ = ReadImportFile(FileNameFromQString(fileName), *options);
         }
         if (!Read_) {
             Status->setText(problem);
@@ -432,9 +389,9 @@ void TImportDialog::Refresh() {
 void TImportDialog::ShowRead() {
     const QString name = ShownFileName(FileNameFromQString(FileEdit->text()));
     if (!Read_->Ok()) {
-        const TImportError& error = *Read_->Error;
-        const QString place = error.Line > 0 ? QStringLiteral(":%1").arg(error.Line) : QString();
-        Status->setText(name + place + QStringLiteral(": ") + QString::fromStdString(error.Reason));
+        const std::string place = Read_->Error->PlaceText();
+        Status->setText(name + QChar(':') + (place.empty() ? QString() : QString::fromStdString(place) + QChar(':')) +
+                        QChar(' ') + QString::fromStdString(Read_->Error->Reason));
         return;
     }
     const TBmfFont& font = Read_->Font;

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "bmf/import_read.h"
 #include "bmf/raster_canvas.h"
 #include "import_source.h"
 #include "open_dialog.h"
@@ -37,7 +36,7 @@ namespace bmf {
 // reader's warnings.
 struct TImportedFont {
     QString FileName;
-    TImportRead Read;
+    TFontRead Read;
 };
 
 class TImportDialog final : public QDialog {
@@ -95,11 +94,12 @@ public:
     QPushButton* ImportButton = nullptr;
     TOpenDialog OpenDialog1;  // Browse…
 
-    // The format the file name says, and the options shown for it ("--cell", ...).
-    TImportFormat Format() const { return Format_; }
+    // The row of the table of formats the file name says (null for none), and the options
+    // shown for it ("--cell", ...): those its reader takes.
+    const TFontFormat* Format() const { return Format_; }
     QStringList ShownOptions() const;
     // The last read: nothing while there is no file or the options do not parse.
-    const std::optional<TImportRead>& Read() const { return Read_; }
+    const std::optional<TFontRead>& Read() const { return Read_; }
     // What the preview shows; 0 x 0 without a font.
     const TRasterCanvas& PreviewCanvas() const { return PreviewCanvas_; }
     bool CanImport() const { return Read_ && Read_->Ok(); }
@@ -118,8 +118,13 @@ private:
     // A row of the options: the tooltip reads "--name VALUE: help", as the command line's help.
     void AddOption(const char* name, const char* value, const QString& label, QWidget* field, const QString& help);
     void BrowseClick();
-    void ShowOptionsOf(TImportFormat format);
-    std::optional<TImportSettings> Settings(QString& problem) const;
+    // The options that pick the reader's way (--detect), and whether it takes `name` with them.
+    TFormatOptions ModeOptions() const;
+    bool Shows(const char* name) const;
+    void ShowOptions();
+    // The options as set in the rows shown, as convert's command line would give them;
+    // nothing, with the reason in convert's words, when the reader would refuse one.
+    std::optional<TFormatOptions> Options(QString& problem) const;
     void ShowRead();
     void ShowPreview();
     void Guarded(const std::function<void()>& body);
@@ -127,8 +132,8 @@ private:
     QFormLayout* Options_ = nullptr;
     std::vector<TOptionRow> Rows_;
     QScrollArea* PreviewArea_ = nullptr;
-    TImportFormat Format_ = TImportFormat::Unknown;
-    std::optional<TImportRead> Read_;
+    const TFontFormat* Format_ = nullptr;
+    std::optional<TFontRead> Read_;
     TRasterCanvas PreviewCanvas_;
     std::function<void(TImportedFont)> Imported_;
     bool Refreshing_ = false;

@@ -1,116 +1,92 @@
 #include "import_source.h"
 
-#include <cctype>
+#include <algorithm>
 
-#include "bmf/bmf_reader.h"
-#include "bmf/bmf_records.h"
-#include "bmf/bmf_text_form.h"
 #include "bmf/bmf_writer.h"
+#include "bmf/decoder_services.h"
 #include "bmf/file_read.h"
-#include "bmf/import_files.h"
 
 namespace bmf {
 namespace {
 
-std::string LowerExtension(std::string_view fileName) {
-    const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos || fileName.find('/', dot) != std::string_view::npos) return {};
-    std::string extension(fileName.substr(dot + 1));
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+const TFormatOption* OptionNamed(std::string_view name) {
+    for (const TFormatOption& option : FormatOptions()) {
+        if (option.Name == name) return &option;
+    }
+    return nullptr;
 }
 
-// The text inputs, read as the other imports read their files.
-std::optional<std::string> ReadText(const std::string& fileName, std::string& error) {
-    const TFileRead file = ReadFile(fileName, {kMaxImportFileSize, TFileKinds::RegularOnly});
-    if (!file.Ok()) {
-        error = FileReadProblem(file);
-        return std::nullopt;
-    }
-    const std::span<const std::uint8_t> bytes = file.Bytes.Span();
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+bool IsBmf(const TFontFormat& format) {
+    const auto& extensions = format.Extensions;
+    return std::find(extensions.begin(), extensions.end(), "bmf") != extensions.end();
 }
 
-TImportRead ReadBdfFile(const std::string& fileName, const TBdfReadOptions& options) {
-    std::string error;
-    const std::optional<std::string> text = ReadText(fileName, error);
-    if (!text) return ImportFailure(error);
-    TBdfRead bdf = ReadBdf(*text, options);
-    if (!bdf.Ok()) {
-        const char* hint = bdf.Error->GlyphDoesNotFit ? " (--force drops such glyphs)" : "";
-        return ImportFailure(bdf.Error->Reason + hint, bdf.Error->Line);
+// ".png, .ttf and .fnt": the extensions of every row the import reads, in the table's order.
+std::string ImportedExtensions() {
+    std::vector<std::string_view> extensions;
+    for (const TFontFormat* format : ImportedFormats()) {
+        extensions.insert(extensions.end(), format->Extensions.begin(), format->Extensions.end());
     }
-    TImportRead read;
-    read.Font = std::move(bdf.Font);
-    read.Warnings = std::move(bdf.Warnings);
-    return read;
-}
-
-// The records the text spells out, as a load of the file they make would give them; what
-// such a load finds odd (a code given twice, say) is a warning.
-TImportRead ReadTextFormFile(const std::string& fileName) {
-    std::string error;
-    const std::optional<std::string> text = ReadText(fileName, error);
-    if (!text) return ImportFailure(error);
-    const TTextFormRead form = ReadTextForm(*text);
-    if (!form.Ok()) {
-        return ImportFailure(std::to_string(form.Error->Column) + ": " + form.Error->Reason, form.Error->Line);
+    std::string text;
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) text += i + 1 == extensions.size() ? " and " : ", ";
+        text += "." + std::string(extensions[i]);
     }
-    const TRecordsEncode encoded = EncodeRecords(form.Records);
-    if (!encoded.Ok()) return ImportFailure(encoded.Message());
-    TImportRead read;
-    const TDecodeReport report = DecodeFont(read.Font, encoded.Bytes);
-    read.Warnings = DescribeProblems(report);
-    return read;
+    return text;
 }
 
 }  // namespace
 
-TImportFormat ImportFormatOf(std::string_view fileName) {
-    const std::string extension = LowerExtension(fileName);
-    if (extension == "png") return TImportFormat::Sheet;
-    if (extension == "ttf" || extension == "otf" || extension == "ttc") return TImportFormat::Outline;
-    if (extension == "fnt") return TImportFormat::AngelCode;
-    if (extension == "bdf") return TImportFormat::Bdf;
-    if (extension == "txt") return TImportFormat::TextForm;
-    if (extension == "bmf") return TImportFormat::Bmf;
-    return TImportFormat::Unknown;
-}
-
-const char* ImportFormatName(TImportFormat format) {
-    switch (format) {
-        case TImportFormat::Unknown: return "unknown";
-        case TImportFormat::Bmf: return "BMF font";
-        case TImportFormat::Sheet: return "PNG sprite sheet";
-        case TImportFormat::Outline: return "outline font (TrueType, OpenType)";
-        case TImportFormat::AngelCode: return "AngelCode BMFont text";
-        case TImportFormat::Bdf: return "BDF font";
-        case TImportFormat::TextForm: return "text form of a BMF font";
+std::vector<const TFontFormat*> ImportedFormats() {
+    std::vector<const TFontFormat*> formats;
+    for (const TFontFormat& format : FontFormats()) {
+        if (format.CanRead() && !IsBmf(format)) formats.push_back(&format);
     }
-    return "unknown";
+    return formats;
 }
 
-TImportSettings DefaultImportSettings() {
-    TImportSettings settings;
-    settings.Sheet.CellWidth = 8;
-    settings.Sheet.CellHeight = 8;
-    settings.Outline.Size = 16;
-    return settings;
+bool ImportTakes(const TFontFormat& format, std::string_view name, const TFormatOptions& mode) {
+    const auto& names = format.Reading.Options;
+    if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+    const TFormatOption* option = OptionNamed(name);
+    if (option != nullptr && !option->Excludes.empty() && mode.Has(option->Excludes)) return false;
+    if (format.Reading.CheckOptions == nullptr) return true;
+    TFormatOptions with = mode;
+    with.Set(std::string(name));
+    const std::optional<std::string> problem = format.Reading.CheckOptions(with);
+    return !problem || problem == format.Reading.CheckOptions(mode);
 }
 
-TImportRead ReadImportFile(const std::string& fileName, TImportFormat format, const TImportSettings& settings) {
-    constexpr TFileKinds regular = TFileKinds::RegularOnly;
-    switch (format) {
-        case TImportFormat::Sheet: return ImportSheetFile(fileName, settings.Sheet, regular);
-        case TImportFormat::Outline: return ImportOutlineFile(fileName, settings.Outline, regular);
-        case TImportFormat::AngelCode: return ImportAngelCodeFile(fileName, settings.AngelCode, regular);
-        case TImportFormat::Bdf: return ReadBdfFile(fileName, settings.Bdf);
-        case TImportFormat::TextForm: return ReadTextFormFile(fileName);
-        case TImportFormat::Bmf: return ImportFailure("a BMF font is opened (Open\u2026, Ctrl+O), not imported");
-        case TImportFormat::Unknown: break;
+std::optional<std::string> ImportOptionsProblem(const TFontFormat& format, const TFormatOptions& options) {
+    for (const auto& [name, value] : options.All()) {
+        const TFormatOption* option = OptionNamed(name);
+        if (option == nullptr || option->Check == nullptr) continue;
+        if (std::optional<std::string> refused = option->Check(value)) return refused;
     }
-    return ImportFailure("cannot tell the format from the extension; the import reads .png, .ttf, .otf, .ttc, "
-                         ".fnt, .bdf and .txt");
+    for (const auto& [name, value] : options.All()) {
+        const TFormatOption* option = OptionNamed(name);
+        if (option != nullptr && !option->Excludes.empty() && options.Has(option->Excludes)) {
+            return std::string(option->ExcludesReason);
+        }
+    }
+    if (format.Reading.CheckOptions != nullptr) return format.Reading.CheckOptions(options);
+    return std::nullopt;
+}
+
+TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& options) {
+    const TFontFormat* format = FormatOfFile(fileName);
+    if (format != nullptr && IsBmf(*format)) return FailedRead("a BMF font is opened (Open\u2026, Ctrl+O), not imported");
+    if (format == nullptr || !format->CanRead()) {
+        return FailedRead("cannot tell the format from the extension; the import reads " + ImportedExtensions());
+    }
+    const TFormatReading& reading = format->Reading;
+    const TFileRead file = ReadFile(fileName, {reading.MaxBytes, TFileKinds::RegularOnly});
+    if (!file.Ok()) return FailedRead(ReadFailureText(file, reading.TooLarge, reading.MaxBytes));
+    const TDecoderServices services;
+    TFontRead read = reading.Read({fileName, file.Bytes.Span(), options, services, TFileKinds::RegularOnly});
+    for (std::string& loss : read.FontLosses) read.Warnings.push_back(std::move(loss));
+    read.FontLosses.clear();
+    return read;
 }
 
 int DefinedGlyphCount(const TBmfFont& font) {

@@ -1,52 +1,37 @@
-// What the window imports and how: the format a file's extension names, the options of
-// every reader in one place, and the read itself. Nothing here touches the document; the
-// import dialog reads with these on every change, and the window takes the font it shows.
+// What the window imports and how, driven by the table of formats (font_format.h): the row
+// a file's extension names, which of its reader's options the dialog shows, the check of
+// the options in convert's words, and the read itself. Nothing here touches the document;
+// the import dialog reads with these on every change, and the window takes the font it shows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "bmf/angelcode_reader.h"
-#include "bmf/bdf_reader.h"
-#include "bmf/import_read.h"
-#include "bmf/outline_font.h"
-#include "bmf/sheet_reader.h"
+#include "bmf/font_format.h"
 
 namespace bmf {
 
-enum class TImportFormat {
-    Unknown,
-    Bmf,        // opened, not imported: the read says so
-    Sheet,      // .png
-    Outline,    // .ttf, .otf, .ttc
-    AngelCode,  // .fnt, the text variant
-    Bdf,        // .bdf
-    TextForm,   // .txt, the text form of a BMF file
-};
+// The rows the import reads, in the table's order: every row that reads, but BMF, which is
+// opened.
+std::vector<const TFontFormat*> ImportedFormats();
 
-// The format by the file name's extension, in any case, as convert tells it.
-TImportFormat ImportFormatOf(std::string_view fileName);
+// Whether the reader of `format` takes the option `name` when given with `mode` (the
+// options that pick a way of reading, as --detect does for a sheet): it is one of the
+// row's, not excluded by one of `mode`, and no usage problem of the row comes with it
+// alone (--margin is for grid mode, not --detect).
+bool ImportTakes(const TFontFormat& format, std::string_view name, const TFormatOptions& mode);
 
-// What the dialog says the file is ("PNG sprite sheet").
-const char* ImportFormatName(TImportFormat format);
+// The first option the reader of `format` would refuse, in convert's words ("--key takes
+// RRGGBB, ..."), checked as convert checks them; nothing when they are good.
+std::optional<std::string> ImportOptionsProblem(const TFontFormat& format, const TFormatOptions& options);
 
-// The options of every reader; a read takes those of its format.
-struct TImportSettings {
-    TSheetOptions Sheet;
-    TOutlineOptions Outline;
-    TAngelCodeOptions AngelCode;
-    TBdfReadOptions Bdf;
-};
-
-// The settings the dialog starts with: the readers' defaults, and where a reader needs a
-// value the command line has no default for, a grid of 8 x 8 cells and a size of 16 pixels.
-TImportSettings DefaultImportSettings();
-
-// Reads the file as `format` says, only if it is a regular file, so that a FIFO or a
-// device never holds the window up, and at most kMaxImportFileSize bytes. An error in a
-// text input (.fnt, .bdf, .txt) has its line; a text form's reason starts with the column
-// ("7: ..."), so that NAME:LINE:REASON reads as a compiler's message does.
-TImportRead ReadImportFile(const std::string& fileName, TImportFormat format, const TImportSettings& settings);
+// Reads the file through the row its extension names, only if it is a regular file, so
+// that a FIFO or a device never holds the window up, and at most the row's MaxBytes. A
+// BMF font, a format that is not read and an unknown extension are refused. What the font
+// lost against the file's records is a warning: the window keeps only the font.
+TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& options);
 
 // How many glyphs the font defines: those a save writes.
 int DefinedGlyphCount(const TBmfFont& font);

@@ -5,6 +5,8 @@
 // or the import dialog, opened as Ctrl+I opens it, on a file to import:
 //   bmf_zarn_screenshot --import FILE OUT.png [SIZE]
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -13,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bmf/png_encoder.h"
+#include "bmf/safe_replace.h"
 #include "bmf_zarn.h"
 #include "glyph_table.h"
 #include "import_dialog.h"
@@ -24,8 +28,18 @@ constexpr const char* kUsage =
     "       bmf_zarn_screenshot --glyph-table FONT.bmf OUT.png [CODE]\n"
     "       bmf_zarn_screenshot --import FILE OUT.png [SIZE]\n";
 
+// The widget as Qt draws it, encoded as every PNG of ours is.
 bool Save(QWidget& widget, const QString& path) {
-    if (widget.grab().save(path, "PNG")) return true;
+    const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    bmf::TImage image;
+    image.Width = shot.width();
+    image.Height = shot.height();
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* row = shot.constScanLine(y);
+        image.Pixels.insert(image.Pixels.end(), row, row + static_cast<std::size_t>(shot.width()) * 4);
+    }
+    const bmf::TPngEncode png = bmf::EncodeFilteredPng(image);
+    if (png.Ok() && bmf::ReplaceFile(QFile::encodeName(path).toStdString(), png.Bytes).Ok()) return true;
     std::fprintf(stderr, "bmf_zarn_screenshot: %s: cannot write the PNG\n", qPrintable(path));
     return false;
 }

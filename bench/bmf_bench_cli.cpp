@@ -17,7 +17,7 @@
 #include "bmf/cli/batch.h"
 #include "bmf/cli/commands.h"
 #include "bmf/cli/indexed_canvas.h"
-#include "bmf/cli/png_bytes.h"
+#include "bmf/png_encoder.h"
 #include "bmf/text_renderer.h"
 #include "pair_reporter.h"
 
@@ -126,15 +126,13 @@ void BM_RenderOnePreview(benchmark::State& state) {
     const std::string text = InfoText(0);
     const TRenderOptions options;
     for (auto _ : state) {
-        std::string problem;
-        const auto canvas = DrawPreview(options, font, text, problem);
-        std::string error;
-        const auto png = canvas ? EncodePng(canvas->Picture(), error) : std::nullopt;
-        if (!png) {
+        const TOutcome<TIndexedCanvas> canvas = DrawPreview(options, font, text);
+        const TPngEncode png = canvas.Ok() ? EncodePng(canvas.Value->Picture()) : TPngEncode{};
+        if (!png.Ok()) {
             state.SkipWithError("the preview could not be drawn or encoded");
             break;
         }
-        benchmark::DoNotOptimize(png->data());
+        benchmark::DoNotOptimize(png.Bytes.data());
     }
 }
 
@@ -151,13 +149,12 @@ void RenderLongText(benchmark::State& state, bool window) {
     options.Size = TImageSize{200, 200};
     options.Window = window;
     for (auto _ : state) {
-        std::string problem;
-        const auto canvas = DrawPreview(options, font, text, problem);
-        if (!canvas) {
-            state.SkipWithError(problem.c_str());
+        const TOutcome<TIndexedCanvas> canvas = DrawPreview(options, font, text);
+        if (!canvas.Ok()) {
+            state.SkipWithError(canvas.Problem.c_str());
             break;
         }
-        benchmark::DoNotOptimize(canvas->Picture().Pixels.data());
+        benchmark::DoNotOptimize(canvas.Value->Picture().Pixels.data());
     }
 }
 
@@ -186,14 +183,13 @@ void BM_EncodePngFullHd(benchmark::State& state) {
     const TIndexedPicture picture = FullHdPicture();
     std::size_t size = 0;
     for (auto _ : state) {
-        std::string error;
-        const auto png = EncodePng(picture, error);
-        if (!png) {
-            state.SkipWithError(error.c_str());
+        const TPngEncode png = EncodePng(picture);
+        if (!png.Ok()) {
+            state.SkipWithError(png.Problem.c_str());
             break;
         }
-        size = png->size();
-        benchmark::DoNotOptimize(png->data());
+        size = png.Bytes.size();
+        benchmark::DoNotOptimize(png.Bytes.data());
     }
     state.counters["bytes"] = static_cast<double>(size);
 }

@@ -36,18 +36,20 @@ std::string HexCode(int code) {
     return text;
 }
 
-int ChartOne(const TChartOptions& options, const std::string& path, const TOutputTarget& target, std::ostream& out,
-             const TMessages& messages) {
-    const auto input = ReadFontOrReport(path, messages);
-    if (!input) return kExitFailure;
-    const TBmfFont& font = input->Font;
+// The cells in code order, and the union of the boxes of their glyphs as drawn at the
+// scale, in the window's coordinates (empty when no glyph draws anything).
+struct TChartCells {
+    std::vector<TCell> Cells;
+    TGlyphBox GlyphArea;
+};
 
-    std::vector<TCell> cells;
-    std::optional<TGlyphBox> area;  // in the window's coordinates
+TChartCells ChooseCells(const TChartOptions& options, const TBmfFont& font) {
+    TChartCells chosen;
+    std::optional<TGlyphBox> area;
     for (int code = 0; code < kCodeCount; ++code) {
         const bool defined = IsWrittenGlyph(font.Glyphs[code]);
         if (!defined && !options.All) continue;
-        cells.push_back({code, !defined});
+        chosen.Cells.push_back({code, !defined});
         if (!defined) continue;
         const auto drawn = DrawnBox(font, std::string(1, static_cast<char>(code)), options.Scale);
         if (!drawn) continue;
@@ -57,58 +59,112 @@ int ChartOne(const TChartOptions& options, const std::string& path, const TOutpu
         area->Right = std::max(area->Right, drawn->Right);
         area->Bottom = std::max(area->Bottom, drawn->Bottom);
     }
-    const TGlyphBox glyphArea = area.value_or(TGlyphBox{});
-    const std::int64_t labelWidth = LabelWidth(2, kLabelPixel);
-    const std::int64_t contentWidth = std::max(glyphArea.Width(), labelWidth);
-    const std::int64_t cellWidth = contentWidth + 2 * kCellPadding;
-    const std::int64_t cellHeight = glyphArea.Height() + kLabelGap + LabelHeight(kLabelPixel) + 2 * kCellPadding;
-    const std::int64_t columns = std::min<std::int64_t>(options.Columns, static_cast<std::int64_t>(cells.size()));
-    const std::int64_t rows = columns == 0 ? 0 : (static_cast<std::int64_t>(cells.size()) + columns - 1) / columns;
-    // No cell at all: a small black picture, as an empty drawing is.
-    const std::int64_t width = columns == 0 ? 2 * kCellPadding : columns * cellWidth;
-    const std::int64_t height = rows == 0 ? 2 * kCellPadding : rows * cellHeight;
-    if (!SizeWithinLimits(width, height)) {
-        return messages.FileError(ShownInputName(path), "the chart needs " + std::to_string(width) + "x" +
-                                                            std::to_string(height) +
-                                                            " pixels, more than a picture may have (" +
-                                                            std::to_string(kMaxImageSide) + "x" +
-                                                            std::to_string(kMaxImageSide) + ", " +
-                                                            std::to_string(kMaxImagePixels) +
-                                                            " pixels); give a smaller --scale");
-    }
+    chosen.GlyphArea = area.value_or(TGlyphBox{});
+    return chosen;
+}
 
-    TIndexedCanvas canvas(static_cast<int>(width), static_cast<int>(height));
-    const auto cellLeft = [&](std::size_t i) { return static_cast<std::int64_t>(i) % columns * cellWidth; };
-    const auto cellTop = [&](std::size_t i) { return static_cast<std::int64_t>(i) / columns * cellHeight; };
-    const auto areaLeft = [&](std::size_t i) {
-        return cellLeft(i) + kCellPadding + (contentWidth - glyphArea.Width()) / 2;
-    };
-    const auto areaTop = [&](std::size_t i) { return cellTop(i) + kCellPadding; };
-    // The glyphs first, each through RenderText as the window draws it, only moved: their
-    // colours take the palette before the labels' do.
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i].Missing) continue;
-        TMovedCanvas moved(canvas, areaLeft(i) - glyphArea.Left, areaTop(i) - glyphArea.Top);
+// Where each cell, its glyph area and its label go in the picture.
+struct TChartLayout {
+    TGlyphBox GlyphArea;
+    std::int64_t LabelWidth = 0;
+    std::int64_t ContentWidth = 0;  // the wider of the glyph area and the label
+    std::int64_t CellWidth = 0;
+    std::int64_t CellHeight = 0;
+    std::int64_t Columns = 0;
+    std::int64_t Width = 0;  // the picture's
+    std::int64_t Height = 0;
+
+    std::int64_t CellLeft(std::size_t i) const { return static_cast<std::int64_t>(i) % Columns * CellWidth; }
+    std::int64_t CellTop(std::size_t i) const { return static_cast<std::int64_t>(i) / Columns * CellHeight; }
+    std::int64_t AreaLeft(std::size_t i) const {
+        return CellLeft(i) + kCellPadding + (ContentWidth - GlyphArea.Width()) / 2;
+    }
+    std::int64_t AreaTop(std::size_t i) const { return CellTop(i) + kCellPadding; }
+    std::int64_t LabelLeft(std::size_t i) const { return CellLeft(i) + kCellPadding + (ContentWidth - LabelWidth) / 2; }
+};
+
+TChartLayout LayOut(const TChartOptions& options, const TChartCells& chosen) {
+    TChartLayout layout;
+    layout.GlyphArea = chosen.GlyphArea;
+    layout.LabelWidth = LabelWidth(2, kLabelPixel);
+    layout.ContentWidth = std::max(layout.GlyphArea.Width(), layout.LabelWidth);
+    layout.CellWidth = layout.ContentWidth + 2 * kCellPadding;
+    layout.CellHeight = layout.GlyphArea.Height() + kLabelGap + LabelHeight(kLabelPixel) + 2 * kCellPadding;
+    const auto count = static_cast<std::int64_t>(chosen.Cells.size());
+    layout.Columns = std::min<std::int64_t>(options.Columns, count);
+    const std::int64_t rows = layout.Columns == 0 ? 0 : (count + layout.Columns - 1) / layout.Columns;
+    // No cell at all: a small black picture, as an empty drawing is.
+    layout.Width = layout.Columns == 0 ? 2 * kCellPadding : layout.Columns * layout.CellWidth;
+    layout.Height = rows == 0 ? 2 * kCellPadding : rows * layout.CellHeight;
+    return layout;
+}
+
+// The glyphs first, each through RenderText as the window draws it, only moved: their
+// colours take the palette before the labels' do.
+void DrawGlyphs(TIndexedCanvas& canvas, const TChartLayout& layout, const TChartCells& chosen, const TBmfFont& font,
+                std::uint8_t scale) {
+    for (std::size_t i = 0; i < chosen.Cells.size(); ++i) {
+        if (chosen.Cells[i].Missing) continue;
+        TMovedCanvas moved(canvas, layout.AreaLeft(i) - layout.GlyphArea.Left,
+                           layout.AreaTop(i) - layout.GlyphArea.Top);
         TPen pen;
-        RenderText(moved, 0, 0, font, std::string(1, static_cast<char>(cells[i].Code)), options.Scale, pen);
+        RenderText(moved, 0, 0, font, std::string(1, static_cast<char>(chosen.Cells[i].Code)), scale, pen);
     }
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const auto left = static_cast<std::int32_t>(areaLeft(i));
-        const auto top = static_cast<std::int32_t>(areaTop(i));
-        if (cells[i].Missing) {
+}
+
+// Each code beneath its glyph area; a missing code's area in grey.
+void DrawLabels(TIndexedCanvas& canvas, const TChartLayout& layout, const TChartCells& chosen) {
+    const auto areaWidth = static_cast<std::int32_t>(layout.GlyphArea.Width());
+    const auto areaHeight = static_cast<std::int32_t>(layout.GlyphArea.Height());
+    for (std::size_t i = 0; i < chosen.Cells.size(); ++i) {
+        const auto left = static_cast<std::int32_t>(layout.AreaLeft(i));
+        const auto top = static_cast<std::int32_t>(layout.AreaTop(i));
+        const bool missing = chosen.Cells[i].Missing;
+        if (missing) {
             canvas.Brush.Color = kMissingAreaColor;
-            canvas.FillRect(left, top, left + static_cast<std::int32_t>(glyphArea.Width()),
-                            top + static_cast<std::int32_t>(glyphArea.Height()));
+            canvas.FillRect(left, top, left + areaWidth, top + areaHeight);
         }
-        const std::int64_t labelLeft = cellLeft(i) + kCellPadding + (contentWidth - labelWidth) / 2;
-        DrawLabel(canvas, static_cast<std::int32_t>(labelLeft),
-                  top + static_cast<std::int32_t>(glyphArea.Height()) + kLabelGap, HexCode(cells[i].Code),
-                  kLabelPixel, cells[i].Missing ? kMissingLabelColor : kLabelColor);
+        DrawLabel(canvas, static_cast<std::int32_t>(layout.LabelLeft(i)), top + areaHeight + kLabelGap,
+                  HexCode(chosen.Cells[i].Code), kLabelPixel, missing ? kMissingLabelColor : kLabelColor);
     }
-    return WritePicture(target, canvas.Picture(), out, messages);
+}
+
+std::string TooLargeProblem(const TChartLayout& layout) {
+    return "the chart needs " + std::to_string(layout.Width) + "x" + std::to_string(layout.Height) +
+           " pixels, more than a picture may have (" + std::to_string(kMaxImageSide) + "x" +
+           std::to_string(kMaxImageSide) + ", " + std::to_string(kMaxImagePixels) + " pixels); give a smaller --scale";
+}
+
+int ChartOne(const TChartOptions& options, const std::string& path, const TOutputTarget& target, std::ostream& out,
+             const TMessages& messages) {
+    const std::optional<TIndexedCanvas> chart = ChartOfFile(options, path, messages);
+    if (!chart) return kExitFailure;
+    return WritePicture(target, chart->Picture(), out, messages);
 }
 
 }  // namespace
+
+TOutcome<TIndexedCanvas> DrawChart(const TChartOptions& options, const TBmfFont& font) {
+    const TChartCells chosen = ChooseCells(options, font);
+    const TChartLayout layout = LayOut(options, chosen);
+    if (!SizeWithinLimits(layout.Width, layout.Height)) {
+        return TOutcome<TIndexedCanvas>::Failed(TooLargeProblem(layout));
+    }
+    TOutcome<TIndexedCanvas> chart;
+    TIndexedCanvas& canvas = chart.Value.emplace(static_cast<int>(layout.Width), static_cast<int>(layout.Height));
+    DrawGlyphs(canvas, layout, chosen, font, options.Scale);
+    DrawLabels(canvas, layout, chosen);
+    return chart;
+}
+
+std::optional<TIndexedCanvas> ChartOfFile(const TChartOptions& options, const std::string& path,
+                                          const TMessages& messages) {
+    const auto input = ReadFontOrReport(path, messages);
+    if (!input) return std::nullopt;
+    TOutcome<TIndexedCanvas> chart = DrawChart(options, input->Font);
+    if (!chart.Ok()) messages.FileError(ShownInputName(path), chart.Problem);
+    return std::move(chart.Value);
+}
 
 int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, "chart");

@@ -6,21 +6,25 @@
 namespace bmf {
 namespace {
 
-// The file's findings as one line's tail: "ok", or the problems joined by "; ", or why it
-// cannot be read, in the words every command uses.
-std::string Findings(const std::string& path) {
-    TLoadResult failure;
-    const auto input = ReadFontInput(path, failure);
-    if (!input) return failure.Message();
-    if (!input->Report.IsFont) return NotAFontReason(path, input->Report);
-    const std::vector<std::string> problems = DescribeProblems(input->Report);
-    if (problems.empty()) return "ok";
-    std::string line;
+struct TFindings {
+    bool Clean = false;  // a font without a problem
+    std::string Text;    // the line's tail
+};
+
+// The file's findings: "ok", or the problems joined by "; ", or why it cannot be read, in
+// the words every command uses.
+TFindings Findings(const std::string& path) {
+    const auto input = ReadFontInput(path);
+    if (!input->Opened()) return {false, input->Load.Message()};
+    if (!input->Report().IsFont) return {false, NotAFontReason(path, input->Report())};
+    const std::vector<std::string> problems = DescribeProblems(input->Report());
+    if (problems.empty()) return {true, "ok"};
+    TFindings findings;
     for (const std::string& problem : problems) {
-        if (!line.empty()) line += "; ";
-        line += problem;
+        if (!findings.Text.empty()) findings.Text += "; ";
+        findings.Text += problem;
     }
-    return line;
+    return findings;
 }
 
 }  // namespace
@@ -29,9 +33,9 @@ int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream& err)
     return RunEachFont(
         options.FontPaths, options.Jobs,
         [](std::size_t, const std::string& path, std::ostream& fontOut, const TMessages&) {
-            const std::string findings = Findings(path);
-            fontOut << ShownInputName(path) << ": " << findings << '\n';
-            return findings == "ok" ? kExitOk : kExitFailure;
+            const TFindings findings = Findings(path);
+            fontOut << ShownInputName(path) << ": " << findings.Text << '\n';
+            return findings.Clean ? kExitOk : kExitFailure;
         },
         out, TMessages(err, "check"));
 }

@@ -6,7 +6,6 @@
 
 #include "bmf/cli/command.h"
 #include "bmf/cli/commands.h"
-#include "bmf/cli/convert_command.h"
 #include "bmf/cli/nearest_name.h"
 #include "bmf/cli/tool_output.h"
 #include "bmf/file_name.h"
@@ -26,10 +25,7 @@ const TCommand kCommands[] = {
      RunSetInfoCommand},
     {"check", "FONT... [-j N]", "Checks font files: one line each, 'ok' or the problems found.", DeclareCheck,
      RunCheckCommand},
-    {"convert", kConvertSynopsis, kConvertSummary, DeclareConvert,
-     [](const TCommand&, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
-         return RunConvertArguments(parser, out, err);
-     }},
+    {"convert", ConvertSynopsis(), kConvertSummary, DeclareConvert, RunConvertCommand},
 };
 
 // Qt's help option would add --help-all, which lists options bmf-tool does not have.

@@ -47,27 +47,21 @@ std::string NotAFontReason(const std::string& path, const TDecodeReport& report)
            ShellWord(PrintableFileName(path)) + " " + ShellWord(PrintableFileName(Stem(path)) + ".bmf");
 }
 
-std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure) {
+std::unique_ptr<TFontInput> ReadFontInput(const std::string& path) {
     auto input = std::make_unique<TFontInput>();
-    TLoadResult result =
+    input->Load =
         path == kStandardStream ? LoadFontFromDescriptor(input->Font, STDIN_FILENO) : LoadFont(input->Font, path);
-    if (!result.Opened) {
-        failure = std::move(result);
-        return nullptr;
-    }
-    input->Report = std::move(result.Report);
     return input;
 }
 
 std::unique_ptr<TFontInput> ReadFontOrReport(const std::string& path, const TMessages& messages) {
-    TLoadResult failure;
-    auto input = ReadFontInput(path, failure);
-    if (!input) {
-        messages.FileError(ShownInputName(path), failure.Message());
+    auto input = ReadFontInput(path);
+    if (!input->Opened()) {
+        messages.FileError(ShownInputName(path), input->Load.Message());
         return nullptr;
     }
-    if (!input->Report.IsFont) {
-        messages.FileError(ShownInputName(path), NotAFontReason(path, input->Report));
+    if (!input->Report().IsFont) {
+        messages.FileError(ShownInputName(path), NotAFontReason(path, input->Report()));
         return nullptr;
     }
     return input;

@@ -27,7 +27,7 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
 }
 
 std::span<const std::uint8_t> SignatureBytes(const TFontInput& input) {
-    const std::string_view found = SignatureFound(input.Report);
+    const std::string_view found = SignatureFound(input.Report());
     return std::span(reinterpret_cast<const std::uint8_t*>(found.data()), found.size());
 }
 
@@ -119,11 +119,11 @@ void WriteFontJson(const std::string& path, const TFontInput& input, std::ostrea
     json.Key("is_font");
     json.Bool(true);
     json.Key("version");
-    json.Number(input.Report.Version);
+    json.Number(input.Report().Version);
     json.Key("header");
     WriteHeaderJson(json, font);
     json.Key("palette_count");
-    json.Number(input.Report.PaletteCount);
+    json.Number(input.Report().PaletteCount);
     json.Key("palette");
     WritePaletteJson(json, font);
     json.Key("info_text");
@@ -136,7 +136,7 @@ void WriteFontJson(const std::string& path, const TFontInput& input, std::ostrea
     json.EndArray();
     json.Key("problems");
     json.BeginArray();
-    for (const std::string& problem : DescribeProblems(input.Report)) json.String(problem);
+    for (const std::string& problem : DescribeProblems(input.Report())) json.String(problem);
     json.EndArray();
     json.EndObject();
 }
@@ -204,7 +204,7 @@ void WriteGlyphPixels(const TBmfFont& font, std::ostream& out) {
 
 void WriteFontText(const std::string& path, const TFontInput& input, bool glyphPixels, std::ostream& out) {
     const TBmfFont& font = input.Font;
-    const TDecodeReport& report = input.Report;
+    const TDecodeReport& report = input.Report();
     out << "file: " << ShownInputName(path) << '\n';
     out << "version: 0x" << Hex(std::span(&report.Version, 1)) << '\n';
     out << "header:\n";
@@ -229,18 +229,17 @@ void WriteFontText(const std::string& path, const TFontInput& input, bool glyphP
 
 int InfoOfOne(const TInfoOptions& options, std::size_t index, const std::string& path, std::ostream& out,
               const TMessages& messages) {
-    TLoadResult failure;
-    const auto input = ReadFontInput(path, failure);
-    if (!input) return messages.FileError(ShownInputName(path), failure.Message());
+    const auto input = ReadFontInput(path);
+    if (!input->Opened()) return messages.FileError(ShownInputName(path), input->Load.Message());
     // Text blocks of several fonts are apart by a blank line.
     if (!options.Json && index > 0) out << '\n';
-    if (!input->Report.IsFont) {
+    if (!input->Report().IsFont) {
         if (options.Json) {
             WriteNotFontJson(path, *input, out);
         } else {
             out << "file: " << ShownInputName(path) << "\nsignature: " << Hex(SignatureBytes(*input)) << '\n';
         }
-        return messages.FileError(ShownInputName(path), NotAFontReason(path, input->Report));
+        return messages.FileError(ShownInputName(path), NotAFontReason(path, input->Report()));
     }
     if (options.Json) {
         WriteFontJson(path, *input, out);

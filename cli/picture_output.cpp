@@ -7,9 +7,9 @@
 
 #include "bmf/cli/batch.h"
 #include "bmf/cli/commands.h"
-#include "bmf/cli/png_bytes.h"
 #include "bmf/error_text.h"
 #include "bmf/file_name.h"
+#include "bmf/png_encoder.h"
 
 namespace bmf {
 namespace {
@@ -40,43 +40,39 @@ std::string PictureName(std::string_view font) {
 
 }  // namespace
 
-std::optional<TPictureTargets> PlanPictureTargets(const std::vector<std::string>& fonts, const std::string& output,
-                                                  std::string& problem) {
+TOutcome<TPictureTargets> PlanPictureTargets(const std::vector<std::string>& fonts, const std::string& output) {
+    using TPlan = TOutcome<TPictureTargets>;
     TPictureTargets targets;
     const bool toFolder = fonts.size() > 1 || (!output.empty() && output.back() == '/') ||
                           (output != kStandardStream && IsFolder(output));
     if (!toFolder) {
         if (output != kStandardStream && !EndsWithIgnoringCase(output, ".png")) {
-            problem = "-o " + PrintableFileName(output) +
-                      ": the only format written is PNG; give a name ending in .png, or - for standard output";
-            return std::nullopt;
+            return TPlan::Failed("-o " + PrintableFileName(output) +
+                                 ": the only format written is PNG; give a name ending in .png, or - for standard "
+                                 "output");
         }
         targets.Files.push_back(output);
-        return targets;
+        return {std::move(targets), {}};
     }
-    if (output == kStandardStream) {
-        problem = "-o - writes one picture; give a folder for several fonts";
-        return std::nullopt;
-    }
+    if (output == kStandardStream) return TPlan::Failed("-o - writes one picture; give a folder for several fonts");
     targets.Folder = output;
     std::string folder = output;
     if (folder.back() != '/') folder += '/';
     std::map<std::string, std::string> fontOf;  // target -> the font that writes it
     for (const std::string& font : fonts) {
         if (font == kStandardStream) {
-            problem = "standard input has no file name to name its picture after; give it alone with -o OUT.png";
-            return std::nullopt;
+            return TPlan::Failed(
+                "standard input has no file name to name its picture after; give it alone with -o OUT.png");
         }
         const std::string file = folder + PictureName(font);
         const auto [at, isNew] = fontOf.emplace(file, font);
         if (!isNew) {
-            problem = PrintableFileName(at->second) + " and " + PrintableFileName(font) + " would both be written to " +
-                      PrintableFileName(file);
-            return std::nullopt;
+            return TPlan::Failed(PrintableFileName(at->second) + " and " + PrintableFileName(font) +
+                                 " would both be written to " + PrintableFileName(file));
         }
         targets.Files.push_back(file);
     }
-    return targets;
+    return {std::move(targets), {}};
 }
 
 bool MakeTargetFolder(const std::string& folder, const TMessages& messages) {
@@ -110,17 +106,16 @@ int WriteTarget(const TOutputTarget& target, std::span<const std::uint8_t> bytes
 
 int WritePicture(const TOutputTarget& target, const TIndexedPicture& picture, std::ostream& out,
                  const TMessages& messages) {
-    std::string error;
-    const auto png = EncodePng(picture, error);
-    if (!png) return messages.FileError(ShownOutputName(target.Path), error);
-    return WriteTarget(target, *png, out, messages);
+    const TPngEncode png = EncodePng(picture);
+    if (!png.Ok()) return messages.FileError(ShownOutputName(target.Path), png.Problem);
+    return WriteTarget(target, png.Bytes, out, messages);
 }
 
 int RunPictureBatch(const std::vector<std::string>& fonts, const std::string& output, unsigned jobs,
                     const TPictureTask& task, std::ostream& out, const TMessages& messages) {
-    std::string problem;
-    const auto targets = PlanPictureTargets(fonts, output, problem);
-    if (!targets) return messages.UsageError(problem);
+    const TOutcome<TPictureTargets> plan = PlanPictureTargets(fonts, output);
+    if (!plan.Ok()) return messages.UsageError(plan.Problem);
+    const TPictureTargets* targets = &*plan.Value;
     if (!targets->Folder.empty() && !MakeTargetFolder(targets->Folder, messages)) return kExitFailure;
     // Into a folder, the new pictures reach the disk together at the end: one flush for the
     // whole batch instead of two a file. A picture that replaces a file is flushed before

@@ -55,33 +55,32 @@ int RenderOne(const TRenderOptions& options, const std::optional<std::string>& g
               const TOutputTarget& target, std::ostream& out, const TMessages& messages) {
     const auto input = ReadFontOrReport(path, messages);
     if (!input) return kExitFailure;
-    std::string problem;
-    const auto canvas =
-        DrawPreview(options, input->Font, givenText ? *givenText : DefaultText(input->Font), problem);
-    if (!canvas) return messages.FileError(ShownInputName(path), problem);
-    return WritePicture(target, canvas->Picture(), out, messages);
+    const TOutcome<TIndexedCanvas> canvas =
+        DrawPreview(options, input->Font, givenText ? *givenText : DefaultText(input->Font));
+    if (!canvas.Ok()) return messages.FileError(ShownInputName(path), canvas.Problem);
+    return WritePicture(target, canvas.Value->Picture(), out, messages);
 }
 
 }  // namespace
 
-std::optional<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text,
-                                          std::string& problem) {
+TOutcome<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text) {
     const TPlacement placement = Place(options, font, text);
     if (!SizeWithinLimits(placement.Width, placement.Height)) {
-        problem = "the drawing needs " + SizeText(placement.Width, placement.Height) +
-                  " pixels, more than a picture may have (" + SizeText(kMaxImageSide, kMaxImageSide) + ", " +
-                  std::to_string(kMaxImagePixels) + " pixels); give a smaller --scale or a --size";
-        return std::nullopt;
+        return TOutcome<TIndexedCanvas>::Failed(
+            "the drawing needs " + SizeText(placement.Width, placement.Height) +
+            " pixels, more than a picture may have (" + SizeText(kMaxImageSide, kMaxImageSide) + ", " +
+            std::to_string(kMaxImagePixels) + " pixels); give a smaller --scale or a --size");
     }
     const int width = static_cast<int>(placement.Width);
     const int height = static_cast<int>(placement.Height);
-    std::optional<TIndexedCanvas> canvas(std::in_place, width, height);
+    TOutcome<TIndexedCanvas> canvas;
+    canvas.Value.emplace(width, height);
     TPen pen;
     if (options.Window) {
-        RenderText(*canvas, width, height, font, text, options.Scale, pen);
+        RenderText(*canvas.Value, width, height, font, text, options.Scale, pen);
     } else {
         // The canvas starts black: the moved background fill covers nothing.
-        TMovedCanvas moved(*canvas, placement.Dx, placement.Dy);
+        TMovedCanvas moved(*canvas.Value, placement.Dx, placement.Dy);
         RenderText(moved, 0, 0, font, text, options.Scale, pen);
     }
     return canvas;
@@ -91,9 +90,9 @@ int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& er
     const TMessages messages(err, "render");
     std::optional<std::string> text;
     if (options.TextUtf8) {
-        std::string error;
-        text = EncodeTextArgument(*options.TextUtf8, error);
-        if (!text) return messages.UsageError(error);
+        TOutcome<std::string> encoded = EncodeTextArgument(*options.TextUtf8);
+        if (!encoded.Ok()) return messages.UsageError(encoded.Problem);
+        text = std::move(encoded.Value);
     }
     return RunPictureBatch(
         options.FontPaths, options.OutputPath, options.Jobs,

@@ -10,9 +10,9 @@ namespace bmf {
 
 int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, "set-info");
-    std::string error;
-    std::optional<std::string> text = EncodeTextArgument(options.TextUtf8, error);
-    if (!text) return messages.UsageError(error);
+    TOutcome<std::string> encoded = EncodeTextArgument(options.TextUtf8);
+    if (!encoded.Ok()) return messages.UsageError(encoded.Problem);
+    std::string& text = *encoded.Value;
     const auto input = ReadFontOrReport(options.FontPath, messages);
     if (!input) return kExitFailure;
     const std::string shownFont = ShownInputName(options.FontPath);
@@ -22,23 +22,23 @@ int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& 
     // A damaged font is written as what could be read: cut items filled with zeros, trailing
     // bytes and all but the last record of a code dropped. That must not happen to the
     // only copy unasked.
-    const std::vector<std::string> problems = DescribeProblems(input->Report);
+    const std::vector<std::string> problems = DescribeProblems(input->Report());
     if (!problems.empty() && inPlace && !options.Force) {
         for (const std::string& problem : problems) messages.FileError(shownFont, problem);
         return messages.FileError(shownFont,
                                   "damaged font left as it is; --force rewrites it as read, -o OUT writes a copy");
     }
     for (const std::string& problem : problems) messages.Warning(shownFont, problem + " (written as read)");
-    if (text->size() > kMaxInfoLength) {
-        messages.Warning("the text is " + std::to_string(text->size()) + " bytes; only its first " +
+    if (text.size() > kMaxInfoLength) {
+        messages.Warning("the text is " + std::to_string(text.size()) + " bytes; only its first " +
                          std::to_string(kMaxInfoLength) + " are written");
-        text->resize(kMaxInfoLength);
+        text.resize(kMaxInfoLength);
     }
     const std::string target = options.OutputPath ? *options.OutputPath
                                : fromInput        ? std::string(kStandardStream)
                                                   : options.FontPath;
     // The same bytes as the window's save, through the same safe replace (or to standard output).
-    return WriteTarget(TOutputTarget{target}, EncodeFont(input->Font, *text), out, messages);
+    return WriteTarget(TOutputTarget{target}, EncodeFont(input->Font, text), out, messages);
 }
 
 void DeclareSetInfo(QCommandLineParser& parser) {

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const std::optional<int> threshold : {std::optional<int>{}, std::optional<int>{128}}) {
-        const bmf::TImportRead read = bmf::ReadAngelCode(text, pages, {threshold});
+        const bmf::TFontRead read = bmf::ReadAngelCode(text, pages, {threshold});
         if (!read.Ok()) {
             Check(!read.Message().empty());
             continue;

@@ -14,7 +14,7 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-void CheckFont(const bmf::TImportRead& read) {
+void CheckFont(const bmf::TFontRead& read) {
     if (!read.Ok()) {
         Check(!read.Message().empty());
         return;

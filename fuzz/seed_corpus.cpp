@@ -207,22 +207,21 @@ std::vector<TSeed> BdfSeeds() {
 std::vector<TSeed> SheetSeeds() {
     std::vector<TSeed> seeds;
     const auto add = [&](const std::string& name, const TImage& image) {
-        std::string error;
-        const std::optional<std::vector<std::uint8_t>> png = EncodePng(image, error);
-        if (!png) return;
-        seeds.push_back({name + ".png", *png});
-        for (const std::size_t length : {std::size_t{8}, std::size_t{40}, png->size() / 2, png->size() - 12}) {
-            if (length < png->size()) {
+        const TPngEncode encoded = EncodePng(image);
+        if (!encoded.Ok()) return;
+        const std::vector<std::uint8_t>& png = encoded.Bytes;
+        seeds.push_back({name + ".png", png});
+        for (const std::size_t length : {std::size_t{8}, std::size_t{40}, png.size() / 2, png.size() - 12}) {
+            if (length < png.size()) {
                 seeds.push_back({name + "-cut-" + std::to_string(length) + ".png",
-                                 {png->begin(), png->begin() + static_cast<std::ptrdiff_t>(length)}});
+                                 {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(length)}});
             }
         }
     };
     for (const TFixture& fixture : Fixtures()) {
         TBmfFont font;
         if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
-        std::string error;
-        if (const std::optional<TSheetExport> sheet = ExportSheet(font, error)) add(fixture.Name, sheet->Image);
+        if (const TOutcome<TSheetExport> sheet = ExportSheet(font); sheet.Ok()) add(fixture.Name, sheet.Value->Image);
     }
     // 16x8: two 8x8 cells with a transparent background, one half-transparent pixel.
     TImage rgba;

@@ -153,41 +153,31 @@ bool Coverage(FT_Library library, const FT_Bitmap& source, std::vector<std::uint
 
 }  // namespace
 
-TOutlineFace RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOutlineOptions& options,
-                                  std::string& error) {
+TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOutlineOptions& options) {
+    using TFaceOutcome = TOutcome<TOutlineFace>;
     TOutlineFace result;
     FT_Library rawLibrary = nullptr;
-    if (FT_Init_FreeType(&rawLibrary) != 0) {
-        error = "FreeType cannot start";
-        return result;
-    }
+    if (FT_Init_FreeType(&rawLibrary) != 0) return TFaceOutcome::Failed("FreeType cannot start");
     const TLibrary library(rawLibrary);
     FT_Face rawFace = nullptr;
     const auto size = static_cast<FT_Long>(bytes.size());
     // Index -1 opens nothing but says how many faces the file has.
     FT_Error problem = FT_New_Memory_Face(library.get(), bytes.data(), size, -1, &rawFace);
-    if (problem) {
-        error = FontProblem(problem);
-        return result;
-    }
+    if (problem) return TFaceOutcome::Failed(FontProblem(problem));
     const FT_Long faces = rawFace->num_faces;
     FT_Done_Face(rawFace);
     if (options.Face < 0 || options.Face >= faces) {
-        error = "the file has " + std::to_string(faces) + (faces == 1 ? " face" : " faces") + ", numbered from 0 (see --face)";
-        return result;
+        return TFaceOutcome::Failed("the file has " + std::to_string(faces) + (faces == 1 ? " face" : " faces") +
+                                    ", numbered from 0 (see --face)");
     }
     problem = FT_New_Memory_Face(library.get(), bytes.data(), size, options.Face, &rawFace);
-    if (problem) {
-        error = FontProblem(problem);
-        return result;
-    }
+    if (problem) return TFaceOutcome::Failed(FontProblem(problem));
     const TFace face(rawFace);
     if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0) {
         FT_Set_Charmap(face.get(), face->charmaps[0]);
     }
     if (auto sizeProblem = SetSize(face.get(), options.Size)) {
-        error = *sizeProblem;
-        return result;
+        return TFaceOutcome::Failed(*sizeProblem);
     }
     result.Family = face->family_name ? face->family_name : "";
     result.Style = face->style_name ? face->style_name : "";
@@ -202,8 +192,8 @@ TOutlineFace RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOu
             continue;
         }
         if ((problem = FT_Load_Glyph(face.get(), index, flags)) != 0) {
-            error = "the glyph of code " + std::to_string(code) + " (" + CodeName(ch) + "): " + FontProblem(problem);
-            return result;
+            return TFaceOutcome::Failed("the glyph of code " + std::to_string(code) + " (" + CodeName(ch) +
+                                        "): " + FontProblem(problem));
         }
         const FT_GlyphSlot slot = face->glyph;
         TOutlineGlyph glyph;
@@ -217,24 +207,22 @@ TOutlineFace RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOu
         if (glyph.Width > 255 || glyph.Height > 255) {
             glyph.Coverage.clear();  // BuildOutlineFont names it; its pixels are never kept
         } else if (!Coverage(library.get(), slot->bitmap, glyph.Coverage)) {
-            error = "the glyph of code " + std::to_string(code) + " (" + CodeName(ch) + ") has a bitmap of a kind "
-                    "that is not read";
-            return result;
+            return TFaceOutcome::Failed("the glyph of code " + std::to_string(code) + " (" + CodeName(ch) +
+                                        ") has a bitmap of a kind that is not read");
         }
         result.Glyphs.push_back(std::move(glyph));
     }
-    return result;
+    return {std::move(result), {}};
 }
 
-TImportRead ReadOutlineFont(std::span<const std::uint8_t> bytes, const TOutlineOptions& options) {
+TFontRead ReadOutlineFont(std::span<const std::uint8_t> bytes, const TOutlineOptions& options) {
     if (options.Size < 1 || options.Size > kMaxOutlineSize) {
-        return ImportFailure("the size must be 1..255 pixels");
+        return FailedRead("the size must be 1..255 pixels");
     }
-    if (options.Levels < 2 || options.Levels > kMaxOutlineLevels) return ImportFailure("the levels must be 2..16");
-    std::string error;
-    const TOutlineFace face = RasteriseOutlineFace(bytes, options, error);
-    if (!error.empty()) return ImportFailure(error);
-    return BuildOutlineFont(face, options);
+    if (options.Levels < 2 || options.Levels > kMaxOutlineLevels) return FailedRead("the levels must be 2..16");
+    const TOutcome<TOutlineFace> face = RasteriseOutlineFace(bytes, options);
+    if (!face.Ok()) return FailedRead(face.Problem);
+    return BuildOutlineFont(*face.Value, options);
 }
 
 }  // namespace bmf

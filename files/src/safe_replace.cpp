@@ -407,85 +407,127 @@ bool CopyAttributes(TFileOps& ops, const TTarget& target, int fd) {
 
 bool CannotMakeUnnamed(int reason) { return reason == EOPNOTSUPP || reason == EISDIR || reason == EINVAL; }
 
-// One attempt at the replace proper, with an unnamed or a named new file. `linkFailed` is
-// set when an unnamed file could not be given a name, which a named attempt may still do.
-TReplaceResult WriteAndReplace(TFileOps& ops, const TTarget& target, std::span<const std::uint8_t> bytes,
-                               TDurability durability, bool named, bool& linkFailed) {
-    const bool flush = target.Exists || durability == TDurability::Immediate;
-    // A new file gets what the umask allows, applied by the kernel as it is made; an
-    // existing file's mode is copied onto a file that starts private to us.
-    const unsigned createMode = target.Exists ? 0600 : 0666;
-    std::string temporary = kTemporaryPrefix;
-    std::optional<TPendingTemporary> pending;
-    if (named) pending.emplace();
-    const int fd = named ? pending->Name(target.DirFd, temporary,
-                                         [&] { return ops.CreateNamed(target.DirFd, createMode, temporary); })
-                         : ops.OpenUnnamed(target.DirFd, createMode);
-    if (fd < 0) return {TReplaceStep::CreateTemporary, errno};
-    bool hasName = named;
+// One attempt at the replace proper, with an unnamed or a named new file, in its steps.
+// From the temporary file's creation on, a failure removes it and leaves the target alone.
+class TReplaceAttempt {
+public:
+    TReplaceAttempt(TFileOps& ops, const TTarget& target, TDurability durability, bool named)
+        : Ops_(ops),
+          Target_(target),
+          Named_(named),
+          Flush_(target.Exists || durability == TDurability::Immediate),
+          HasName_(named) {}
+    TReplaceAttempt(const TReplaceAttempt&) = delete;
+    TReplaceAttempt& operator=(const TReplaceAttempt&) = delete;
 
-    // From here on a failure removes the temporary file and leaves the target alone.
-    bool open = true;
-    auto fail = [&](TReplaceStep step) {
+    TReplaceResult Run(std::span<const std::uint8_t> bytes) {
+        if (!Create()) return {TReplaceStep::CreateTemporary, errno};
+        if (!WriteAll(Ops_, Fd_, bytes)) return Fail(TReplaceStep::Write);
+        if (const std::optional<TReplaceStep> failed = CopyOwnerAndMode()) return Fail(*failed);
+        if (Flush_ && Ops_.Flush(Fd_) != 0) return Fail(TReplaceStep::Flush);
+        if (!HasName_ && !Target_.Exists) {
+            if (std::optional<TReplaceResult> done = TakeTheNameAtOnce()) return *done;
+        }
+        if (!HasName_ && !NameTheTemporary()) return Fail(TReplaceStep::CreateTemporary);
+        return RenameOverTheTarget();
+    }
+
+    // Set when an unnamed file could not be given a name, which a named attempt may still do.
+    bool LinkFailed() const { return LinkFailed_; }
+
+private:
+    bool Create() {
+        // A new file gets what the umask allows, applied by the kernel as it is made; an
+        // existing file's mode is copied onto a file that starts private to us.
+        const unsigned createMode = Target_.Exists ? 0600 : 0666;
+        if (Named_) Pending_.emplace();
+        Fd_ = Named_ ? Pending_->Name(Target_.DirFd, Temporary_,
+                                      [&] { return Ops_.CreateNamed(Target_.DirFd, createMode, Temporary_); })
+                     : Ops_.OpenUnnamed(Target_.DirFd, createMode);
+        Open_ = Fd_ >= 0;
+        return Open_;
+    }
+
+    TReplaceResult Fail(TReplaceStep step) {
         const int reason = errno;
-        if (open) ops.Close(fd);
-        if (hasName) ops.Remove(target.DirFd, temporary);
-        return TReplaceResult{step, reason};
-    };
-    if (!WriteAll(ops, fd, bytes)) return fail(TReplaceStep::Write);
-    if (target.Exists) {
+        if (Open_) Ops_.Close(Fd_);
+        if (HasName_) Ops_.Remove(Target_.DirFd, Temporary_);
+        return {step, reason};
+    }
+
+    // An existing target's owner, attributes and mode onto the new file; the step that
+    // failed, if one did.
+    std::optional<TReplaceStep> CopyOwnerAndMode() {
+        if (!Target_.Exists) return std::nullopt;
         // Owner and group where the process may set them: root keeps another user's file
         // theirs; others keep at least a group they belong to.
-        if (target.Info.st_uid != ::geteuid() || target.Info.st_gid != ::getegid()) {
-            if (ops.SetOwner(fd, target.Info.st_uid, target.Info.st_gid) != 0) {
-                ops.SetOwner(fd, static_cast<unsigned>(-1), target.Info.st_gid);
+        if (Target_.Info.st_uid != ::geteuid() || Target_.Info.st_gid != ::getegid()) {
+            if (Ops_.SetOwner(Fd_, Target_.Info.st_uid, Target_.Info.st_gid) != 0) {
+                Ops_.SetOwner(Fd_, static_cast<unsigned>(-1), Target_.Info.st_gid);
             }
         }
-        if (!CopyAttributes(ops, target, fd)) return fail(TReplaceStep::CopyAttributes);
+        if (!CopyAttributes(Ops_, Target_, Fd_)) return TReplaceStep::CopyAttributes;
         // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
-        if (ops.SetMode(fd, target.Info.st_mode & 07777) != 0) return fail(TReplaceStep::CopyPermissions);
+        if (Ops_.SetMode(Fd_, Target_.Info.st_mode & 07777) != 0) return TReplaceStep::CopyPermissions;
+        return std::nullopt;
     }
-    if (flush && ops.Flush(fd) != 0) return fail(TReplaceStep::Flush);
-    if (!hasName && !target.Exists) {
-        // A new file takes its own name at once. linkat never replaces: should a file have
-        // appeared under the name meanwhile, this fails and the rename below replaces it.
-        if (ops.Link(fd, target.DirFd, target.Name) == 0) {
-            open = false;
-            if (ops.Close(fd) != 0) {
-                const int reason = errno;
-                ops.Remove(target.DirFd, target.Name);
-                return {TReplaceStep::Write, reason};
-            }
-            if (flush) SyncFolder(target.DirFd);
-            return {};
+
+    // A new file takes its own name at once: the whole replace, done; nothing when the name
+    // was taken meanwhile. linkat never replaces: should a file have appeared under the name,
+    // this fails and the rename replaces it.
+    std::optional<TReplaceResult> TakeTheNameAtOnce() {
+        if (Ops_.Link(Fd_, Target_.DirFd, Target_.Name) != 0) return std::nullopt;
+        Open_ = false;
+        if (Ops_.Close(Fd_) != 0) {
+            const int reason = errno;
+            Ops_.Remove(Target_.DirFd, Target_.Name);
+            return TReplaceResult{TReplaceStep::Write, reason};
         }
+        if (Flush_) SyncFolder(Target_.DirFd);
+        return TReplaceResult{};
     }
-    if (!hasName) {
-        // The contents are complete and on disk: only now does the file get a name, for as
-        // long as the rename takes.
+
+    // The contents are complete and on disk: only now does the file get a name, for as
+    // long as the rename takes.
+    bool NameTheTemporary() {
         int linked = -1;
         for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
-            temporary = kTemporaryPrefix + RandomSuffix();
-            pending.emplace();
-            linked = pending->Name(target.DirFd, temporary, [&] { return ops.Link(fd, target.DirFd, temporary); });
-            if (linked != 0) pending.reset();
+            Temporary_ = kTemporaryPrefix + RandomSuffix();
+            Pending_.emplace();
+            linked = Pending_->Name(Target_.DirFd, Temporary_,
+                                    [&] { return Ops_.Link(Fd_, Target_.DirFd, Temporary_); });
+            if (linked != 0) Pending_.reset();
             if (linked != 0 && errno != EEXIST) break;
         }
-        if (linked != 0) {
-            linkFailed = true;
-            return fail(TReplaceStep::CreateTemporary);
-        }
-        hasName = true;
+        LinkFailed_ = linked != 0;
+        HasName_ = linked == 0;
+        return HasName_;
     }
-    open = false;
-    if (ops.Close(fd) != 0) return fail(TReplaceStep::Write);
-    if (ops.Rename(target.DirFd, temporary, target.Name) != 0) return fail(TReplaceStep::Rename);
-    pending.reset();
-    if (flush) SyncFolder(target.DirFd);
-    TReplaceResult result;
-    if (target.Exists && target.Info.st_nlink > 1) result.SeparatedLinks = static_cast<unsigned>(target.Info.st_nlink - 1);
-    return result;
-}
+
+    TReplaceResult RenameOverTheTarget() {
+        Open_ = false;
+        if (Ops_.Close(Fd_) != 0) return Fail(TReplaceStep::Write);
+        if (Ops_.Rename(Target_.DirFd, Temporary_, Target_.Name) != 0) return Fail(TReplaceStep::Rename);
+        Pending_.reset();
+        if (Flush_) SyncFolder(Target_.DirFd);
+        TReplaceResult result;
+        if (Target_.Exists && Target_.Info.st_nlink > 1) {
+            result.SeparatedLinks = static_cast<unsigned>(Target_.Info.st_nlink - 1);
+        }
+        return result;
+    }
+
+    TFileOps& Ops_;
+    const TTarget& Target_;
+    const bool Named_;
+    const bool Flush_;
+    bool HasName_;
+    bool Open_ = false;
+    bool LinkFailed_ = false;
+    int Fd_ = -1;
+    std::string Temporary_ = kTemporaryPrefix;
+    std::optional<TPendingTemporary> Pending_;
+};
 
 }  // namespace
 
@@ -514,13 +556,13 @@ TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uin
         return {TReplaceStep::TargetReadOnly, errno};
     }
 
-    bool linkFailed = false;
-    TReplaceResult result = WriteAndReplace(ops, target, bytes, durability, false, linkFailed);
+    TReplaceAttempt unnamed(ops, target, durability, false);
+    TReplaceResult result = unnamed.Run(bytes);
     // Where the file system cannot make unnamed files, or give one a name, a named
     // temporary file does the same job; RemovePendingTemporaries guards it.
     if (!result.Ok() && ((result.Step == TReplaceStep::CreateTemporary && CannotMakeUnnamed(result.Errno)) ||
-                         linkFailed)) {
-        result = WriteAndReplace(ops, target, bytes, durability, true, linkFailed);
+                         unnamed.LinkFailed())) {
+        result = TReplaceAttempt(ops, target, durability, true).Run(bytes);
     }
     return result;
 }

@@ -47,14 +47,14 @@ public:
     TAngelCodeReader(std::string_view text, const TPageSource& pages, const TAngelCodeOptions& options)
         : Text_(text), Pages_(pages), Options_(options), Used_(kPaletteSize, false) {}
 
-    TImportRead Run() {
+    TFontRead Run() {
         if (Parse() && LoadPages()) Build();
         return std::move(Result_);
     }
 
 private:
     bool Fail(std::string reason, std::size_t line = 0) {
-        Result_ = ImportFailure(std::move(reason), line);
+        Result_ = FailedRead(std::move(reason), {line, 0});
         return false;
     }
 
@@ -305,12 +305,12 @@ private:
     std::optional<TImage> IndexedPage_;  // the colour table of the indexed pages, without pixels
     TColourTable Colours_;
     std::vector<bool> Used_;
-    TImportRead Result_;
+    TFontRead Result_;
 };
 
 }  // namespace
 
-TImportRead ReadAngelCode(std::string_view text, const TPageSource& pages, const TAngelCodeOptions& options) {
+TFontRead ReadAngelCode(std::string_view text, const TPageSource& pages, const TAngelCodeOptions& options) {
     return TAngelCodeReader(text, pages, options).Run();
 }
 

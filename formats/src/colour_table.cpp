@@ -18,7 +18,7 @@ std::uint8_t TColourTable::IndexOf(const TPaletteEntry& color) {
     return place->second;
 }
 
-void TColourTable::Fill(TImportRead& read) const {
+void TColourTable::Fill(TFontRead& read) const {
     for (std::size_t n = 0; n < Colors_.size(); ++n) read.Font.Palette[n + 1] = Colors_[n];
     SetPaletteSize(read, static_cast<unsigned>(Colors_.size()));
 }
@@ -63,7 +63,7 @@ std::optional<std::string> SixBitWarning(const TBmfFont& font, const std::vector
     return "colours that become one in BMF's 6-bit palette are kept as separate indices: " + list;
 }
 
-void SetPaletteSize(TImportRead& read, unsigned highest) {
+void SetPaletteSize(TFontRead& read, unsigned highest) {
     read.Font.ColorCount = static_cast<std::uint8_t>(std::min(highest + 1, 255u));
     read.Font.PaletteCount = highest;
 }

@@ -27,7 +27,7 @@ public:
     const std::vector<TPaletteEntry>& Colors() const { return Colors_; }
 
     // The font's palette, ColorCount and the palette count a save keeps.
-    void Fill(TImportRead& read) const;
+    void Fill(TFontRead& read) const;
 
 private:
     static std::uint32_t Key(const TPaletteEntry& c) { return c.Red | (c.Green << 8) | (c.Blue << 16); }
@@ -46,6 +46,6 @@ std::string TooManyColoursReason(std::size_t count);
 std::optional<std::string> SixBitWarning(const TBmfFont& font, const std::vector<bool>& used);
 
 // Sets ColorCount and the palette count a save keeps for palette indices 1..highest.
-void SetPaletteSize(TImportRead& read, unsigned highest);
+void SetPaletteSize(TFontRead& read, unsigned highest);
 
 }  // namespace bmf

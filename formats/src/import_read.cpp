@@ -26,18 +26,8 @@ std::optional<unsigned> ParseCode(std::string_view text) {
 
 }  // namespace
 
-std::string TImportRead::Message() const {
-    if (!Error) return {};
-    return Error->Line > 0 ? std::to_string(Error->Line) + ": " + Error->Reason : Error->Reason;
-}
-
-TImportRead ImportFailure(std::string reason, std::size_t line) {
-    TImportRead read;
-    read.Error = TImportError{line, std::move(reason)};
-    return read;
-}
-
-std::optional<std::vector<std::uint8_t>> ParseCodeList(std::string_view text, std::string& error) {
+TOutcome<std::vector<std::uint8_t>> ParseCodeList(std::string_view text) {
+    using TCodes = TOutcome<std::vector<std::uint8_t>>;
     std::vector<std::uint8_t> codes;
     std::array<bool, kCodeCount> seen{};
     while (true) {
@@ -47,22 +37,16 @@ std::optional<std::vector<std::uint8_t>> ParseCodeList(std::string_view text, st
         const std::optional<unsigned> first = ParseCode(item.substr(0, dash));
         const std::optional<unsigned> last = dash == std::string_view::npos ? first : ParseCode(item.substr(dash + 1));
         if (!first || !last) {
-            error = "'" + std::string(item) + "' is not a code 0..255 or a range of them (32-126, 0xA0-0xFF)";
-            return std::nullopt;
+            return TCodes::Failed("'" + std::string(item) +
+                                  "' is not a code 0..255 or a range of them (32-126, 0xA0-0xFF)");
         }
-        if (*last < *first) {
-            error = "the range '" + std::string(item) + "' runs backwards";
-            return std::nullopt;
-        }
+        if (*last < *first) return TCodes::Failed("the range '" + std::string(item) + "' runs backwards");
         for (unsigned code = *first; code <= *last; ++code) {
-            if (seen[code]) {
-                error = "code " + std::to_string(code) + " is given twice";
-                return std::nullopt;
-            }
+            if (seen[code]) return TCodes::Failed("code " + std::to_string(code) + " is given twice");
             seen[code] = true;
             codes.push_back(static_cast<std::uint8_t>(code));
         }
-        if (comma == std::string_view::npos) return codes;
+        if (comma == std::string_view::npos) return {std::move(codes), {}};
         text.remove_prefix(comma + 1);
     }
 }

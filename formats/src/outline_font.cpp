@@ -32,14 +32,14 @@ std::vector<std::uint8_t> OutlineCodes(const TOutlineOptions& options) {
     return codes;
 }
 
-TImportRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& options) {
+TFontRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& options) {
     const int top = std::clamp(options.Levels, 2, kMaxOutlineLevels) - 1;
-    TImportRead read;
+    TFontRead read;
     for (const TOutlineGlyph& source : face.Glyphs) {
         const TGlyphGeometry geometry{source.Width, source.Height, source.Left, -source.Top,
                                       static_cast<int>((source.AdvanceX + 32) >> 6)};
         if (auto problem = GlyphFitProblem(geometry)) {
-            return ImportFailure("the glyph of code " + std::to_string(source.Code) + " (" + source.Name +
+            return FailedRead("the glyph of code " + std::to_string(source.Code) + " (" + source.Name +
                                  ") at " + std::to_string(face.Size) + "px: " + *problem);
         }
         TBmfGlyph& glyph = read.Font.Glyphs[source.Code];

@@ -88,7 +88,7 @@ std::uint8_t TSheetPixels::Index(std::uint32_t id, TColourTable& table) const {
                           static_cast<std::uint8_t>(id >> 16)});
 }
 
-void TSheetPixels::FillPalette(TImportRead& read) const {
+void TSheetPixels::FillPalette(TFontRead& read) const {
     const std::size_t size = Image_.Palette.size();
     for (std::size_t n = 1; n < size; ++n) {
         const std::size_t from = KeyId_ && n == *KeyId_ ? 0 : n;

@@ -37,7 +37,7 @@ public:
 
     bool KeepsIndices() const { return Indexed_; }
     // Indexed: the palette as a font keeps it, and its size.
-    void FillPalette(TImportRead& read) const;
+    void FillPalette(TFontRead& read) const;
 
 private:
     bool Fail(int x, int y, const std::string& reason);

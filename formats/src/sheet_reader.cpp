@@ -37,11 +37,11 @@ public:
         }
     }
 
-    TImportRead Run() {
-        if (Pixels_.Problem()) return ImportFailure(*Pixels_.Problem());
+    TFontRead Run() {
+        if (Pixels_.Problem()) return FailedRead(*Pixels_.Problem());
         const bool ok = Options_.Mode == TSheetMode::Grid ? ReadGrid() : ReadBoxes();
-        if (Pixels_.Problem()) return ImportFailure(*Pixels_.Problem());
-        if (Colours_.Overflowed()) return ImportFailure(TooManyColoursReason(Colours_.Count()));
+        if (Pixels_.Problem()) return FailedRead(*Pixels_.Problem());
+        if (Colours_.Overflowed()) return FailedRead(TooManyColoursReason(Colours_.Count()));
         if (!ok) return std::move(Result_);
         if (Pixels_.KeepsIndices()) {
             Pixels_.FillPalette(Result_);
@@ -54,7 +54,7 @@ public:
 
 private:
     bool Fail(std::string reason) {
-        Result_ = ImportFailure(std::move(reason));
+        Result_ = FailedRead(std::move(reason));
         return false;
     }
 
@@ -218,17 +218,17 @@ private:
     TColourTable Colours_;
     std::vector<bool> Used_;  // palette indices the glyphs draw with
     std::vector<std::uint8_t> Codes_;
-    TImportRead Result_;
+    TFontRead Result_;
 };
 
 }  // namespace
 
-TImportRead ReadSheet(const TImage& image, const TSheetOptions& options) {
+TFontRead ReadSheet(const TImage& image, const TSheetOptions& options) {
     if (options.Mode == TSheetMode::Grid && (options.CellWidth < 1 || options.CellHeight < 1)) {
-        return ImportFailure("the cell must be at least 1x1");
+        return FailedRead("the cell must be at least 1x1");
     }
     if (options.MarginX < 0 || options.MarginY < 0 || options.GutterX < 0 || options.GutterY < 0) {
-        return ImportFailure("margins and gutters cannot be negative");
+        return FailedRead("margins and gutters cannot be negative");
     }
     return TSheetReader(image, options).Run();
 }

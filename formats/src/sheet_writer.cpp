@@ -15,7 +15,7 @@ std::string TSheetExport::OptionsText() const {
     return text;
 }
 
-std::optional<TSheetExport> ExportSheet(const TBmfFont& font, std::string& error) {
+TOutcome<TSheetExport> ExportSheet(const TBmfFont& font) {
     int first = -1, last = -1;
     int left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
@@ -32,10 +32,7 @@ std::optional<TSheetExport> ExportSheet(const TBmfFont& font, std::string& error
         bottom = any ? std::max(bottom, y + glyph.Height) : y + glyph.Height;
         any = true;
     }
-    if (!any) {
-        error = "the font has no glyph with pixels, so a sheet would be empty";
-        return std::nullopt;
-    }
+    if (!any) return TOutcome<TSheetExport>::Failed("the font has no glyph with pixels, so a sheet would be empty");
     TSheetExport sheet;
     const int cellWidth = right - left;
     const int cellHeight = bottom - top;
@@ -74,7 +71,7 @@ std::optional<TSheetExport> ExportSheet(const TBmfFont& font, std::string& error
     back.Baseline = -top;
     back.First = first;
     if (image.Pixels[0] != 0) back.Key = kSheetKey;
-    return sheet;
+    return {std::move(sheet), {}};
 }
 
 }  // namespace bmf

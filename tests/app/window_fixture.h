@@ -23,6 +23,7 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "bmf_zarn.h"
+#include "support/rendered.h"
 #include "support/decoded_font.h"
 #include "support/file_bytes.h"
 #include "support/font_builder.h"
@@ -66,10 +67,7 @@ inline TBytes ReadFile(const QString& path) { return ReadFileBytes(FilePath(path
 // size, the pen from `start`.
 inline TRasterCanvas Expected(const TBmfFont& font, std::string_view text, std::uint8_t scale, int width = 302,
                               int height = 146, TPenStart start = {}) {
-    TRasterCanvas canvas(width, height);
-    TPen pen;
-    RenderText(canvas, width, height, font, text, scale, pen, start);
-    return canvas;
+    return test::RenderedCanvas(font, text, scale, width, height, {.Start = start});
 }
 
 // Empty when the canvases are equal, else where they first differ.

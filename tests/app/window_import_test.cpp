@@ -16,10 +16,12 @@
 #include <QUndoCommand>
 
 #include "bmf/angelcode_writer.h"
+#include "bmf/bdf_reader.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
 #include "bmf/bmf_writer.h"
 #include "bmf/png_codec.h"
+#include "bmf/sheet_reader.h"
 #include "glyph_table.h"
 #include "import_dialog.h"
 #include "support/glyph_art.h"
@@ -40,10 +42,7 @@ const TImage kSheet = RgbaArt({"........",
                                ".##..rr.",
                                "........"});
 
-TBytes Png(const TImage& image) {
-    std::string error;
-    return EncodePng(image, error).value();
-}
+TBytes Png(const TImage& image) { return EncodePng(image).Bytes; }
 
 TBytes Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -145,18 +144,18 @@ private slots:
                                      << QStringList{"--cell", "--margin", "--gutter", "--first", "--codes",
                                                     "--baseline", "--pen-x", "--fixed", "--key",
                                                     "--alpha-threshold"}
-                                     << "PNG sprite sheet";
+                                     << "PNG sheet";
         QTest::newRow("sheet, boxes") << "a.PNG" << true
                                       << QStringList{"--first", "--codes", "--baseline", "--key", "--alpha-threshold"}
-                                      << "PNG sprite sheet";
+                                      << "PNG sheet";
         for (const char* file : {"a.ttf", "a.otf", "a.ttc"}) {
             QTest::newRow(file) << file << false
                                 << QStringList{"--codes", "--size", "--levels", "--hinting", "--color", "--face"}
-                                << "outline font (TrueType, OpenType)";
+                                << "outline font";
         }
-        QTest::newRow(".fnt") << "a.fnt" << false << QStringList{"--alpha-threshold"} << "AngelCode BMFont text";
-        QTest::newRow(".bdf") << "a.bdf" << false << QStringList{"--color", "--force"} << "BDF font";
-        QTest::newRow(".txt") << "a.txt" << false << QStringList{} << "text form of a BMF font";
+        QTest::newRow(".fnt") << "a.fnt" << false << QStringList{"--alpha-threshold"} << "AngelCode BMFont";
+        QTest::newRow(".bdf") << "a.bdf" << false << QStringList{"--color", "--force"} << "BDF";
+        QTest::newRow(".txt") << "a.txt" << false << QStringList{} << "text form";
         QTest::newRow("no extension") << "a" << false << QStringList{} << "";
     }
 
@@ -488,16 +487,21 @@ private slots:
                                 << "folder.png: cannot read: is a directory";
         QTest::newRow("FIFO, never waited on") << Dir_.filePath(QStringLiteral("pipe.fnt"))
                                                << "pipe.fnt: not a regular file (a FIFO)";
+        const TBmfFont hello = Decoded(Hello_);
+        QTest::newRow("FIFO page, never waited on")
+            << WriteFile(Dir_, QStringLiteral("piped.fnt"),
+                         Bytes(ExportAngelCode(hello, hello.InfoText, "page.png", false).Fnt))
+            << "";
         QTest::newRow("binary .fnt") << WriteFile(Dir_, QStringLiteral("game.fnt"), {'B', 'M', 'F', 3, 1, 0})
                                      << "";
         QTest::newRow("text form") << WriteFile(Dir_, QStringLiteral("font.txt"), Bytes("bmf-text 1\nglyph x\n"))
                                    << "";
         QTest::newRow("BMF font") << Dir_.filePath(QStringLiteral("hello.bmf")) << "hello.bmf: a BMF font is opened (Open\u2026, Ctrl+O), not imported";
         QTest::newRow("unknown") << WriteFile(Dir_, QStringLiteral("notes.doc"), {'x'})
-                                 << "notes.doc: cannot tell the format from the extension; the import reads .png, "
-                                    ".ttf, .otf, .ttc, .fnt, .bdf and .txt";
-        QTest::newRow("no file") << "" << "Choose a file: a .png sprite sheet, a .ttf, .otf or .ttc outline font, "
-                                          "or a .fnt, .bdf or .txt font.";
+                                 << "notes.doc: cannot tell the format from the extension; the import reads .txt, "
+                                    ".bdf, .fnt, .png, .ttf, .otf and .ttc";
+        QTest::newRow("no file") << "" << "Choose a file: .txt (the text form), .bdf, .fnt (AngelCode text), .png (a "
+                                          "sprite sheet) or .ttf/.otf/.ttc (an outline font).";
     }
 
     // The dialog says why and keeps Import disabled; pressed anyway, it does nothing: no
@@ -507,6 +511,7 @@ private slots:
         QFETCH(QString, status);
         QDir(Dir_.path()).mkdir(QStringLiteral("folder.png"));
         ::mkfifo(FilePath(Dir_.filePath(QStringLiteral("pipe.fnt"))).c_str(), 0600);
+        ::mkfifo(FilePath(Dir_.filePath(QStringLiteral("page.png"))).c_str(), 0600);
         auto form = StartWindow(HelloPath_);
         QVERIFY(form);
         TDialogRecorder dialogs;
@@ -521,7 +526,7 @@ private slots:
             return true;
         });
         if (status.isEmpty()) {  // the reader's own words, after the place
-            QVERIFY2(shown.startsWith(QFileInfo(file).fileName() + (file.endsWith(".txt") ? ":2: " : ": ")),
+            QVERIFY2(shown.startsWith(QFileInfo(file).fileName() + (file.endsWith(".txt") ? ":2:7: " : ": ")),
                      qPrintable(shown));
         } else {
             QCOMPARE(shown, status);

@@ -101,10 +101,7 @@ TEST(ConvertImport, OptionsThatDoNotApplyAreIgnoredWithAWarning) {
     EXPECT_EQ(run.Err, "bmf-tool: convert: warning: --cell, --size, --color do not apply to this input; ignored\n");
 }
 
-std::vector<std::uint8_t> Png(const TImage& image) {
-    std::string error;
-    return EncodePng(image, error).value();
-}
+std::vector<std::uint8_t> Png(const TImage& image) { return EncodePng(image).Bytes; }
 
 struct TFailedImport {
     const char* Name;

@@ -12,6 +12,7 @@
 #include "bmf/text_renderer.h"
 #include "support/decoded_font.h"
 #include "support/picture_search.h"
+#include "support/rendered.h"
 
 namespace bmf::test {
 
@@ -41,10 +42,7 @@ inline TPicture FromCanvas(const TRasterCanvas& canvas) {
 
 // The window's drawing of the text on a width x height canvas, the pen at (32, 32).
 inline TPicture WindowPicture(const TBmfFont& font, std::string_view text, std::uint8_t scale, int width, int height) {
-    TRasterCanvas canvas(width, height);
-    TPen pen;
-    RenderText(canvas, width, height, font, text, scale, pen);
-    return FromCanvas(canvas);
+    return FromCanvas(RenderedCanvas(font, text, scale, width, height));
 }
 
 // One glyph's box as RenderText draws it at the scale: the glyph rendered alone with its

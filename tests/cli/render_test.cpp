@@ -211,9 +211,9 @@ TEST_P(PreviewSkipping, DrawsWhatDrawingEveryGlyphDraws) {
     options.Size = c.Size;
     options.Window = c.Window;
     const TBmfFont font = SkipFont();
-    std::string problem;
-    const std::optional<TIndexedCanvas> preview = DrawPreview(options, font, c.Text, problem);
-    ASSERT_TRUE(preview) << problem;
+    const TOutcome<TIndexedCanvas> drawn = DrawPreview(options, font, c.Text);
+    ASSERT_TRUE(drawn.Ok()) << drawn.Problem;
+    const std::optional<TIndexedCanvas>& preview = drawn.Value;
     const TIndexedPicture expected = EveryGlyphPreview(options, font, c.Text);
     EXPECT_EQ(preview->Picture().Palette, expected.Palette);
     EXPECT_TRUE(preview->Picture().Pixels == expected.Pixels);

@@ -59,7 +59,7 @@ TEST(OutlineImport, GlyphsAreFreeTypesBitmaps) {
             options.Levels = levels;
             options.Codes = std::vector<std::uint8_t>{};
             for (int code = 32; code < 256; ++code) options.Codes->push_back(static_cast<std::uint8_t>(code));
-            const TImportRead read = ReadOutlineFont(bytes, options);
+            const TFontRead read = ReadOutlineFont(bytes, options);
             ASSERT_TRUE(read.Ok()) << read.Message();
             FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
             for (int code = 32; code < 256; ++code) {
@@ -91,7 +91,7 @@ TEST(OutlineImport, LevelsColoursAndInfoText) {
     options.Levels = 4;
     options.Color = {255, 128, 1};
     options.Codes = std::vector<std::uint8_t>{1, 2, 'A'};
-    const TImportRead read = ReadOutlineFont(OutlineFontBytes(), options);
+    const TFontRead read = ReadOutlineFont(OutlineFontBytes(), options);
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{85, 43, 0}));
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{170, 85, 1}));
@@ -112,7 +112,7 @@ TEST(OutlineImport, HintingModesDiffer) {
         options.Levels = 16;
         options.Hinting = hinting;
         options.Codes = std::vector<std::uint8_t>{'g'};
-        const TImportRead read = ReadOutlineFont(OutlineFontBytes(), options);
+        const TFontRead read = ReadOutlineFont(OutlineFontBytes(), options);
         ASSERT_TRUE(read.Ok()) << read.Message();
         pixels.emplace_back(read.Font.Glyphs['g'].Pixels.begin(), read.Font.Glyphs['g'].Pixels.end());
     }
@@ -128,7 +128,7 @@ TEST(OutlineImport, BitmapStrikesAtTheirSizesOnly) {
     TOutlineOptions options;
     options.Size = 7;
     options.Codes = std::vector<std::uint8_t>{'A'};
-    TImportRead read = ReadOutlineFont(bytes, options);
+    TFontRead read = ReadOutlineFont(bytes, options);
     ASSERT_TRUE(read.Ok()) << read.Message();
     const TBmfGlyph& glyph = read.Font.Glyphs['A'];
     EXPECT_EQ(glyph.Width, 4);
@@ -164,7 +164,7 @@ TEST(OutlineImport, RefusesWhatItCannotRender) {
         options.Size = c.Size;
         options.Face = c.Face;
         options.Codes = std::vector<std::uint8_t>{'M'};
-        const TImportRead read = ReadOutlineFont(c.Bytes, options);
+        const TFontRead read = ReadOutlineFont(c.Bytes, options);
         ASSERT_FALSE(read.Ok()) << c.Name;
         EXPECT_EQ(read.Message().substr(0, c.Message.size()), c.Message) << c.Name << ": " << read.Message();
     }

@@ -9,6 +9,7 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "edit_check.h"
+#include "support/rendered.h"
 #include "support/case_name.h"
 
 namespace bmf {
@@ -107,9 +108,7 @@ const TPaletteCase kPalette[] = {
 std::vector<std::uint32_t> Drawing(const TBmfFont& font) {
     std::string text;
     for (int code = 1; code < kCodeCount; ++code) text += static_cast<char>(code);
-    TRasterCanvas canvas(2400, 80);
-    TPen pen;
-    RenderText(canvas, canvas.Width(), canvas.Height(), font, text, 1, pen);
+    const TRasterCanvas canvas = test::RenderedCanvas(font, text, 1, 2400, 80);
     return {canvas.Pixels(), canvas.Pixels() + std::size_t{2400} * 80};
 }
 

@@ -28,7 +28,7 @@ const std::string kHead = "info face=\"Pix\u00e9l\" size=8\ncommon lineHeight=8 
                           "page id=0 file=\"p.png\"\nchars count=2\n";
 
 TEST(AngelCodeRead, CharLinesBecomeGlyphs) {
-    const TImportRead read = ReadAngelCode(kHead +
+    const TFontRead read = ReadAngelCode(kHead +
                                                "char id=65 x=1 y=0 width=2 height=3 xoffset=-1 yoffset=4 "
                                                "xadvance=3 page=0 chnl=15\r\n"
                                                "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=2\n"
@@ -53,7 +53,7 @@ TEST(AngelCodeRead, CharLinesBecomeGlyphs) {
 }
 
 TEST(AngelCodeRead, IdsWithoutACodeAreCountedInOneWarning) {
-    const TImportRead read = ReadAngelCode(kHead + "char id=20013 xadvance=1\nchar id=66 xadvance=1\n"
+    const TFontRead read = ReadAngelCode(kHead + "char id=20013 xadvance=1\nchar id=66 xadvance=1\n"
                                                    "char id=66 xadvance=2\nchar id=-1 xadvance=1\n",
                                            Pages({}));
     ASSERT_TRUE(read.Ok()) << read.Message();
@@ -64,7 +64,7 @@ TEST(AngelCodeRead, IdsWithoutACodeAreCountedInOneWarning) {
 
 // An indexed page keeps its indices, its transparent entry (2) swapped with 0.
 TEST(AngelCodeRead, IndexedPageKeepsItsIndices) {
-    const TImportRead read =
+    const TFontRead read =
         ReadAngelCode(kHead + "char id=65 x=0 y=0 width=4 height=1 xadvance=4\n",
                       Pages({{"p.png", IndexedArt({"0123"}, {{9, 9, 9}, {255, 0, 0}, {0, 0, 0, 0}, {0, 0, 255}})}}));
     ASSERT_TRUE(read.Ok()) << read.Message();
@@ -93,7 +93,7 @@ TEST(AngelCodeRead, TheExportReadsBack) {
     page.Width = exported.PageWidth;
     page.Height = exported.PageHeight;
     page.Pixels = exported.PageRgba;
-    const TImportRead read = ReadAngelCode(exported.Fnt, Pages({{"t_0.png", page}}));
+    const TFontRead read = ReadAngelCode(exported.Fnt, Pages({{"t_0.png", page}}));
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_TRUE(read.Warnings.empty());
     EXPECT_EQ(read.Font.InfoText, "Tiny");
@@ -155,7 +155,7 @@ const TFntErrorCase kFntErrorCases[] = {
 class AngelCodeReadError : public testing::TestWithParam<TFntErrorCase> {};
 
 TEST_P(AngelCodeReadError, SaysWhereAndWhy) {
-    const TImportRead read = ReadAngelCode(GetParam().Text, Pages({{"p.png", RgbaArt({"#ht#", "....", "...."})}}));
+    const TFontRead read = ReadAngelCode(GetParam().Text, Pages({{"p.png", RgbaArt({"#ht#", "....", "...."})}}));
     ASSERT_FALSE(read.Ok());
     EXPECT_EQ(read.Message(), GetParam().Message);
 }
@@ -163,7 +163,7 @@ TEST_P(AngelCodeReadError, SaysWhereAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Fnt, AngelCodeReadError, testing::ValuesIn(kFntErrorCases), TCaseName());
 
 TEST(AngelCodeRead, AlphaThresholdDecides) {
-    const TImportRead read = ReadAngelCode(kHead + "char id=65 x=0 y=0 width=3 height=1\n",
+    const TFontRead read = ReadAngelCode(kHead + "char id=65 x=0 y=0 width=3 height=1\n",
                                            Pages({{"p.png", RgbaArt({"#ht#"})}}), {200});
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Glyphs['A'].Pixels, (std::vector<std::uint8_t>{1, 0, 0}));

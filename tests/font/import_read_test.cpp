@@ -29,14 +29,13 @@ const TCodeListCase kCodeListCases[] = {
 class CodeList : public testing::TestWithParam<TCodeListCase> {};
 
 TEST_P(CodeList, ParsesOrSaysWhy) {
-    std::string error;
-    const auto codes = ParseCodeList(GetParam().Text, error);
+    const TOutcome<std::vector<std::uint8_t>> codes = ParseCodeList(GetParam().Text);
     if (GetParam().Codes.empty()) {
-        EXPECT_FALSE(codes);
-        EXPECT_EQ(error, GetParam().Error);
+        EXPECT_FALSE(codes.Ok());
+        EXPECT_EQ(codes.Problem, GetParam().Error);
     } else {
-        ASSERT_TRUE(codes) << error;
-        EXPECT_EQ(*codes, GetParam().Codes);
+        ASSERT_TRUE(codes.Ok()) << codes.Problem;
+        EXPECT_EQ(*codes.Value, GetParam().Codes);
     }
 }
 

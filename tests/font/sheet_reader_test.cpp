@@ -151,7 +151,7 @@ class SheetRead : public testing::TestWithParam<TSheetCase> {};
 
 TEST_P(SheetRead, GivesTheGlyphs) {
     const TSheetCase& row = GetParam();
-    const TImportRead read = ReadSheet(row.Sheet, row.Options);
+    const TFontRead read = ReadSheet(row.Sheet, row.Options);
     ASSERT_TRUE(read.Ok()) << read.Message();
     std::vector<bool> expected(kCodeCount, false);
     for (const TExpectedGlyph& want : row.Glyphs) {
@@ -176,7 +176,7 @@ TEST_P(SheetRead, GivesTheGlyphs) {
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetRead, testing::ValuesIn(kSheetCases), TCaseName());
 
 TEST(SheetRead, RgbColoursBecomeThePaletteInOrder) {
-    const TImportRead read = ReadSheet(RgbaArt({"..g.rr", "..r.#."}), Grid(3, 2));
+    const TFontRead read = ReadSheet(RgbaArt({"..g.rr", "..r.#."}), Grid(3, 2));
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{0, 255, 0}));
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{255, 0, 0}));
@@ -187,7 +187,7 @@ TEST(SheetRead, RgbColoursBecomeThePaletteInOrder) {
 }
 
 TEST(SheetRead, IndexedColourTableBecomesThePaletteWithTheKeySwapped) {
-    const TImportRead read =
+    const TFontRead read =
         ReadSheet(IndexedArt({"2013"}, {{255, 255, 255}, {255, 0, 0}, {0, 0, 0}, {0, 0, 255}}), Grid(4, 1));
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Palette[1], (TPaletteEntry{255, 0, 0}));
@@ -197,7 +197,7 @@ TEST(SheetRead, IndexedColourTableBecomesThePaletteWithTheKeySwapped) {
 }
 
 TEST(SheetRead, ColoursThatBecomeOneIn6BitsStayApartWithAWarning) {
-    const TImportRead read = ReadSheet(RgbaArt({".12"}, {{'.', {0, 0, 0, 255}}, {'1', {16, 32, 48, 255}},
+    const TFontRead read = ReadSheet(RgbaArt({".12"}, {{'.', {0, 0, 0, 255}}, {'1', {16, 32, 48, 255}},
                                                         {'2', {17, 33, 49, 255}}}),
                                        Grid(3, 1));
     ASSERT_TRUE(read.Ok()) << read.Message();
@@ -270,7 +270,7 @@ const TSheetErrorCase kSheetErrorCases[] = {
 class SheetReadError : public testing::TestWithParam<TSheetErrorCase> {};
 
 TEST_P(SheetReadError, SaysWhy) {
-    const TImportRead read = ReadSheet(GetParam().Sheet, GetParam().Options);
+    const TFontRead read = ReadSheet(GetParam().Sheet, GetParam().Options);
     ASSERT_FALSE(read.Ok());
     EXPECT_EQ(read.Message(), GetParam().Message);
 }
@@ -313,15 +313,15 @@ TEST(SheetExport, ReadsBackWithItsOptions) {
                                       .Glyph('q', -2, -5, 2, {"..", ".1", ".."})
                                       .Glyph(0xC9, 0, -6, 2, {"1", "1"})
                                       .Bytes());
-    std::string error;
-    const std::optional<TSheetExport> sheet = ExportSheet(font, error);
-    ASSERT_TRUE(sheet) << error;
+    const TOutcome<TSheetExport> exported = ExportSheet(font);
+    ASSERT_TRUE(exported.Ok()) << exported.Problem;
+    const TSheetExport* sheet = &*exported.Value;
     EXPECT_EQ(sheet->Image.Palette[0], (TRgba{255, 0, 255, 255}));
     EXPECT_EQ(sheet->Image.Width, 16 * 5);                      // OffsetX -2 .. 3
     EXPECT_EQ(sheet->Image.Height, ((0xC9 - ' ') / 16 + 1) * 8);  // OffsetY -6 .. 2
     EXPECT_EQ(sheet->OptionsText(), "--cell 5x8 --pen-x 2 --baseline 6 --first 32");
 
-    const TImportRead read = ReadSheet(sheet->Image, sheet->ReadBack);
+    const TFontRead read = ReadSheet(sheet->Image, sheet->ReadBack);
     ASSERT_TRUE(read.Ok()) << read.Message();
     for (int code = 0; code < kCodeCount; ++code) {
         const TTrimmed want = Trim(font.Glyphs[code]);
@@ -341,19 +341,19 @@ TEST(SheetExport, ReadsBackWithItsOptions) {
 // name the key.
 TEST(SheetExport, NamesTheKeyWhenTheTopLeftPixelIsInk) {
     const TBmfFont font = Decoded(FontBuilder().ColorCount(2).Color(63, 63, 63).Glyph('A', 0, -2, 2, {"1.", ".1"}).Bytes());
-    std::string error;
-    const std::optional<TSheetExport> sheet = ExportSheet(font, error);
-    ASSERT_TRUE(sheet) << error;
+    const TOutcome<TSheetExport> exported = ExportSheet(font);
+    ASSERT_TRUE(exported.Ok()) << exported.Problem;
+    const TSheetExport* sheet = &*exported.Value;
     EXPECT_EQ(sheet->OptionsText(), "--cell 2x2 --pen-x 0 --baseline 2 --first 65 --key FF00FF");
-    const TImportRead read = ReadSheet(sheet->Image, sheet->ReadBack);
+    const TFontRead read = ReadSheet(sheet->Image, sheet->ReadBack);
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Glyphs['A'].Pixels, font.Glyphs['A'].Pixels);
 }
 
 TEST(SheetExport, RefusesAFontWithoutPixels) {
-    std::string error;
-    EXPECT_FALSE(ExportSheet(Decoded(FontBuilder().Glyph(' ', 0, 0, 3, {}).Bytes()), error));
-    EXPECT_EQ(error, "the font has no glyph with pixels, so a sheet would be empty");
+    const TOutcome<TSheetExport> sheet = ExportSheet(Decoded(FontBuilder().Glyph(' ', 0, 0, 3, {}).Bytes()));
+    EXPECT_FALSE(sheet.Ok());
+    EXPECT_EQ(sheet.Problem, "the font has no glyph with pixels, so a sheet would be empty");
 }
 
 }  // namespace

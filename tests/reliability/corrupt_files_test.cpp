@@ -16,6 +16,7 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "support/file_bytes.h"
+#include "support/rendered.h"
 
 namespace bmf {
 namespace {
@@ -72,9 +73,8 @@ TEST_P(CorruptFile, LoadsDrawsAndSavesCleanly) {
 
     for (std::uint8_t scale : {std::uint8_t{1}, std::uint8_t{32}}) {
         for (const std::string& text : {font.InfoText, EveryCode()}) {
-            TRasterCanvas canvas(64, 48);
             TPen pen;
-            RenderText(canvas, 64, 48, font, text, scale, pen);
+            test::RenderedCanvas(font, text, scale, 64, 48, {.Pen = &pen});
             EXPECT_EQ(pen.PenY, kPenStart);
         }
     }

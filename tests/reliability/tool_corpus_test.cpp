@@ -5,12 +5,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bmf/cli/commands.h"
-#include "bmf/cli/convert_command.h"
+#include "bmf/cli/tool_output.h"
 #include "seed_corpus.h"
 #include "support/temp_dir.h"
 
@@ -101,14 +102,27 @@ TEST_F(ToolCorpus, RenderAtScales1And32AndAsTheWindow) {
     });
 }
 
+// Every file's chart drawn in process as the command draws it. Encoding and writing the
+// picture depend on its size alone, not on the font, so they run for the largest chart
+// only: they cost most of the time and check nothing more on the others.
 TEST_F(ToolCorpus, ChartOfAllCodes) {
-    OnEveryFile([](const std::string& file, std::ostream& out, std::ostream& err) {
-        TChartOptions options;
-        options.FontPaths = {file};
-        options.OutputPath = Output("chart.png").string();
-        options.All = true;
-        return RunChart(options, out, err);
+    TChartOptions options;
+    options.All = true;
+    std::string largest;
+    std::size_t largestPixels = 0;
+    OnEveryFile([&](const std::string& file, std::ostream&, std::ostream& err) {
+        const std::optional<TIndexedCanvas> chart = ChartOfFile(options, file, TMessages(err, "chart"));
+        if (!chart) return kExitFailure;
+        const std::size_t pixels = chart->Picture().Pixels.size();
+        if (pixels > largestPixels) std::tie(largest, largestPixels) = std::tie(file, pixels);
+        return kExitOk;
     });
+    ASSERT_FALSE(largest.empty());
+    options.FontPaths = {largest};
+    options.OutputPath = Output("chart.png").string();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunChart(options, out, err), kExitOk) << err.str();
 }
 
 // Into every format and back: damaged fonts are converted with warnings, or refused in one line.

@@ -9,6 +9,7 @@
 #include "bmf/text_renderer.h"
 #include "render_cases.h"
 #include "support/case_name.h"
+#include "support/rendered.h"
 
 namespace bmf::test {
 namespace {
@@ -20,10 +21,8 @@ constexpr TPaletteEntry kMark{1, 2, 3};
 constexpr std::uint8_t kMarkIndex = 255;
 
 TRasterCanvas Render(const TRenderCase& c, const TBmfFont& font, TPenStart start) {
-    TRasterCanvas canvas(c.CanvasWidth, c.CanvasHeight);
-    TPen pen;
-    RenderText(canvas, c.AreaWidth, c.AreaHeight, font, c.Text, c.Scale, pen, start);
-    return canvas;
+    return RenderedCanvas(font, c.Text, c.Scale, c.CanvasWidth, c.CanvasHeight,
+                          {.Area = TRenderArea{c.AreaWidth, c.AreaHeight}, .Start = start});
 }
 
 std::optional<TTextHit> HitOn(const TRenderCase& c, const TBmfFont& font, int x, int y, TPenStart start) {

@@ -7,15 +7,15 @@
 
 #include "bmf/import_read.h"
 #include "bmf/outline_font.h"
+#include "bmf/outcome.h"
 
 namespace bmf {
 
 // The face's glyphs for the options' codes as FreeType renders them, or why not (not a
 // font, a damaged one, a face or a size it does not have).
-TOutlineFace RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOutlineOptions& options,
-                                  std::string& error);
+TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOutlineOptions& options);
 
 // The font of those glyphs; an error when there are none to be had.
-TImportRead ReadOutlineFont(std::span<const std::uint8_t> bytes, const TOutlineOptions& options);
+TFontRead ReadOutlineFont(std::span<const std::uint8_t> bytes, const TOutlineOptions& options);
 
 }  // namespace bmf

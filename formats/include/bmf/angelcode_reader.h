@@ -26,6 +26,6 @@ struct TPageLoad {
 // Called once for each page a glyph uses, with the file name as the .fnt gives it.
 using TPageSource = std::function<TPageLoad(const std::string& file)>;
 
-TImportRead ReadAngelCode(std::string_view text, const TPageSource& pages, const TAngelCodeOptions& options = {});
+TFontRead ReadAngelCode(std::string_view text, const TPageSource& pages, const TAngelCodeOptions& options = {});
 
 }  // namespace bmf

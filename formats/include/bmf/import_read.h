@@ -1,5 +1,5 @@
-// What the importers (sheets, outline fonts, AngelCode .fnt) give back, and the pieces their
-// options share: code lists and colours as typed on a command line or in a dialog.
+// What the importers' options share (sheets, outline fonts, AngelCode .fnt): code lists
+// and colours as typed on a command line or in a dialog. They give back a TFontRead.
 #pragma once
 
 #include <cstddef>
@@ -10,34 +10,14 @@
 #include <vector>
 
 #include "bmf/font.h"
+#include "bmf/font_read.h"
+#include "bmf/outcome.h"
 
 namespace bmf {
 
-struct TImportError {
-    std::size_t Line = 0;  // from 1 in a text input (.fnt); 0 when the reason says where
-    std::string Reason;
-};
-
-// The font an import made, or why there is none.
-struct TImportRead {
-    // Complete only when Ok(), with its info text (at most 255 bytes) and the palette
-    // count a save keeps.
-    TBmfFont Font;
-    std::vector<std::string> Warnings;
-    std::optional<TImportError> Error;
-
-    bool Ok() const { return !Error.has_value(); }
-    // "LINE: reason", or the reason alone; to be prefixed by the file's name.
-    std::string Message() const;
-};
-
-// An import that failed with `reason` (at `line` of a text input).
-TImportRead ImportFailure(std::string reason, std::size_t line = 0);
-
 // "32-126,0xA0-0xFF": ranges and single codes 0..255, comma-separated, decimal or 0x hex,
-// in the order given. Nothing, with `error` saying why, for anything else or a code given
-// twice.
-std::optional<std::vector<std::uint8_t>> ParseCodeList(std::string_view text, std::string& error);
+// in the order given; the problem for anything else or a code given twice.
+TOutcome<std::vector<std::uint8_t>> ParseCodeList(std::string_view text);
 
 // Text from a foreign file, UTF-8 or (where it is not valid UTF-8) Latin-1, as code-page
 // bytes; characters the code page has no byte for become '?', counted in `missing`.

@@ -58,6 +58,6 @@ struct TOutlineFace {
 
 // The font of the rendered glyphs: coverage c becomes index (c * (N - 1) + 127) / 255 and
 // index k has the colour Color * k / (N - 1), rounded.
-TImportRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& options);
+TFontRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& options);
 
 }  // namespace bmf

@@ -37,6 +37,6 @@ struct TSheetOptions {
     std::optional<int> AlphaThreshold;  // 1..255: alpha from here on is opaque, below it background
 };
 
-TImportRead ReadSheet(const TImage& image, const TSheetOptions& options);
+TFontRead ReadSheet(const TImage& image, const TSheetOptions& options);
 
 }  // namespace bmf

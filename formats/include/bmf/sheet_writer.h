@@ -8,6 +8,7 @@
 
 #include "bmf/font.h"
 #include "bmf/image.h"
+#include "bmf/outcome.h"
 #include "bmf/sheet_reader.h"
 
 namespace bmf {
@@ -23,7 +24,7 @@ struct TSheetExport {
     std::string OptionsText() const;
 };
 
-// Nothing, with `error` saying why, for a font without a glyph that has pixels.
-std::optional<TSheetExport> ExportSheet(const TBmfFont& font, std::string& error);
+// The sheet; the problem for a font without a glyph that has pixels.
+TOutcome<TSheetExport> ExportSheet(const TBmfFont& font);
 
 }  // namespace bmf

@@ -34,6 +34,12 @@ int RunSetInfoCommand(const TCommand& command, const QCommandLineParser& parser,
                       std::ostream& err);
 void DeclareCheck(QCommandLineParser& parser);
 int RunCheckCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err);
+// convert's options are those of the rows of the table of formats, and so is its synopsis.
+const char* ConvertSynopsis();
+extern const char* const kConvertSummary;
+void DeclareConvert(QCommandLineParser& parser);
+int RunConvertCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
+                      std::ostream& err);
 
 // An argument as the exact bytes it had in argv (see RunTool).
 std::string ArgumentBytes(const QString& argument);

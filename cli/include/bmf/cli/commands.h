@@ -11,9 +11,13 @@
 
 #include "bmf/cli/image_size.h"
 #include "bmf/cli/indexed_canvas.h"
+#include "bmf/outcome.h"
 #include "bmf/font.h"
+#include "bmf/font_format.h"
 
 namespace bmf {
+
+class TMessages;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // a file cannot be read, is not a font or cannot be written
@@ -61,15 +65,32 @@ struct TCheckOptions {
     unsigned Jobs = 1;
 };
 
-// What render draws of `text` with the font, placed as the options say; nothing, with
-// `problem` set, when the picture would exceed the limits (image_size.h).
-std::optional<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text,
-                                          std::string& problem);
+// What render draws of `text` with the font, placed as the options say; the problem when
+// the picture would exceed the limits (image_size.h).
+TOutcome<TIndexedCanvas> DrawPreview(const TRenderOptions& options, const TBmfFont& font, std::string_view text);
+
+// convert: IN and OUT each in the format their extension names (the table of formats).
+struct TConvertOptions {
+    std::string InputPath;
+    std::string OutputPath;
+    // The formats' own options as given (--force, --color, --opaque); each row takes its own.
+    TFormatOptions Formats;
+};
+
+// What chart draws of the font: every glyph in its cell with its code beneath; the
+// problem when the picture would exceed the limits.
+TOutcome<TIndexedCanvas> DrawChart(const TChartOptions& options, const TBmfFont& font);
+// The chart of the font file, as the command draws it before it writes the picture;
+// nothing when the file cannot be read, is not a font or its chart is too large, which
+// `messages` reports.
+std::optional<TIndexedCanvas> ChartOfFile(const TChartOptions& options, const std::string& path,
+                                          const TMessages& messages);
 
 int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& err);
 int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err);
 int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& err);
 int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream& err);
+int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace bmf

@@ -12,12 +12,15 @@ namespace bmf {
 
 struct TFontInput {
     TBmfFont Font;  // as a load into a new font leaves it
-    TDecodeReport Report;
+    TLoadResult Load;  // whether the file was read, and why not
+
+    bool Opened() const { return Load.Opened; }
+    // The decoder's report, when Opened().
+    const TDecodeReport& Report() const { return Load.Report; }
 };
 
-// Loads the file as the window does, "-" from standard input (under the same size limit);
-// nothing, and `failure` set, when it cannot be read.
-std::unique_ptr<TFontInput> ReadFontInput(const std::string& path, TLoadResult& failure);
+// Loads the file as the window does, "-" from standard input (under the same size limit).
+std::unique_ptr<TFontInput> ReadFontInput(const std::string& path);
 
 // Why a file that was read is not a font: "not a BMF font", and when its first bytes say
 // it is a font of another kind (BDF, the text form, a PNG sheet, an outline font, a .fnt),

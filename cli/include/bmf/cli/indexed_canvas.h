@@ -11,16 +11,9 @@
 
 #include "bmf/canvas.h"
 #include "bmf/font.h"
+#include "bmf/picture.h"
 
 namespace bmf {
-
-struct TIndexedPicture {
-    int Width = 0;
-    int Height = 0;
-    std::size_t Stride = 0;            // bytes a row, a multiple of 4
-    std::vector<std::uint8_t> Pixels;  // Stride * Height, row by row from the top
-    std::vector<TColor> Palette;       // the colour of each index in use, at most 256
-};
 
 class TIndexedCanvas final : public TCanvas {
 public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bmf/cli/indexed_canvas.h"
+#include "bmf/outcome.h"
 #include "bmf/cli/tool_output.h"
 
 namespace bmf {
@@ -22,9 +23,8 @@ struct TPictureTargets {
 
 // -o names a folder for several fonts, and also for one when it ends in '/' or is a folder
 // already: each font gets NAME.png there, NAME its file name without ".bmf". Otherwise it
-// names a .png file or "-". Nothing, with `problem` set, for a usage error.
-std::optional<TPictureTargets> PlanPictureTargets(const std::vector<std::string>& fonts, const std::string& output,
-                                                  std::string& problem);
+// names a .png file or "-". The problem, for a usage error.
+TOutcome<TPictureTargets> PlanPictureTargets(const std::vector<std::string>& fonts, const std::string& output);
 
 // Creates the folder and its parents where missing; reports and returns false when it cannot.
 bool MakeTargetFolder(const std::string& folder, const TMessages& messages);

@@ -1,5 +1,5 @@
 // PNG files to pixels and back, with libspng, a decoder written for untrusted files. The
-// importers see the pixels (image.h), never the file.
+// importers see the pixels (image.h), never the file; the sheet export is encoded here.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bmf/image.h"
+#include "bmf/png_encoder.h"
 
 namespace bmf {
 
@@ -22,8 +23,8 @@ struct TPngDecode {
 TPngDecode DecodePng(std::span<const std::uint8_t> bytes);
 
 // The image as a PNG file: RGBA as 8-bit RGBA, indexed as an 8-bit palette PNG whose
-// transparency chunk holds the entries' alpha (when any is below 255). Nothing, with
-// `error` saying why, when it cannot be encoded.
-std::optional<std::vector<std::uint8_t>> EncodePng(const TImage& image, std::string& error);
+// transparency chunk holds the entries' alpha (when any is below 255); or why it cannot be
+// encoded.
+TPngEncode EncodePng(const TImage& image);
 
 }  // namespace bmf

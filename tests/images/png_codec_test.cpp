@@ -42,10 +42,9 @@ std::vector<std::uint8_t> RawPng(std::uint32_t width, std::uint32_t height, std:
 TEST(PngCodec, RgbaAndIndexedImagesRoundTrip) {
     for (const TImage& image : {RgbaArt({".#rt", "hgb."}),
                                 IndexedArt({"0123", "3210"}, {{1, 2, 3}, {4, 5, 6, 0}, {7, 8, 9, 128}, {255, 0, 0}})}) {
-        std::string error;
-        const auto png = EncodePng(image, error);
-        ASSERT_TRUE(png) << error;
-        const TPngDecode decoded = DecodePng(*png);
+        const TPngEncode png = EncodePng(image);
+        ASSERT_TRUE(png.Ok()) << png.Problem;
+        const TPngDecode decoded = DecodePng(png.Bytes);
         ASSERT_TRUE(decoded.Image) << decoded.Error;
         EXPECT_EQ(decoded.Image->Kind, image.Kind);
         EXPECT_EQ(decoded.Image->Width, 4);
@@ -99,8 +98,7 @@ std::vector<std::uint8_t> Resized(std::vector<std::uint8_t> png, std::uint32_t w
 }
 
 TEST(PngCodec, RefusesWhatItCannotRead) {
-    std::string error;
-    const std::vector<std::uint8_t> good = *EncodePng(RgbaArt({".#r.", "hgb.", "####"}), error);
+    const std::vector<std::uint8_t> good = EncodePng(RgbaArt({".#r.", "hgb.", "####"})).Bytes;
     std::vector<std::uint8_t> cut(good.begin(), good.end() - 20);
     std::vector<std::uint8_t> damaged = good;
     damaged[damaged.size() - 20] ^= 0x55;  // inside the image data, whose CRC no longer matches

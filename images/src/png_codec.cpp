@@ -122,12 +122,9 @@ TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
     }
 }
 
-std::optional<std::vector<std::uint8_t>> EncodePng(const TImage& image, std::string& error) {
+TPngEncode EncodePng(const TImage& image) {
     const TContext context(spng_ctx_new(SPNG_CTX_ENCODER));
-    const auto fail = [&](int code) {
-        error = std::string("cannot encode the PNG: ") + spng_strerror(code);
-        return std::nullopt;
-    };
+    const auto fail = [&](int code) { return TPngEncode{{}, std::string("cannot encode the PNG: ") + spng_strerror(code)}; };
     if (!context) return fail(SPNG_EMEM);
     spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
     const bool indexed = image.Kind == TImageKind::Indexed;
@@ -163,7 +160,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const TImage& image, std::str
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     std::vector<std::uint8_t> png(bytes, bytes + length);
     std::free(buffer);
-    return png;
+    return {std::move(png), {}};
 }
 
 }  // namespace bmf

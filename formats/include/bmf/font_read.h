@@ -1,0 +1,62 @@
+// The one shape of every reader's result, whatever the format: the font, its warnings, or
+// an error with its place in the file. The table of formats (font_format.h) and every
+// reader behind it (BMF, the text form, BDF, sheets, outline fonts, .fnt) return it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bmf/bmf_records.h"
+#include "bmf/font.h"
+
+namespace bmf {
+
+// Where in a file a problem is. Formats made of lines count lines and columns from 1, the
+// column in bytes; 0 means there is none (a binary format, or a problem of the whole file).
+struct TFilePlace {
+    std::size_t Line = 0;
+    std::size_t Column = 0;
+};
+
+struct TFormatError {
+    std::string Reason;  // lower case, no full stop: "the file ends before ENDFONT"
+    TFilePlace Place;
+
+    // "LINE:COLUMN", "LINE" or "" as it follows a file's name ("font.txt:4:2").
+    std::string PlaceText() const;
+};
+
+// The one shape of every reader's result.
+struct TFontRead {
+    // Complete only when Ok(), with the info text and the palette count it came with (a
+    // save keeps a palette larger than the glyphs use).
+    TBmfFont Font;
+    // What the reader left out or changed; the font is good all the same. Shown as
+    // "bmf-tool: FILE: warning: ..." by convert.
+    std::vector<std::string> Warnings;
+    std::optional<TFormatError> Error;  // why there is no font
+
+    // Only from the readers of the formats that hold a BMF file record for record (the file
+    // itself and its text form): the records exactly as read, which the writers of those
+    // formats write back unchanged, so that a conversion between them keeps every byte.
+    // Font is then what a load of those records gives.
+    std::optional<TBmfRecords> Records;
+    // What Font lost against Records (a repeated code, pixels beyond the palette) that
+    // Warnings do not already say: only a writer of the font, not of the records, loses it.
+    std::vector<std::string> FontLosses;
+    // What a text written from this font should tell its reader (the damage of the file it
+    // came from); the text form writes them as comments.
+    std::vector<std::string> Notes;
+
+    bool Ok() const { return !Error.has_value(); }
+    // "LINE:COLUMN: reason", "LINE: reason" or the reason alone, to follow the file's name;
+    // empty when Ok().
+    std::string Message() const;
+};
+
+// A read that failed, for readers to return.
+TFontRead FailedRead(std::string reason, TFilePlace place = {});
+
+}  // namespace bmf

@@ -1,0 +1,111 @@
+// What every row shares: the shapes of results and options, finding a row by a file's
+// name, and reading and writing through a row.
+#include "bmf/font_format.h"
+
+#include <algorithm>
+
+#include "bmf/bmf_reader.h"
+
+namespace bmf {
+
+std::string TFormatError::PlaceText() const {
+    if (Place.Line == 0) return {};
+    std::string text = std::to_string(Place.Line);
+    if (Place.Column != 0) text += ":" + std::to_string(Place.Column);
+    return text;
+}
+
+std::string TFontRead::Message() const {
+    if (!Error) return {};
+    const std::string place = Error->PlaceText();
+    return place.empty() ? Error->Reason : place + ": " + Error->Reason;
+}
+
+TFontRead FailedRead(std::string reason, TFilePlace place) {
+    TFontRead read;
+    read.Error = TFormatError{std::move(reason), place};
+    return read;
+}
+
+const std::pair<std::string, std::string>* TFormatOptions::Find(std::string_view name) const {
+    for (auto it = Values_.rbegin(); it != Values_.rend(); ++it) {
+        if (it->first == name) return &*it;
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> TFormatOptions::Value(std::string_view name) const {
+    const auto* found = Find(name);
+    if (found == nullptr) return std::nullopt;
+    return found->second;
+}
+
+TFontRead TReadServices::ReadOutlineFont(std::span<const std::uint8_t>, const TOutlineOptions&) const {
+    return FailedRead("outline fonts cannot be read here");
+}
+
+TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLimits limits) {
+    if (!name.empty() && name[0] == '/') return ReadFile(std::string(name), limits);
+    const std::size_t slash = request.Path.rfind('/');
+    const std::string folder(slash == std::string_view::npos ? std::string_view{} : request.Path.substr(0, slash + 1));
+    return ReadFile(folder + std::string(name), limits);
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+}  // namespace
+
+std::string ReadFailureText(const TFileRead& read, std::string (*tooLarge)(const TFileRead&, std::size_t),
+                            std::size_t maxBytes) {
+    if (read.Step == TReadStep::TooLarge) {
+        if (tooLarge != nullptr) return tooLarge(read, maxBytes);
+        return "too large (more than " + std::to_string(maxBytes) + " bytes)";
+    }
+    TLoadResult failure;
+    failure.Step = read.Step;
+    failure.Errno = read.Errno;
+    failure.Size = read.Size;
+    failure.FileType = read.FileType;
+    return failure.Message();
+}
+
+const TFontFormat* FormatOfFile(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return nullptr;
+    const std::string extension = Lower(path.substr(dot + 1));
+    for (const TFontFormat& format : FontFormats()) {
+        const auto& extensions = format.Extensions;
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) return &format;
+    }
+    return nullptr;
+}
+
+TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const TFormatOptions& options,
+                       const TReadServices& services) {
+    if (!format.CanRead()) return FailedRead(std::string(format.Name) + " is written only");
+    const TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
+    if (!file.Ok()) return FailedRead(ReadFailureText(file, format.Reading.TooLarge, format.Reading.MaxBytes));
+    return format.Reading.Read({path, file.Bytes.Span(), options, services});
+}
+
+TSourceResult SourceForWrite(TFontRead read) {
+    TSourceResult result;
+    TFontSource& source = result.Source.emplace();
+    source.Records = read.Records ? std::move(*read.Records) : RecordsFromFont(read.Font);
+    TRecordsEncode encoded = EncodeRecords(source.Records);
+    if (!encoded.Ok()) return {std::nullopt, encoded.Message()};
+    source.Bytes = std::move(encoded.Bytes);
+    DecodeFont(source.Font, source.Bytes);
+    source.Notes = std::move(read.Notes);
+    return result;
+}
+
+}  // namespace bmf

@@ -1,0 +1,244 @@
+#include "import_formats.h"
+
+#include <charconv>
+#include <tuple>
+
+#include "bmf/angelcode_reader.h"
+#include "bmf/file_name.h"
+#include "bmf/import_read.h"
+#include "bmf/png_codec.h"
+#include "bmf/sheet_reader.h"
+#include "bmf/sheet_writer.h"
+
+namespace bmf {
+namespace {
+
+std::optional<int> WholeNumber(std::string_view text, int least, int most) {
+    int value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || problem != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (value < least || value > most) return std::nullopt;
+    return value;
+}
+
+// "X,Y" of whole numbers 0..16384.
+std::optional<std::pair<int, int>> Pair(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = WholeNumber(text.substr(0, comma), 0, kMaxDecodedSide);
+    const auto y = WholeNumber(text.substr(comma + 1), 0, kMaxDecodedSide);
+    if (!x || !y) return std::nullopt;
+    return std::pair{*x, *y};
+}
+
+// A side of "WxH": decimal digits only, nine at most, so that two multiply in 64 bits.
+std::optional<std::int64_t> Side(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// "WxH" (or "WXH"), each side 1..16384, at most 2^27 pixels in all: a cell as big as a
+// picture bmf-tool draws may be.
+std::optional<std::pair<int, int>> Cell(std::string_view text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = Side(text.substr(0, x));
+    const auto height = Side(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > kMaxDecodedSide || *height > kMaxDecodedSide ||
+        *width * *height > (std::int64_t{1} << 27)) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+std::optional<THinting> Hinting(std::string_view text) {
+    if (text == "native") return THinting::Native;
+    if (text == "auto") return THinting::Auto;
+    if (text == "none") return THinting::None;
+    return std::nullopt;
+}
+
+std::optional<std::string> Refused(std::string_view name, std::string_view takes, std::string_view value) {
+    return "--" + std::string(name) + " takes " + std::string(takes) + ", not '" + PrintableFileName(value) + "'";
+}
+
+std::optional<std::string> CheckNumber(std::string_view name, std::string_view value, int least, int most) {
+    if (WholeNumber(value, least, most)) return std::nullopt;
+    return Refused(name, "a whole number " + std::to_string(least) + ".." + std::to_string(most), value);
+}
+
+int Number(const TFormatOptions& options, std::string_view name, int fallback) {
+    const auto value = options.Value(name);
+    return value ? WholeNumber(*value, -(1 << 30), 1 << 30).value_or(fallback) : fallback;
+}
+
+std::vector<std::uint8_t> Codes(std::string_view text) {
+    return ParseCodeList(text).Value.value_or(std::vector<std::uint8_t>{});
+}
+
+std::optional<int> AlphaThreshold(const TFormatOptions& options) {
+    if (!options.Has("alpha-threshold")) return std::nullopt;
+    return Number(options, "alpha-threshold", 255);
+}
+
+TSheetOptions SheetOptions(const TFormatOptions& options) {
+    TSheetOptions sheet;
+    if (const auto cell = options.Value("cell")) {
+        const auto size = Cell(*cell).value_or(std::pair{1, 1});
+        sheet.CellWidth = size.first;
+        sheet.CellHeight = size.second;
+    }
+    if (options.Has("detect")) sheet.Mode = TSheetMode::Detect;
+    if (const auto margin = options.Value("margin")) {
+        std::tie(sheet.MarginX, sheet.MarginY) = Pair(*margin).value_or(std::pair{0, 0});
+    }
+    if (const auto gutter = options.Value("gutter")) {
+        std::tie(sheet.GutterX, sheet.GutterY) = Pair(*gutter).value_or(std::pair{0, 0});
+    }
+    if (const auto first = options.Value("first")) {
+        if (const std::vector<std::uint8_t> codes = Codes(*first); !codes.empty()) sheet.First = codes.front();
+    }
+    if (const auto codes = options.Value("codes")) sheet.Codes = Codes(*codes);
+    if (options.Has("baseline")) sheet.Baseline = Number(options, "baseline", 0);
+    sheet.PenX = Number(options, "pen-x", 0);
+    sheet.Fixed = options.Has("fixed");
+    if (const auto key = options.Value("key")) sheet.Key = ParseRgb(*key);
+    sheet.AlphaThreshold = AlphaThreshold(options);
+    return sheet;
+}
+
+TOutlineOptions OutlineOptions(const TFormatOptions& options) {
+    TOutlineOptions outline;
+    outline.Size = Number(options, "size", 0);
+    outline.Levels = Number(options, "levels", outline.Levels);
+    outline.Face = Number(options, "face", 0);
+    if (const auto hinting = options.Value("hinting")) outline.Hinting = Hinting(*hinting).value_or(THinting::Native);
+    if (const auto codes = options.Value("codes")) outline.Codes = Codes(*codes);
+    if (const auto color = options.Value("color")) outline.Color = ParseRgb(*color).value_or(outline.Color);
+    return outline;
+}
+
+}  // namespace
+
+std::string ImportTooLarge(const TFileRead& read, std::size_t maxBytes) {
+    return "too large to import (" + (read.Size > 0 ? std::to_string(read.Size) + " bytes" : "more") + ", at most " +
+           std::to_string(maxBytes) + ")";
+}
+
+std::optional<std::string> CheckCell(std::string_view value) {
+    if (Cell(value)) return std::nullopt;
+    return Refused("cell", "WxH, each 1.." + std::to_string(kMaxDecodedSide), value);
+}
+
+std::optional<std::string> CheckMargin(std::string_view value) {
+    if (Pair(value)) return std::nullopt;
+    return Refused("margin", "X,Y, whole numbers 0.." + std::to_string(kMaxDecodedSide), value);
+}
+
+std::optional<std::string> CheckGutter(std::string_view value) {
+    if (Pair(value)) return std::nullopt;
+    return Refused("gutter", "X,Y, whole numbers 0.." + std::to_string(kMaxDecodedSide), value);
+}
+
+std::optional<std::string> CheckFirst(std::string_view value) {
+    const TOutcome<std::vector<std::uint8_t>> codes = ParseCodeList(value);
+    if (codes.Ok() && codes.Value->size() == 1) return std::nullopt;
+    return Refused("first", "a code 0..255, decimal or 0x", value);
+}
+
+std::optional<std::string> CheckCodes(std::string_view value) {
+    const TOutcome<std::vector<std::uint8_t>> codes = ParseCodeList(value);
+    if (codes.Ok()) return std::nullopt;
+    return "--codes: " + codes.Problem;
+}
+
+std::optional<std::string> CheckBaseline(std::string_view value) {
+    if (WholeNumber(value, -kMaxDecodedSide, kMaxDecodedSide)) return std::nullopt;
+    return Refused("baseline", "a whole number, the row of the pen line", value);
+}
+
+std::optional<std::string> CheckPenX(std::string_view value) {
+    return CheckNumber("pen-x", value, -kMaxDecodedSide, kMaxDecodedSide);
+}
+
+std::optional<std::string> CheckKey(std::string_view value) {
+    if (ParseRgb(value)) return std::nullopt;
+    return Refused("key", "RRGGBB, six hex digits", value);
+}
+
+std::optional<std::string> CheckAlphaThreshold(std::string_view value) {
+    return CheckNumber("alpha-threshold", value, 1, 255);
+}
+
+std::optional<std::string> CheckSize(std::string_view value) { return CheckNumber("size", value, 1, kMaxOutlineSize); }
+
+std::optional<std::string> CheckLevels(std::string_view value) {
+    return CheckNumber("levels", value, 2, kMaxOutlineLevels);
+}
+
+std::optional<std::string> CheckHinting(std::string_view value) {
+    if (Hinting(value)) return std::nullopt;
+    return Refused("hinting", "native, auto or none", value);
+}
+
+std::optional<std::string> CheckFace(std::string_view value) { return CheckNumber("face", value, 0, 65535); }
+
+std::optional<std::string> CheckSheetOptions(const TFormatOptions& options) {
+    if (!options.Has("cell") && !options.Has("detect")) return "a .png input needs --cell WxH or --detect";
+    if (options.Has("detect")) {
+        for (const char* grid : {"margin", "gutter", "pen-x", "fixed"}) {
+            if (options.Has(grid)) return "--" + std::string(grid) + " is for grid mode (--cell), not --detect";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckOutlineOptions(const TFormatOptions& options) {
+    if (!options.Has("size")) return "an outline font needs --size PX";
+    return std::nullopt;
+}
+
+TFontRead ReadSheetFile(const TReadRequest& request) {
+    const TPngDecode png = DecodePng(request.Bytes);
+    if (!png.Image) return FailedRead(png.Error);
+    return ReadSheet(*png.Image, SheetOptions(request.Options));
+}
+
+// FONT as a grid sheet, and for standard output the options that read it back.
+TFontWrite WriteSheetFile(const TFontWriteRequest& request) {
+    TFontWrite write;
+    const TOutcome<TSheetExport> sheet = ExportSheet(request.Source.Font);
+    TPngEncode png;
+    if (sheet.Ok()) png = EncodePng(sheet.Value->Image);
+    if (!sheet.Ok() || !png.Ok()) {
+        write.Error = TFormatError{sheet.Ok() ? png.Problem : sheet.Problem, {}};
+        return write;
+    }
+    write.Files.push_back({{}, std::move(png.Bytes)});
+    write.Printed = sheet.Value->OptionsText() + "\n";
+    return write;
+}
+
+TFontRead ReadOutlineFile(const TReadRequest& request) {
+    return request.Services.ReadOutlineFont(request.Bytes, OutlineOptions(request.Options));
+}
+
+// The .fnt and the pages its glyphs use, each read beside it and decoded.
+TFontRead ReadFntFile(const TReadRequest& request) {
+    TAngelCodeOptions options;
+    options.AlphaThreshold = AlphaThreshold(request.Options);
+    const TPageSource pages = [&request](const std::string& name) {
+        const TFileRead page = ReadBeside(request, name, {kMaxImportFileSize, request.BesideKinds});
+        if (!page.Ok()) return TPageLoad{std::nullopt, ReadFailureText(page, ImportTooLarge, kMaxImportFileSize)};
+        TPngDecode png = DecodePng(page.Bytes.Span());
+        return TPageLoad{std::move(png.Image), std::move(png.Error)};
+    };
+    const std::span<const std::uint8_t> bytes = request.Bytes;
+    return ReadAngelCode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, pages, options);
+}
+
+}  // namespace bmf

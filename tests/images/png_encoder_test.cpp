@@ -1,0 +1,114 @@
+// Both encoders against Qt: what they write reads back as the same pixels, and an RGBA
+// picture comes out byte for byte as Qt's writer (libpng) makes it, so that the atlas
+// pages bmf-tool writes did not change when the encoding moved here.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <random>
+
+#include "bmf/png_encoder.h"
+#include "support/case_name.h"
+
+namespace bmf {
+namespace {
+
+QImage Decoded(const std::vector<std::uint8_t>& png) {
+    return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+}
+
+TEST(EncodePng, APalettePictureReadsBackWithItsColours) {
+    // Three pixels a row: the stride's padding must not reach the file.
+    TIndexedPicture picture{3, 2, 4, {0, 1, 2, 9, 2, 1, 0, 9}, {0x000000, 0x0000FF, 0x00FF80}};
+    const TPngEncode png = EncodePng(picture);
+    ASSERT_TRUE(png.Ok());
+    EXPECT_EQ(png.Bytes[25], 3);  // colour type: a palette
+    const QImage image = Decoded(png.Bytes).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(0x80, 0xFF, 0));
+    EXPECT_EQ(image.pixel(0, 1), qRgb(0x80, 0xFF, 0));
+}
+
+struct TRgbaCase {
+    const char* Name;
+    int Width;
+    int Height;
+    int Kind;  // 0 noise, 1 sparse ink on transparent, 2 stripes, 3 all transparent
+};
+
+void PrintTo(const TRgbaCase& row, std::ostream* out) { *out << row.Name; }
+
+// Widths and heights of 1 (where libpng tries fewer filters), data under and over 16 KiB
+// (where it narrows the deflate window), and output over 8 KiB (several IDAT chunks).
+const TRgbaCase kRgbaCases[] = {
+    {"OnePixel", 1, 1, 3},        {"OneRow", 100, 1, 0},   {"OneColumn", 1, 300, 0},
+    {"SmallSparse", 16, 8, 1},    {"Stripes", 64, 128, 2}, {"NoiseOverSeveralChunks", 257, 33, 0},
+    {"LargeSparse", 1024, 300, 1}, {"Empty", 512, 512, 3},
+};
+
+TImage Picture(const TRgbaCase& row) {
+    TImage image;
+    image.Width = row.Width;
+    image.Height = row.Height;
+    image.Pixels.resize(std::size_t(row.Width) * row.Height * 4);
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+        switch (row.Kind) {
+            case 0: image.Pixels[i] = static_cast<std::uint8_t>(random()); break;
+            case 1: image.Pixels[i] = random() % 16 == 0 ? 255 : 0; break;
+            case 2: image.Pixels[i] = static_cast<std::uint8_t>(i / 4 % 7 * 30); break;
+            default: break;
+        }
+    }
+    return image;
+}
+
+class EncodeRgbaPng : public testing::TestWithParam<TRgbaCase> {};
+
+TEST_P(EncodeRgbaPng, IsWhatQtsWriterMakes) {
+    const TImage image = Picture(GetParam());
+    const TPngEncode png = EncodeFilteredPng(image, 3937);
+    ASSERT_TRUE(png.Ok());
+
+    QImage wrapped(image.Pixels.data(), image.Width, image.Height, qsizetype(image.Width) * 4,
+                   QImage::Format_RGBA8888);
+    wrapped.setDotsPerMeterX(3937);
+    wrapped.setDotsPerMeterY(3937);
+    QByteArray qt;
+    QBuffer buffer(&qt);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(wrapped));
+    const std::vector<std::uint8_t> qtBytes(qt.begin(), qt.end());
+    EXPECT_TRUE(png.Bytes == qtBytes) << png.Bytes.size() << " bytes, Qt's " << qtBytes.size();
+
+    const QImage back = Decoded(png.Bytes).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(back.size(), QSize(image.Width, image.Height));
+    for (int y = 0; y < image.Height; ++y) {
+        ASSERT_EQ(std::memcmp(back.constScanLine(y), image.Pixels.data() + std::size_t(y) * image.Width * 4,
+                              std::size_t(image.Width) * 4),
+                  0)
+            << "row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EncodeRgbaPng, testing::ValuesIn(kRgbaCases), test::TCaseName());
+
+TEST(IndexRgb32, NumbersColoursInTheOrderTheyAppearUpTo256) {
+    const std::vector<std::uint32_t> pixels = {0x00FF0000, 0x00000000, 0x00FF0000, 0xFF0000FF};
+    const auto picture = IndexRgb32(2, 2, pixels);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Palette, (std::vector<TPictureColor>{0x0000FF, 0x000000, 0xFF0000}));  // red, black, blue
+    EXPECT_EQ(picture->Stride, 4u);
+    EXPECT_EQ(picture->Pixels, (std::vector<std::uint8_t>{0, 1, 0, 0, 0, 2, 0, 0}));
+
+    std::vector<std::uint32_t> many(257);
+    for (std::uint32_t i = 0; i < many.size(); ++i) many[i] = i;
+    EXPECT_TRUE(IndexRgb32(256, 1, std::span(many).first(256)).has_value());
+    EXPECT_FALSE(IndexRgb32(257, 1, many).has_value());
+}
+
+}  // namespace
+}  // namespace bmf
