@@ -192,6 +192,8 @@ void TForm1::CreateMenu() {
         return action;
     };
     OpenItem = item(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::OpenItemClick);
+    ImportItem =
+        item(QStringLiteral("Import\u2026"), QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ImportItemClick);
     SaveItem = item(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
     SaveAsItem =
         item(QStringLiteral("Save as\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveAsItemClick);
@@ -421,7 +423,7 @@ void TForm1::InsertCharacter(std::uint8_t code) {
 // keeping them leaves everything as it was, the dialog's file name included, and draws
 // nothing.
 void TForm1::LoadAndApply(const QString& fileName) {
-    auto read = std::make_shared<TFontRead>(TFontDocument::Read(fileName));
+    auto read = std::make_shared<TFontOpenRead>(TFontDocument::Read(fileName));
     if (!read->Result.Opened) {
         OpenDialog1.FileName = fileName;
         ShowMessage(LoadFeedback(FileNameFromQString(fileName), read->Result));
@@ -434,7 +436,7 @@ void TForm1::LoadAndApply(const QString& fileName) {
 // A font's problems then stand on the message line until it is saved or another loads
 // (RefreshMessageLine); what a file that held no font says passes like any message. The
 // drawing starts at (32, 32) again.
-void TForm1::ApplyLoad(TFontRead read) {
+void TForm1::ApplyLoad(TFontOpenRead read) {
     OpenDialog1.FileName = read.FileName;
     const bool isFont = read.Result.Report.IsFont;
     const QString feedback = LoadFeedback(FileNameFromQString(read.FileName), read.Result);
@@ -459,12 +461,9 @@ void TForm1::SettleChanges(const std::function<void()>& proceed) {
         proceed();
         return;
     }
-    const QString& fileName = Document.FileName();
-    const QString name =
-        fileName.isEmpty() ? QStringLiteral("untitled") : ShownFileName(FileNameFromQString(fileName));
     MessageDialog1.Kind = TMessageDialog::TKind::SaveChanges;
     MessageDialog1.Title = QStringLiteral("Unsaved changes");
-    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(name);
+    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(Document.ShownName());
     MessageDialog1.Execute([this, proceed](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer == TMessageDialog::TAnswer::Discard) proceed();
@@ -496,7 +495,7 @@ void TForm1::SaveInfoText() {
 }
 
 // What the question about unsaved changes saves: into the font's file, or for a new font
-// into the one the dialog names.
+// or an import into the one the dialog names.
 void TForm1::SaveCurrent(const std::function<void()>& saved) {
     if (Document.FileName().isEmpty()) {
         SaveDocumentAs(saved);
@@ -651,17 +650,17 @@ void TForm1::PlaceMessageLine() {
     MessageLine->setGeometry(0, height() - lineHeight, width(), lineHeight);
 }
 
-// "NAME — bmf test" with a "*" after NAME while there are unsaved changes (edits, or a box
-// that differs from the info text the file holds); NAME is "untitled" for a new font that
-// has no file yet, and the title "bmf test" while no font is loaded.
+// "NAME — bmf test" with a "*" after NAME while there are unsaved changes (edits, a box
+// that differs from the info text the file holds, or an import not yet saved); NAME is
+// Document.ShownName(): "STEM (imported)" for an import and "untitled" for a new font
+// until a save names a file. The title is "bmf test" while no font is loaded.
 void TForm1::UpdateTitle() {
     if (!Document.HoldsFont()) {
         setWindowTitle(kTitle);
         return;
     }
-    const QString name = Document.FileName().isEmpty() ? QStringLiteral("untitled")
-                                                        : ShownFileName(FileNameFromQString(Document.FileName()));
-    setWindowTitle(name + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator + kTitle);
+    setWindowTitle(Document.ShownName() + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator +
+                   kTitle);
 }
 
 std::string TForm1::InfoTextBytes() const {
@@ -900,7 +899,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::ShortcutOverride: {
             const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-            for (const QAction* action : {OpenItem, SaveItem, SaveAsItem, NewItem, GlyphTableItem, ExportItem}) {
+            for (const QAction* action :
+                 {OpenItem, ImportItem, SaveItem, SaveAsItem, NewItem, GlyphTableItem, ExportItem}) {
                 if (action->shortcut() == pressed) return true;  // not taken by the text box
             }
             if (UndoItem->shortcuts().contains(pressed) || RedoItem->shortcuts().contains(pressed)) {

@@ -35,6 +35,8 @@ class QScrollBar;
 namespace bmf {
 
 class TGlyphTable;
+class TImportDialog;
+struct TImportedFont;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -63,6 +65,7 @@ public:
     void ScrollBar1Change();
     // The context menu's entries, also on their shortcuts.
     void OpenItemClick();        // Ctrl+O, as the "^" button
+    void ImportItemClick();      // Ctrl+I: a font made from a sheet, an outline font, a .fnt
     void SaveItemClick();        // Ctrl+S, as the double click
     void SaveAsItemClick();      // Ctrl+Shift+S: the font into a file the dialog names
     void NewItemClick();         // Ctrl+N: a new font, untitled
@@ -91,6 +94,7 @@ public:
     QLabel* MessageLine = nullptr;  // hidden while there is nothing to say
     QMenu* PopupMenu1 = nullptr;
     QAction* OpenItem = nullptr;
+    QAction* ImportItem = nullptr;
     QAction* SaveItem = nullptr;
     QAction* SaveAsItem = nullptr;
     QAction* NewItem = nullptr;
@@ -104,7 +108,8 @@ public:
     QAction* ShowAllItem = nullptr;
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;        // the export's file name
-    TSaveDialog SaveDialog2;        // the font's file name for Save as and a new font's first save
+    // The font's file name for Save as, and at the first save of a new font or an import.
+    TSaveDialog SaveDialog2;
     TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
 
     // The last rendering, which every paint shows again.
@@ -121,6 +126,8 @@ public:
     QString InspectorText(QPoint point) const;
     // The glyph table window, once Ctrl+G has opened it.
     TGlyphTable* GlyphTable() const { return GlyphTable_.get(); }
+    // The import dialog, made at its first use; it keeps its settings from one import to the next.
+    TImportDialog& ImportDialog();
 
 protected:
     bool event(QEvent* event) override;
@@ -144,7 +151,8 @@ private:
     void CreateControls();
     void CreateMenu();
     void LoadAndApply(const QString& fileName);
-    void ApplyLoad(TFontRead read);
+    void ApplyLoad(TFontOpenRead read);
+    void ApplyImport(TImportedFont imported);
     void SettleChanges(const std::function<void()>& proceed);
     void CreateEditItems();
     void SaveInfoText();
@@ -204,6 +212,7 @@ private:
     int RefusedCursor_ = 0;
     bool RefusalPending_ = false;
     std::unique_ptr<TGlyphTable> GlyphTable_;
+    TImportDialog* ImportDialog_ = nullptr;  // a child window, deleted with this one
     bool Shown_ = false;
     bool Activated_ = false;
     bool Closing_ = false;        // inside closeEvent, while the question is asked

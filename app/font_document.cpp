@@ -60,14 +60,14 @@ TFontDocument::TFontDocument(QObject* parent) : QObject(parent) {
 
 // Into a fresh font: what the file does not set (palette entries beyond its palette) is
 // black, so that what a font draws never depends on the font opened before it.
-TFontRead TFontDocument::Read(const QString& fileName) {
-    TFontRead read;
+TFontOpenRead TFontDocument::Read(const QString& fileName) {
+    TFontOpenRead read;
     read.FileName = fileName;
     read.Result = LoadFont(read.Font, FileNameFromQString(fileName), TFileKinds::RegularOnly);
     return read;
 }
 
-void TFontDocument::Open(TFontRead read) {
+void TFontDocument::Open(TFontOpenRead read) {
     if (!read.Result.Opened) return;
     TDecodeReport& report = read.Result.Report;
     if (report.IsFont) {
@@ -89,6 +89,13 @@ void TFontDocument::Open(TFontRead read) {
 }
 
 void TFontDocument::Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems) {
+    TakeFont(std::move(font), fileName, std::move(problems), {});
+}
+
+void TFontDocument::Import(TBmfFont font, const QString& source) { TakeFont(std::move(font), {}, {}, source); }
+
+void TFontDocument::TakeFont(TBmfFont font, const QString& fileName, std::vector<std::string> problems,
+                             const QString& importedFrom) {
     Font_ = std::move(font);
     HoldsFont_ = true;
     // The text box shows the new info text next.
@@ -96,7 +103,7 @@ void TFontDocument::Replace(TBmfFont font, const QString& fileName, std::vector<
     Problems_ = std::move(problems);
     DropLive();
     UndoStack_.clear();
-    SetFileName(fileName);
+    SetFileName(fileName, importedFrom);
     emit FontReplaced();
     UpdateModified();
 }
@@ -121,6 +128,19 @@ void TFontDocument::ClearGlyphs() {
     UndoStack_.clear();
     emit FontReplaced();
     UpdateModified();
+}
+
+// Names are carried as FileNameToQString gives them, so no byte is lost on the way.
+QString TFontDocument::ImportedStem() const {
+    const QString name = ImportedFrom_.mid(ImportedFrom_.lastIndexOf(QChar('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QChar('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString TFontDocument::ShownName() const {
+    if (!FileName_.isEmpty()) return ShownFileName(FileNameFromQString(FileName_));
+    if (!ImportedFrom_.isEmpty()) return ShownFileName(FileNameFromQString(ImportedStem())) + QStringLiteral(" (imported)");
+    return QStringLiteral("untitled");
 }
 
 void TFontDocument::SetTypedInfoText(std::string bytes) {
@@ -235,15 +255,17 @@ void TFontDocument::Revisit(const TFontEdit& edit, TEditDirection direction) {
     if (code >= 0) emit GlyphRevisited(code);
 }
 
-void TFontDocument::SetFileName(const QString& fileName) {
-    if (fileName == FileName_) return;
+void TFontDocument::SetFileName(const QString& fileName, const QString& importedFrom) {
+    if (fileName == FileName_ && importedFrom == ImportedFrom_) return;
     FileName_ = fileName;
+    ImportedFrom_ = importedFrom;
     emit FileNameChanged();
 }
 
 // The typed text counts only beside a font: before any font, the box's text is no change.
 void TFontDocument::UpdateModified() {
-    const bool modified = HoldsFont_ && (!UndoStack_.isClean() || (Live_ && !IsNoChange(*Live_)) ||
+    const bool modified = HoldsFont_ && (!ImportedFrom_.isEmpty() || !UndoStack_.isClean() ||
+                                         (Live_ && !IsNoChange(*Live_)) ||
                                          TypedInfoText_ != ShownText(Font_.InfoText));
     if (modified == Modified_) return;
     Modified_ = modified;

@@ -23,7 +23,7 @@ namespace bmf {
 // A font file read but not yet the document's. Opening reads first and replaces the
 // document afterwards, so that a read that changes nothing (the file could not be read)
 // asks nothing, and unsaved changes are asked about before they are lost.
-struct TFontRead {
+struct TFontOpenRead {
     QString FileName;
     TLoadResult Result;  // Result.Opened false: there is nothing to take
     TBmfFont Font;       // the font, when Result.Report.IsFont
@@ -47,27 +47,40 @@ public:
     const TBmfFont& Font() const { return Font_; }
     // Whether there is a font: false at first and after a file that held no font.
     bool HoldsFont() const { return HoldsFont_; }
-    // The file the font was loaded from or last saved to; empty while there is no font.
-    // The font's InfoText and PaletteCount are what that file holds.
+    // The file the font was loaded from or last saved to; empty while there is no font, and
+    // for an import until its first save. The font's InfoText and PaletteCount are what
+    // that file holds.
     const QString& FileName() const { return FileName_; }
+    // The file an import read (a sheet, an outline font, a .fnt), until a save gives the
+    // font a file of its own; empty for any other font. Nothing ever writes it.
+    const QString& ImportedFrom() const { return ImportedFrom_; }
+    // That file's name without its folder and its last extension: "sheet" for
+    // "art/sheet.png"; empty when the font was not imported.
+    QString ImportedStem() const;
+    // The name the windows' titles and questions give the font: its file's name, "STEM
+    // (imported)" for an import not yet saved, "untitled" for a font without either.
+    QString ShownName() const;
     // What a rewrite of the file would drop or fill in, as the load found it; empty once
     // the font has been saved.
     const std::vector<std::string>& Problems() const { return Problems_; }
     // Unsaved changes: edits since the load or the last save (the undo stack is not
-    // clean), or a typed info text that differs from the file's.
+    // clean), a typed info text that differs from the file's, or an import not yet saved.
     bool IsModified() const { return Modified_; }
     const QUndoStack& UndoStack() const { return UndoStack_; }
     QUndoStack& UndoStack() { return UndoStack_; }
 
     // Reads `fileName` as a font; the document is not touched. The name is used whole.
-    static TFontRead Read(const QString& fileName);
+    static TFontOpenRead Read(const QString& fileName);
     // Takes what Read found: a font, with the file as the document's; or a file that held
     // no font, which empties the glyph table and leaves the header and the palette as they
     // were. A read that did not open its file changes nothing. The undo history goes.
-    void Open(TFontRead read);
+    void Open(TFontOpenRead read);
     // Replaces the whole font, as an import or a new font does: `fileName` is where it came
     // from (empty for none), `problems` what a rewrite would change. The undo history goes.
     void Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems = {});
+    // Replaces the whole font with one an import made from `source`: there is no file yet,
+    // and the document counts as modified until a save names one. The undo history goes.
+    void Import(TBmfFont font, const QString& source);
     // A new font, as Ctrl+N starts one: no glyphs, palette entry 1 white, ColorCount 2, and
     // `infoText` (the text box's) as its info text; it has no file until a save names one.
     void New(std::string infoText);
@@ -84,7 +97,8 @@ public:
     // written, the load's problems are gone and the undo stack is clean; on failure nothing
     // changes. A live step is pushed first.
     TDocumentSave Save(std::string_view infoText);
-    // The same into `fileName`, which on success becomes the document's file.
+    // The same into `fileName`, which on success becomes the document's file (and the font
+    // no longer counts as imported).
     TDocumentSave SaveAs(const QString& fileName, std::string_view infoText);
 
     // The one place where an edit changes the font: applies it forward or backward
@@ -122,7 +136,7 @@ signals:
     void HeaderChanged();    // a header byte: ExtraAdvance, ColorCount or one kept as it is
     // The whole font is another: a load, an import, a new font, the glyphs released.
     void FontReplaced();
-    void FileNameChanged();
+    void FileNameChanged();  // FileName() or ImportedFrom()
     void ModifiedChanged(bool modified);
     // Undo or redo changed the glyph of `code` (the first, for several): the views select it.
     void GlyphRevisited(int code);
@@ -131,15 +145,18 @@ signals:
 
 private:
     friend class TEditCommand;
+    void TakeFont(TBmfFont font, const QString& fileName, std::vector<std::string> problems,
+                  const QString& importedFrom);
     void Revisit(const TFontEdit& edit, TEditDirection direction);
     void PushApplied(TFontEdit edit, const QString& text, int mergeId = -1);
     void DropLive();
-    void SetFileName(const QString& fileName);
+    void SetFileName(const QString& fileName, const QString& importedFrom = {});
     void UpdateModified();
 
     TBmfFont Font_;
     bool HoldsFont_ = false;
     QString FileName_;
+    QString ImportedFrom_;
     std::string TypedInfoText_;
     std::vector<std::string> Problems_;
     QUndoStack UndoStack_;

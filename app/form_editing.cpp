@@ -1,7 +1,6 @@
 // The main window's part in editing: undo and redo of the document, a new font, saving
 // under another name, and the drawing following each edit.
 #include <QAction>
-#include <QDir>
 #include <QMenu>
 #include <QUndoStack>
 #include <algorithm>
@@ -67,16 +66,6 @@ void TForm1::SaveAsItemClick() {
         }
         SaveDocumentAs({});
     });
-}
-
-// The dialog starts at the font's file, or for a new font at "untitled.bmf" in the open
-// dialog's folder; cancelling it saves nothing and says nothing.
-void TForm1::SaveDocumentAs(const std::function<void()>& saved) {
-    const QString& fileName = Document.FileName();
-    SaveDialog2.FileName = !fileName.isEmpty() ? fileName
-                                               : QDir(OpenDialog1.InitialDir).filePath(QStringLiteral("untitled.bmf"));
-    if (!SaveDialog2.Execute()) return;
-    SaveDocument(SaveDialog2.FileName, saved);
 }
 
 // The text, scale and place drawn last, with the font as it is now: an edit changes the

@@ -440,15 +440,15 @@ void TGlyphTable::ShowPalette() {
         [this] { ShowOutOfMemory(); });
 }
 
-// "Glyphs — NAME", with a "*" while there are unsaved changes; "untitled" for a new font.
+// "Glyphs — NAME", with a "*" while there are unsaved changes; NAME as the main window
+// gives it ("untitled" for a new font, "STEM (imported)" for an import).
 void TGlyphTable::UpdateTitle() {
     if (!Document_.HoldsFont()) {
         setWindowTitle(QStringLiteral("Glyphs"));
         return;
     }
-    const QString& fileName = Document_.FileName();
-    const QString name = fileName.isEmpty() ? QStringLiteral("untitled") : ShownFileName(FileNameFromQString(fileName));
-    setWindowTitle(QStringLiteral("Glyphs \u2014 ") + name + (Document_.IsModified() ? QStringLiteral("*") : QString()));
+    setWindowTitle(QStringLiteral("Glyphs \u2014 ") + Document_.ShownName() +
+                   (Document_.IsModified() ? QStringLiteral("*") : QString()));
 }
 
 void TGlyphTable::SelectCode(int code) {

@@ -140,7 +140,7 @@ private slots:
         TFontDocument document;
         OpenHello(document);
         TDocumentSpies spies(document);
-        TFontRead read = TFontDocument::Read(name == "." ? Dir_.path() : Dir_.filePath(name));
+        TFontOpenRead read = TFontDocument::Read(name == "." ? Dir_.path() : Dir_.filePath(name));
         QVERIFY(!read.Result.Opened);
         QCOMPARE(document.FileName(), HelloPath_);
         document.Open(std::move(read));

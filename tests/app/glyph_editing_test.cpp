@@ -396,7 +396,7 @@ private slots:
         QTest::keyClick(&table, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(titles(), clean);
         QVERIFY(ReadFile(HelloPath_) == EncodeFont(document.Font(), "Edited"));
-        const TFontRead reread = TFontDocument::Read(HelloPath_);
+        const TFontOpenRead reread = TFontDocument::Read(HelloPath_);
         QVERIFY2(reread.Font == document.Font(), FontDifference(reread.Font, document.Font()).c_str());
         QCOMPARE(form->Message(), QStringLiteral("Saved hello.bmf (%1 bytes)").arg(QFileInfo(HelloPath_).size()));
 
@@ -482,7 +482,7 @@ private slots:
         QTest::mouseDClick(form.get(), Qt::LeftButton, {}, kBlackArea);
         QVERIFY(offered.endsWith(QStringLiteral("/untitled.bmf")));
         QCOMPARE(form->windowTitle(), QStringLiteral("new.bmf \u2014 bmf test"));
-        const TFontRead reread = TFontDocument::Read(named);
+        const TFontOpenRead reread = TFontDocument::Read(named);
         QVERIFY2(reread.Font == document.Font(), FontDifference(reread.Font, document.Font()).c_str());
         QCOMPARE(reread.Font.Glyphs['H'].Advance, std::int8_t{2});
     }

@@ -12,6 +12,7 @@
 #include "bmf/bmf_writer.h"
 #include "feedback.h"
 #include "glyph_table.h"
+#include "import_dialog.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -83,10 +84,11 @@ private slots:
             entries << action->text();
             shortcuts << action->shortcut().toString();
         }
-        QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), "Save", QStringLiteral("Save as\u2026"), "New font",
-                                       "Glyph table", "Undo", "Redo", QStringLiteral("Export drawing as PNG\u2026"),
-                                       "Copy drawing", "Move the drawing into view"}));
-        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+G", "Ctrl+Z",
+        QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), QStringLiteral("Import\u2026"), "Save",
+                                       QStringLiteral("Save as\u2026"), "New font", "Glyph table", "Undo", "Redo",
+                                       QStringLiteral("Export drawing as PNG\u2026"), "Copy drawing",
+                                       "Move the drawing into view"}));
+        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+G", "Ctrl+Z",
                                          "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
         form->PopupMenu1->close();
     }
@@ -96,6 +98,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         for (const QString& focus : {QStringLiteral("black area"), QStringLiteral("text box")}) {
             QTest::newRow(qPrintable("Ctrl+O, " + focus)) << int(Qt::Key_O) << focus;
+            QTest::newRow(qPrintable("Ctrl+I, " + focus)) << int(Qt::Key_I) << focus;
             QTest::newRow(qPrintable("Ctrl+S, " + focus)) << int(Qt::Key_S) << focus;
             QTest::newRow(qPrintable("Ctrl+G, " + focus)) << int(Qt::Key_G) << focus;
             QTest::newRow(qPrintable("Ctrl+E, " + focus)) << int(Qt::Key_E) << focus;
@@ -120,6 +123,11 @@ private slots:
             dialog.FileName = exported;
             return true;
         };
+        bool importShown = false;
+        form->ImportDialog().ExecuteHook = [&importShown](TImportDialog&) {
+            importShown = true;
+            return false;
+        };
         // Ctrl+O opens the other font over the edited text.
         form->MessageDialog1.ExecuteHook = [](TMessageDialog&) { return TMessageDialog::TAnswer::Discard; };
         QApplication::clipboard()->clear();
@@ -141,6 +149,7 @@ private slots:
                 QCOMPARE(form->Document.FileName(), ByePath_);
                 QCOMPARE(form->Edit1->text(), QStringLiteral("Bye"));
                 break;
+            case Qt::Key_I: QVERIFY(importShown); break;
             case Qt::Key_S: QVERIFY(ReadFile(HelloPath_) == EncodeFont(Decoded(Hello_), "He")); break;
             case Qt::Key_G:
                 QVERIFY(form->GlyphTable() && form->GlyphTable()->isVisible());
