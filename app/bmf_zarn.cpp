@@ -82,7 +82,12 @@ std::vector<std::uint8_t> DrawingPng(const TRasterCanvas& canvas) {
 }  // namespace
 
 TForm1::TForm1(const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), OpenDialog1(this), SaveDialog1(this), MessageDialog1(this), Arguments_(arguments) {
+    : QWidget(parent),
+      OpenDialog1(this),
+      SaveDialog1(this),
+      SaveDialog2(this),
+      MessageDialog1(this),
+      Arguments_(arguments) {
     // A small control font (Qt's default family stands in for the Windows one, which Linux
     // lacks), set before the controls exist so that none of them is set up twice.
     QFont controlFont = font();
@@ -102,9 +107,16 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     setAcceptDrops(true);
     SaveDialog1.Filter = QStringLiteral("PNG images (*.png)");
     SaveDialog1.DefaultSuffix = QStringLiteral("png");
+    SaveDialog2.Filter = QStringLiteral("Bitmap files (*.bmf);;All files (*.*)");
+    SaveDialog2.DefaultSuffix = QStringLiteral("bmf");
     Canvas_.Resize(width(), height());
     connect(&Document, &TFontDocument::ModifiedChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
     connect(&Document, &TFontDocument::FileNameChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
+    // An edit shows in the drawing at once.
+    connect(&Document, &TFontDocument::GlyphChanged, this, [this](int code) { FollowGlyph(code); });
+    connect(&Document, &TFontDocument::PaletteChanged, this, [this] { RedrawFont(); });
+    connect(&Document, &TFontDocument::HeaderChanged, this, [this] { RedrawFont(); });
+    connect(&Document, &TFontDocument::FontReplaced, this, [this] { FollowedCode_ = -1; });
     // A font that another replaced takes its problems off the message line.
     connect(&Document, &TFontDocument::FontReplaced, this, [this] { Guarded([this] { RefreshMessageLine(); }); });
     MessageTimer_.setSingleShot(true);
@@ -180,9 +192,16 @@ void TForm1::CreateMenu() {
         return action;
     };
     OpenItem = item(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::OpenItemClick);
-    SaveItem = item(QStringLiteral("Save info text"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
+    ImportItem =
+        item(QStringLiteral("Import\u2026"), QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ImportItemClick);
+    SaveItem = item(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
+    SaveAsItem =
+        item(QStringLiteral("Save as\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveAsItemClick);
+    NewItem = item(QStringLiteral("New font"), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::NewItemClick);
     GlyphTableItem =
         item(QStringLiteral("Glyph table"), QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GlyphTableItemClick);
+    PopupMenu1->addSeparator();
+    CreateEditItems();
     PopupMenu1->addSeparator();
     ExportItem = item(QStringLiteral("Export drawing as PNG\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
                       &TForm1::ExportItemClick);
@@ -196,11 +215,7 @@ void TForm1::CreateMenu() {
 
 void TForm1::Activate() { FormActivate(); }
 
-// Runs a handler's body; an allocation failure ends it with a message, not the program.
-template <typename TBody>
-void TForm1::Guarded(TBody&& body) {
-    RunGuarded(body, [this] { ShowMessage(QStringLiteral("Not enough memory to finish the last action")); });
-}
+void TForm1::ShowOutOfMemory() { ShowMessage(QStringLiteral("Not enough memory to finish the last action")); }
 
 void TForm1::FormCreate() {
     Guarded([&] {
@@ -222,12 +237,16 @@ void TForm1::FormActivate() {
         RenderedText_ = std::move(text);
         RenderedScale_ = Scale;
         RenderedStart_ = PenStart;
-        // Said once as a side comes to hide part of the drawing, not on every redraw.
-        const TCutSides before = Cut_;
-        Cut_ = FindCut();
-        if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
+        NoteCut();
         update();
     });
+}
+
+// Said once as a side comes to hide part of the drawing, not on every redraw.
+void TForm1::NoteCut() {
+    const TCutSides before = Cut_;
+    Cut_ = FindCut();
+    if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
 }
 
 void TForm1::FormResize() { Activate(); }
@@ -309,6 +328,10 @@ void TForm1::GlyphTableItemClick() {
         if (!GlyphTable_) {
             GlyphTable_ = std::make_unique<TGlyphTable>(Document);
             GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
+            // The same entries, so that their shortcuts work in either window.
+            GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem});
+            // Undo and redo first, above the glyph window's own entries.
+            GlyphTable_->EditMenu->insertActions(GlyphTable_->EditMenu->actions().value(0), {UndoItem, RedoItem});
             // Beside the main window where the screen has room, so that neither hides the other.
             const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
             const QScreen* shown = screen();
@@ -400,7 +423,7 @@ void TForm1::InsertCharacter(std::uint8_t code) {
 // keeping them leaves everything as it was, the dialog's file name included, and draws
 // nothing.
 void TForm1::LoadAndApply(const QString& fileName) {
-    auto read = std::make_shared<TFontRead>(TFontDocument::Read(fileName));
+    auto read = std::make_shared<TFontOpenRead>(TFontDocument::Read(fileName));
     if (!read->Result.Opened) {
         OpenDialog1.FileName = fileName;
         ShowMessage(LoadFeedback(FileNameFromQString(fileName), read->Result));
@@ -413,7 +436,7 @@ void TForm1::LoadAndApply(const QString& fileName) {
 // A font's problems then stand on the message line until it is saved or another loads
 // (RefreshMessageLine); what a file that held no font says passes like any message. The
 // drawing starts at (32, 32) again.
-void TForm1::ApplyLoad(TFontRead read) {
+void TForm1::ApplyLoad(TFontOpenRead read) {
     OpenDialog1.FileName = read.FileName;
     const bool isFont = read.Result.Report.IsFont;
     const QString feedback = LoadFeedback(FileNameFromQString(read.FileName), read.Result);
@@ -438,16 +461,13 @@ void TForm1::SettleChanges(const std::function<void()>& proceed) {
         proceed();
         return;
     }
-    const QString& fileName = Document.FileName();
-    const QString name =
-        fileName.isEmpty() ? QStringLiteral("the new font") : ShownFileName(FileNameFromQString(fileName));
     MessageDialog1.Kind = TMessageDialog::TKind::SaveChanges;
     MessageDialog1.Title = QStringLiteral("Unsaved changes");
-    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(name);
+    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(Document.ShownName());
     MessageDialog1.Execute([this, proceed](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer == TMessageDialog::TAnswer::Discard) proceed();
-            if (answer == TMessageDialog::TAnswer::Save) SaveDocument(proceed);
+            if (answer == TMessageDialog::TAnswer::Save) SaveCurrent(proceed);
         });
     });
 }
@@ -461,27 +481,37 @@ void TForm1::SaveInfoText() {
         RefuseSave(QStringLiteral("no font is loaded"));
         return;
     }
+    if (Document.FileName().isEmpty()) {
+        SaveDocumentAs({});
+        return;
+    }
     if (fileName != Document.FileName()) {
         RefuseSave(QStringLiteral("the last file opened, %1, is not the file the font was loaded from, %2")
                        .arg(ShownPath(FileNameFromQString(fileName)),
                             ShownPath(FileNameFromQString(Document.FileName()))));
         return;
     }
-    SaveDocument({});
+    SaveDocument(Document.FileName(), {});
 }
 
-// Writes the font with the box's text over the document's file; `saved` runs once it is
-// written. A font whose load found problems is written as it was read, which drops or
-// fills in what the problems name, so the user is asked first.
-void TForm1::SaveDocument(const std::function<void()>& saved) {
-    const QString fileName = Document.FileName();
-    if (fileName.isEmpty()) {
-        RefuseSave(QStringLiteral("no font is loaded"));
-        return;
+// What the question about unsaved changes saves: into the font's file, or for a new font
+// or an import into the one the dialog names.
+void TForm1::SaveCurrent(const std::function<void()>& saved) {
+    if (Document.FileName().isEmpty()) {
+        SaveDocumentAs(saved);
+    } else {
+        SaveDocument(Document.FileName(), saved);
     }
+}
+
+// Writes the font with the box's text into `target`; `saved` runs once it is written. A
+// font whose load found problems is written as it was read, which drops or fills in what
+// the problems name, so the user is asked first.
+void TForm1::SaveDocument(const QString& target, const std::function<void()>& saved) {
+    const QString fileName = Document.FileName();
     const std::string infoText = InfoTextBytes();
     if (Document.Problems().empty()) {
-        if (WriteFont(infoText) && saved) saved();
+        if (WriteFont(target, infoText) && saved) saved();
         return;
     }
     const QString shown = ShownFileName(FileNameFromQString(fileName));
@@ -495,28 +525,31 @@ void TForm1::SaveDocument(const std::function<void()>& saved) {
     MessageDialog1.Kind = TMessageDialog::TKind::Confirm;
     MessageDialog1.Title = QStringLiteral("Save a damaged font?");
     MessageDialog1.Text = text;
-    MessageDialog1.Execute([this, fileName, infoText, shown, saved](TMessageDialog::TAnswer answer) {
+    MessageDialog1.Execute([this, target, fileName, infoText, saved](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer != TMessageDialog::TAnswer::Save) {
-                ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(shown));
+                ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(ShownFileName(FileNameFromQString(target))));
             } else if (fileName != Document.FileName()) {
                 RefuseSave(QStringLiteral("another file was opened meanwhile"));
-            } else if (WriteFont(infoText) && saved) {
+            } else if (WriteFont(target, infoText) && saved) {
                 saved();
             }
         });
     });
 }
 
-bool TForm1::WriteFont(const std::string& infoText) {
-    const std::string name = FileNameFromQString(Document.FileName());
-    const TDocumentSave save = Document.Save(infoText);
+// A save that succeeds makes `target` the font's file, and the dialog's, so that the next
+// double click saves there too.
+bool TForm1::WriteFont(const QString& target, const std::string& infoText) {
+    const std::string name = FileNameFromQString(target);
+    const TDocumentSave save = Document.SaveAs(target, infoText);
     if (!save.Result.Ok()) {
         Warn(QStringLiteral("Not saved"),
              ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(save.Result.Message()),
              QStringLiteral("The file is unchanged."));
         return false;
     }
+    OpenDialog1.FileName = target;
     ShowMessage(SaveFeedback(name, save.Size, save.Result, infoText.size() > kMaxInfoLength));
     ShowWhatWasSaved(infoText);
     return true;
@@ -617,15 +650,17 @@ void TForm1::PlaceMessageLine() {
     MessageLine->setGeometry(0, height() - lineHeight, width(), lineHeight);
 }
 
-// "NAME — bmf test" with a "*" after NAME while there are unsaved changes (the box
-// differs from the info text the file holds); "bmf test" while no font is loaded.
+// "NAME — bmf test" with a "*" after NAME while there are unsaved changes (edits, a box
+// that differs from the info text the file holds, or an import not yet saved); NAME is
+// Document.ShownName(): "STEM (imported)" for an import and "untitled" for a new font
+// until a save names a file. The title is "bmf test" while no font is loaded.
 void TForm1::UpdateTitle() {
-    if (Document.FileName().isEmpty()) {
+    if (!Document.HoldsFont()) {
         setWindowTitle(kTitle);
         return;
     }
-    const QString name = ShownFileName(FileNameFromQString(Document.FileName()));
-    setWindowTitle(name + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator + kTitle);
+    setWindowTitle(Document.ShownName() + (Document.IsModified() ? QStringLiteral("*") : QString()) + kTitleSeparator +
+                   kTitle);
 }
 
 std::string TForm1::InfoTextBytes() const {
@@ -847,13 +882,30 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Edit1) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::KeyPress:
+        case QEvent::KeyPress: {
+            // Undo and redo are the box's own while it has the focus, on every key the
+            // document's take, whatever the platform binds.
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (UndoItem->shortcuts().contains(pressed)) {
+                Edit1->undo();
+                return true;
+            }
+            if (RedoItem->shortcuts().contains(pressed)) {
+                Edit1->redo();
+                return true;
+            }
             for (QChar key : TypedCharacters(*static_cast<QKeyEvent*>(event))) Edit1KeyPress(key);
             break;
+        }
         case QEvent::ShortcutOverride: {
             const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-            for (const QAction* action : {OpenItem, SaveItem, GlyphTableItem, ExportItem}) {
+            for (const QAction* action :
+                 {OpenItem, ImportItem, SaveItem, SaveAsItem, NewItem, GlyphTableItem, ExportItem}) {
                 if (action->shortcut() == pressed) return true;  // not taken by the text box
+            }
+            if (UndoItem->shortcuts().contains(pressed) || RedoItem->shortcuts().contains(pressed)) {
+                event->accept();  // the box's: the key comes as a key press
+                return true;
             }
             break;
         }

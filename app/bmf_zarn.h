@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "bmf/text_renderer.h"
 #include "drawing_place.h"
 #include "font_document.h"
+#include "memory_guard.h"
 #include "message_dialog.h"
 #include "open_dialog.h"
 
@@ -33,6 +35,8 @@ class QScrollBar;
 namespace bmf {
 
 class TGlyphTable;
+class TImportDialog;
+struct TImportedFont;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -61,7 +65,10 @@ public:
     void ScrollBar1Change();
     // The context menu's entries, also on their shortcuts.
     void OpenItemClick();        // Ctrl+O, as the "^" button
+    void ImportItemClick();      // Ctrl+I: a font made from a sheet, an outline font, a .fnt
     void SaveItemClick();        // Ctrl+S, as the double click
+    void SaveAsItemClick();      // Ctrl+Shift+S: the font into a file the dialog names
+    void NewItemClick();         // Ctrl+N: a new font, untitled
     void GlyphTableItemClick();  // Ctrl+G
     void ExportItemClick();      // Ctrl+E
     void CopyItemClick();        // Ctrl+C while the black area has the focus
@@ -87,13 +94,22 @@ public:
     QLabel* MessageLine = nullptr;  // hidden while there is nothing to say
     QMenu* PopupMenu1 = nullptr;
     QAction* OpenItem = nullptr;
+    QAction* ImportItem = nullptr;
     QAction* SaveItem = nullptr;
+    QAction* SaveAsItem = nullptr;
+    QAction* NewItem = nullptr;
     QAction* GlyphTableItem = nullptr;
+    // Undo and redo of the document, named after the step ("Undo paint in 'A'"); the glyph
+    // table's Edit menu holds the same two. Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y.
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
     QAction* ExportItem = nullptr;
     QAction* CopyItem = nullptr;
     QAction* ShowAllItem = nullptr;
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;        // the export's file name
+    // The font's file name for Save as, and at the first save of a new font or an import.
+    TSaveDialog SaveDialog2;
     TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
 
     // The last rendering, which every paint shows again.
@@ -110,6 +126,8 @@ public:
     QString InspectorText(QPoint point) const;
     // The glyph table window, once Ctrl+G has opened it.
     TGlyphTable* GlyphTable() const { return GlyphTable_.get(); }
+    // The import dialog, made at its first use; it keeps its settings from one import to the next.
+    TImportDialog& ImportDialog();
 
 protected:
     bool event(QEvent* event) override;
@@ -133,17 +151,26 @@ private:
     void CreateControls();
     void CreateMenu();
     void LoadAndApply(const QString& fileName);
-    void ApplyLoad(TFontRead read);
+    void ApplyLoad(TFontOpenRead read);
+    void ApplyImport(TImportedFont imported);
     void SettleChanges(const std::function<void()>& proceed);
+    void CreateEditItems();
     void SaveInfoText();
-    void SaveDocument(const std::function<void()>& saved);
-    bool WriteFont(const std::string& infoText);
+    void SaveCurrent(const std::function<void()>& saved);
+    void SaveDocumentAs(const std::function<void()>& saved);
+    void SaveDocument(const QString& target, const std::function<void()>& saved);
+    bool WriteFont(const QString& target, const std::string& infoText);
+    void RedrawFont(const QRegion& changed);
+    void RedrawFont();
+    void FollowGlyph(int code);
+    QRegion DrawnSquares(std::uint8_t code, const QRect& area) const;
     void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
     void StepScale(int steps);
     void MoveDrawing(std::int64_t dx, std::int64_t dy);
     TCutSides FindCut() const;
+    void NoteCut();
     void TextRefused(const QString& input, int pos);
     void KeepWhatFits();
     void ShowWhatWasSaved(const std::string& infoText);
@@ -151,8 +178,12 @@ private:
     void RefreshMessageLine();
     void PlaceMessageLine();
     void UpdateTitle();
+    // Runs a handler's body; an allocation failure ends it with a message, not the program.
     template <typename TBody>
-    void Guarded(TBody&& body);
+    void Guarded(TBody&& body) {
+        RunGuarded(body, [this] { ShowOutOfMemory(); });
+    }
+    void ShowOutOfMemory();
     QImage CanvasImage() const;  // wraps the canvas's pixels without copying
 
     QStringList Arguments_;
@@ -162,6 +193,10 @@ private:
     std::string RenderedText_;
     std::uint8_t RenderedScale_ = 0;
     TPenStart RenderedStart_;
+    // The glyph as the drawing last showed it after an edit, so that the next edit of it
+    // repaints only the squares that changed; FollowedCode_ -1 when none is kept.
+    int FollowedCode_ = -1;
+    TBmfGlyph FollowedGlyph_;
     TCutSides Cut_;
     // The message line shows the passing message while there is one (until the timer runs
     // out or the next message), else the loaded font's problems, which stand.
@@ -177,6 +212,7 @@ private:
     int RefusedCursor_ = 0;
     bool RefusalPending_ = false;
     std::unique_ptr<TGlyphTable> GlyphTable_;
+    TImportDialog* ImportDialog_ = nullptr;  // a child window, deleted with this one
     bool Shown_ = false;
     bool Activated_ = false;
     bool Closing_ = false;        // inside closeEvent, while the question is asked

@@ -25,6 +25,12 @@ QString CharacterName(std::uint8_t code) {
     return QStringLiteral("U+%1").arg(static_cast<unsigned>(character), 4, 16, QChar('0')).toUpper();
 }
 
+QString GlyphName(std::uint8_t code) {
+    const QString name = CharacterName(code);
+    if (name.startsWith(QChar('\''))) return name;
+    return QStringLiteral("code 0x") + QStringLiteral("%1").arg(code, 2, 16, QChar('0')).toUpper();
+}
+
 QString ColorName(const TPaletteEntry& entry) {
     return QStringLiteral("#%1%2%3")
         .arg(entry.Red, 2, 16, QChar('0'))

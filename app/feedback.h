@@ -28,6 +28,10 @@ QString ShownPath(const std::string& fileName);
 // A code's character in the code page, quoted ('A'), or U+XXXX for one that prints nothing.
 QString CharacterName(std::uint8_t code);
 
+// A code as an edit names its glyph: the quoted character ('A'), or "code 0x1F" for one
+// that prints nothing.
+QString GlyphName(std::uint8_t code);
+
 // A palette entry as #RRGGBB.
 QString ColorName(const TPaletteEntry& entry);
 

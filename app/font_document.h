@@ -8,6 +8,7 @@
 #include <QUndoStack>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ namespace bmf {
 // A font file read but not yet the document's. Opening reads first and replaces the
 // document afterwards, so that a read that changes nothing (the file could not be read)
 // asks nothing, and unsaved changes are asked about before they are lost.
-struct TFontRead {
+struct TFontOpenRead {
     QString FileName;
     TLoadResult Result;  // Result.Opened false: there is nothing to take
     TBmfFont Font;       // the font, when Result.Report.IsFont
@@ -34,6 +35,9 @@ struct TDocumentSave {
     std::size_t Size = 0;  // the bytes written, when Result.Ok()
 };
 
+// How many steps the undo history keeps; older ones go.
+inline constexpr int kUndoLimit = 1000;
+
 class TFontDocument final : public QObject {
     Q_OBJECT
 
@@ -43,27 +47,45 @@ public:
     const TBmfFont& Font() const { return Font_; }
     // Whether there is a font: false at first and after a file that held no font.
     bool HoldsFont() const { return HoldsFont_; }
-    // The file the font was loaded from or last saved to; empty while there is no font.
-    // The font's InfoText and PaletteCount are what that file holds.
+    // The file the font was loaded from or last saved to; empty while there is no font, and
+    // for an import until its first save. The font's InfoText and PaletteCount are what
+    // that file holds.
     const QString& FileName() const { return FileName_; }
+    // The file an import read (a sheet, an outline font, a .fnt), until a save gives the
+    // font a file of its own; empty for any other font. Nothing ever writes it.
+    const QString& ImportedFrom() const { return ImportedFrom_; }
+    // That file's name without its folder and its last extension: "sheet" for
+    // "art/sheet.png"; empty when the font was not imported.
+    QString ImportedStem() const;
+    // The name the windows' titles and questions give the font: its file's name, "STEM
+    // (imported)" for an import not yet saved, "untitled" for a font without either.
+    QString ShownName() const;
     // What a rewrite of the file would drop or fill in, as the load found it; empty once
     // the font has been saved.
     const std::vector<std::string>& Problems() const { return Problems_; }
     // Unsaved changes: edits since the load or the last save (the undo stack is not
-    // clean), or a typed info text that differs from the file's.
+    // clean), a typed info text that differs from the file's, or an import not yet saved.
     bool IsModified() const { return Modified_; }
     const QUndoStack& UndoStack() const { return UndoStack_; }
     QUndoStack& UndoStack() { return UndoStack_; }
 
     // Reads `fileName` as a font; the document is not touched. The name is used whole.
-    static TFontRead Read(const QString& fileName);
+    static TFontOpenRead Read(const QString& fileName);
     // Takes what Read found: a font, with the file as the document's; or a file that held
     // no font, which empties the glyph table and leaves the header and the palette as they
     // were. A read that did not open its file changes nothing. The undo history goes.
-    void Open(TFontRead read);
+    void Open(TFontOpenRead read);
     // Replaces the whole font, as an import or a new font does: `fileName` is where it came
     // from (empty for none), `problems` what a rewrite would change. The undo history goes.
     void Replace(TBmfFont font, const QString& fileName, std::vector<std::string> problems = {});
+    // Replaces the whole font with one an import made from `source`: there is no file yet,
+    // and the document counts as modified until a save names one. The undo history goes.
+    void Import(TBmfFont font, const QString& source);
+    // A new font, as Ctrl+N starts one: no glyphs, palette entry 1 white, ColorCount 2, and
+    // `infoText` (the text box's) as its info text; it has no file until a save names one.
+    void New(std::string infoText);
+    // The font Ctrl+N starts, with an empty info text.
+    static TBmfFont BlankFont();
     // Releases every glyph buffer, as the window does when it closes; the undo history goes.
     void ClearGlyphs();
 
@@ -73,17 +95,37 @@ public:
     // Writes the font with `infoText` over FileName() through the safe replace. On success
     // the font's InfoText is this text (cut to 255 bytes) and its PaletteCount the one
     // written, the load's problems are gone and the undo stack is clean; on failure nothing
-    // changes.
+    // changes. A live step is pushed first.
     TDocumentSave Save(std::string_view infoText);
+    // The same into `fileName`, which on success becomes the document's file (and the font
+    // no longer counts as imported).
+    TDocumentSave SaveAs(const QString& fileName, std::string_view infoText);
 
     // The one place where an edit changes the font: applies it forward or backward
     // (ApplyEdit) and signals what it touched. The undo commands call it from redo() and
     // undo(); on its own it leaves the undo stack alone.
-    //
-    // Push(edit) belongs here, for the editing to come: it wraps the edit value in a
-    // QUndoCommand on UndoStack() whose redo() and undo() call Apply, merging a stroke's
-    // steps through MergeEdits; the stack's clean state then drives ModifiedChanged.
     void Apply(const TFontEdit& edit, TEditDirection direction);
+
+    // An edit the user made, applied at once and pushed onto the undo history as one step
+    // named `text` ("paint in 'A'"), which the Edit menu shows. An edit that changes nothing
+    // is not pushed; returns whether it was. Steps of the same `mergeId` (not -1) and the
+    // same name, pushed one right after another, join into one when they edit the same thing
+    // (MergeEdits): the successive values of one metric of one glyph.
+    bool Push(TFontEdit edit, const QString& text, int mergeId = -1);
+
+    // A step that grows while the user drags (a stroke): each ApplyLive applies `edit` at
+    // once and joins it to the step (MergeEdits); EndLive pushes the whole step as Push
+    // does, CancelLive puts the font back as it was before the first ApplyLive. Anything
+    // else that changes the document (a push, undo, redo, a save, another font) ends a live
+    // step first: pushed, or dropped with the history. LiveEnded tells the one who started it.
+    void ApplyLive(TFontEdit edit, const QString& text);
+    void EndLive();
+    void CancelLive();
+    bool IsLive() const { return Live_.has_value(); }
+
+    // Undo and redo of the history, a live step ended first; each then emits GlyphRevisited.
+    void Undo();
+    void Redo();
 
 signals:
     void GlyphChanged(int code);
@@ -94,19 +136,32 @@ signals:
     void HeaderChanged();    // a header byte: ExtraAdvance, ColorCount or one kept as it is
     // The whole font is another: a load, an import, a new font, the glyphs released.
     void FontReplaced();
-    void FileNameChanged();
+    void FileNameChanged();  // FileName() or ImportedFrom()
     void ModifiedChanged(bool modified);
+    // Undo or redo changed the glyph of `code` (the first, for several): the views select it.
+    void GlyphRevisited(int code);
+    // The live step was pushed, cancelled or dropped.
+    void LiveEnded();
 
 private:
-    void SetFileName(const QString& fileName);
+    friend class TEditCommand;
+    void TakeFont(TBmfFont font, const QString& fileName, std::vector<std::string> problems,
+                  const QString& importedFrom);
+    void Revisit(const TFontEdit& edit, TEditDirection direction);
+    void PushApplied(TFontEdit edit, const QString& text, int mergeId = -1);
+    void DropLive();
+    void SetFileName(const QString& fileName, const QString& importedFrom = {});
     void UpdateModified();
 
     TBmfFont Font_;
     bool HoldsFont_ = false;
     QString FileName_;
+    QString ImportedFrom_;
     std::string TypedInfoText_;
     std::vector<std::string> Problems_;
     QUndoStack UndoStack_;
+    std::optional<TFontEdit> Live_;
+    QString LiveText_;
     bool Modified_ = false;
 };
 

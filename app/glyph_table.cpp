@@ -1,45 +1,51 @@
 #include "glyph_table.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
-#include <array>
 #include <new>
 
 #include "bmf/code_page.h"
 #include "bmf/raster_canvas.h"
 #include "feedback.h"
+#include "glyph_canvas.h"
 #include "memory_guard.h"
+#include "metrics_panel.h"
 
 namespace bmf {
 namespace {
 
 constexpr int kColumns = 16;
 constexpr int kCellPadding = 3;
-constexpr int kDrawingSide = 240;  // the large drawing's zoom fits its glyph into this
-constexpr int kMaxDrawingZoom = 32;
+// The sides Ctrl+wheel steps the cells' glyph area through.
+constexpr std::array<int, 7> kGridSides{16, 24, 32, 48, 64, 96, 128};
+// How many runs of palette indices the details name before they only count the rest.
+constexpr std::size_t kListedIndexRuns = 24;
 
 const QColor kGridBackground(0x10, 0x10, 0x10);
 const QColor kCellBackground(0x24, 0x24, 0x24);
 const QColor kSelectedCell(0x2F, 0x5F, 0xAF);
+const QColor kMarkedCell(0x24, 0x3C, 0x66);
 const QColor kMissingArea(0x3A, 0x3A, 0x3A);
 const QColor kMissingCross(0x60, 0x60, 0x60);
 const QColor kAdvanceArrow(0x90, 0x90, 0x90);
 const QColor kCodeText(0xB0, 0xB0, 0xB0);
-const QColor kBoxOutline(0x80, 0x80, 0x80);
-const QColor kPenLine(0x40, 0x40, 0x40);
-const QColor kPenPoint(0x00, 0xC0, 0xFF);
-const QColor kNextPen(0xFF, 0x40, 0xFF);
 const QColor kBeyondPalette(0xE0, 0x60, 0x20);
 
 bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
@@ -65,19 +71,30 @@ std::vector<std::uint8_t> IndicesUsed(const TBmfGlyph& glyph) {
     return indices;
 }
 
+// "0, 1, 5" or, for three or more in a row, "0\u201399"; after kListedIndexRuns runs the
+// rest is counted, so that a glyph using every index still takes a line or two.
 QString JoinIndices(const std::vector<std::uint8_t>& indices) {
     QStringList parts;
-    for (std::uint8_t index : indices) parts << QString::number(index);
-    return parts.join(QStringLiteral(", "));
+    std::size_t at = 0;
+    while (at < indices.size() && parts.size() < static_cast<qsizetype>(kListedIndexRuns)) {
+        std::size_t end = at + 1;
+        while (end < indices.size() && indices[end] == indices[end - 1] + 1) ++end;
+        if (end - at >= 3) {
+            parts << QStringLiteral("%1\u2013%2").arg(indices[at]).arg(indices[end - 1]);
+        } else {
+            for (std::size_t n = at; n < end; ++n) parts << QString::number(indices[n]);
+        }
+        at = end;
+    }
+    QString text = parts.join(QStringLiteral(", "));
+    if (at < indices.size()) text += QStringLiteral(" and %1 more").arg(indices.size() - at);
+    return text;
 }
 
-// The palette list's last entry: the larger of the palette count and the highest index in use.
-unsigned LastPaletteEntry(const TBmfFont& font, unsigned paletteCount) {
-    unsigned last = paletteCount;
-    for (const TBmfGlyph& glyph : font.Glyphs) {
-        if (HasPixels(glyph)) last = std::max<unsigned>(last, HighestPaletteIndex(glyph));
-    }
-    return std::min<unsigned>(last, kPaletteSize - 1);
+// The step of kGridSides nearest `side`.
+std::size_t GridSideStep(int side) {
+    const auto found = std::lower_bound(kGridSides.begin(), kGridSides.end(), side);
+    return found == kGridSides.end() ? kGridSides.size() - 1 : static_cast<std::size_t>(found - kGridSides.begin());
 }
 
 }  // namespace
@@ -87,22 +104,28 @@ TGlyphKind GlyphKind(const TBmfGlyph& glyph) {
     return glyph.Advance != 0 ? TGlyphKind::AdvanceOnly : TGlyphKind::Missing;
 }
 
-int CellZoom(const TBmfFont& font) {
+TCellScale CellScale(const TBmfFont& font, int side) {
     int largest = 0;
     for (const TBmfGlyph& glyph : font.Glyphs) {
         if (HasPixels(glyph)) largest = std::max({largest, int{glyph.Width}, int{glyph.Height}});
     }
-    return largest == 0 ? 1 : std::max(1, kCellGlyphSide / largest);
+    if (largest == 0) return {};
+    if (largest > side) return {side, largest};
+    return {side / largest, 1};
 }
 
-QImage GlyphImage(const TBmfFont& font, const TBmfGlyph& glyph, int zoom) {
-    if (!HasPixels(glyph) || zoom < 1) return {};
-    QImage image(glyph.Width * zoom, glyph.Height * zoom, QImage::Format_RGB32);
+QImage GlyphImage(const TBmfFont& font, const TBmfGlyph& glyph, TCellScale scale) {
+    if (!HasPixels(glyph) || scale.Num < 1 || scale.Den < 1) return {};
+    QImage image(std::max(1, scale.Of(glyph.Width)), std::max(1, scale.Of(glyph.Height)), QImage::Format_RGB32);
     if (image.isNull()) throw std::bad_alloc();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        const std::uint8_t* row = glyph.Pixels.data() + static_cast<std::size_t>(y / zoom) * glyph.Width;
-        for (int x = 0; x < image.width(); ++x) line[x] = 0xFF000000u | RasterPixel(font.PaletteColor(row[x / zoom]));
+        const int row = std::min(y * scale.Den / scale.Num, glyph.Height - 1);
+        const std::uint8_t* pixels = glyph.Pixels.data() + static_cast<std::size_t>(row) * glyph.Width;
+        for (int x = 0; x < image.width(); ++x) {
+            const int column = std::min(x * scale.Den / scale.Num, glyph.Width - 1);
+            line[x] = 0xFF000000u | RasterPixel(font.PaletteColor(pixels[column]));
+        }
     }
     return image;
 }
@@ -114,32 +137,22 @@ TGlyphGrid::TGlyphGrid(TGlyphTable& table) : Table_(table) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// The side of every cell's glyph area: kCellGlyphSide, or the largest glyph at the zoom
-// when that does not fit.
-int TGlyphGrid::GlyphSide() const {
-    int largest = 0;
-    for (const TBmfGlyph& glyph : Table_.Font().Glyphs) {
-        if (HasPixels(glyph)) largest = std::max({largest, int{glyph.Width}, int{glyph.Height}});
-    }
-    return std::max(kCellGlyphSide, largest * Table_.Zoom());
-}
-
-void TGlyphGrid::Relayout() {
-    GlyphSide_ = GlyphSide();
+QSize TGlyphGrid::CellSize(int side) const {
     const QFontMetrics metrics = fontMetrics();
-    LabelHeight_ = 2 * metrics.height();
-    const int width = std::max(GlyphSide_, metrics.horizontalAdvance(QStringLiteral("WWW"))) + 2 * kCellPadding;
-    Cell_ = QSize(width, GlyphSide_ + LabelHeight_ + 3 * kCellPadding);
-    setFixedSize(kColumns * (Cell_.width() + 1) + 1, kColumns * (Cell_.height() + 1) + 1);
-    update();
+    const int labelHeight = 2 * metrics.height();
+    const int width = std::max(side, metrics.horizontalAdvance(QStringLiteral("WWW"))) + 2 * kCellPadding;
+    return {width, side + labelHeight + 3 * kCellPadding};
 }
 
-void TGlyphGrid::GlyphChanged(int code) {
-    if (GlyphSide() != GlyphSide_) {
-        Relayout();
-        return;
-    }
-    update(CellRect(code));
+int TGlyphGrid::WidthFor(int side) const { return kColumns * (CellSize(side).width() + 1) + 1; }
+
+// Every cell has the table's glyph side, whatever the glyphs: larger ones are drawn smaller.
+void TGlyphGrid::Relayout() {
+    GlyphSide_ = Table_.GridSide();
+    LabelHeight_ = 2 * fontMetrics().height();
+    Cell_ = CellSize(GlyphSide_);
+    setFixedSize(WidthFor(GlyphSide_), kColumns * (Cell_.height() + 1) + 1);
+    update();
 }
 
 QRect TGlyphGrid::CellRect(int code) const {
@@ -178,12 +191,14 @@ void TGlyphGrid::PaintCell(QPainter& painter, int code) {
     const TBmfFont& font = Table_.Font();
     const TBmfGlyph& glyph = font.Glyphs[code];
     const QRect cell = CellRect(code);
-    painter.fillRect(cell, code == Table_.SelectedCode() ? kSelectedCell : kCellBackground);
+    painter.fillRect(cell, code == Table_.SelectedCode() ? kSelectedCell
+                           : Table_.IsMarked(code)       ? kMarkedCell
+                                                         : kCellBackground);
     const QRect area = GlyphArea(code);
     switch (GlyphKind(glyph)) {
         case TGlyphKind::Drawn: {
             painter.fillRect(area, Qt::black);
-            const QImage image = GlyphImage(font, glyph, Table_.Zoom());
+            const QImage image = GlyphImage(font, glyph, Table_.CellScale());
             painter.drawImage(area.left() + (area.width() - image.width()) / 2,
                               area.top() + (area.height() - image.height()) / 2, image);
             break;
@@ -215,9 +230,18 @@ void TGlyphGrid::PaintCell(QPainter& painter, int code) {
     painter.drawText(codeLine.translated(0, lineHeight), Qt::AlignCenter, CellCharacter(static_cast<std::uint8_t>(code)));
 }
 
+// Ctrl+click adds a code to the selection or takes it away, Shift+click selects the codes
+// from the last one selected alone.
 void TGlyphGrid::mousePressEvent(QMouseEvent* event) {
     const int code = CodeAt(event->position().toPoint());
-    if (code >= 0) Table_.SelectCode(code);
+    if (code < 0) return;
+    if ((event->modifiers() & Qt::ShiftModifier) != 0) {
+        Table_.ExtendTo(code);
+    } else if ((event->modifiers() & Qt::ControlModifier) != 0) {
+        Table_.ToggleCode(code);
+    } else {
+        Table_.SelectCode(code);
+    }
 }
 
 void TGlyphGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -227,100 +251,55 @@ void TGlyphGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     Table_.InsertSelected();
 }
 
+// Besides the table's keys, a printable character typed here selects its code, when the
+// code page has one for it.
 void TGlyphGrid::keyPressEvent(QKeyEvent* event) {
-    if (!Table_.HandleKey(*event)) QWidget::keyPressEvent(event);
+    if (Table_.HandleKey(*event)) return;
+    const QString text = event->text();
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (plain && !text.isEmpty() && text.at(0).isPrint()) {
+        const std::u32string typed = text.toStdU32String();
+        const TEncodedText encoded = EncodeText(typed);
+        if (typed.size() == 1 && encoded.Ok() && encoded.Bytes.size() == 1) {
+            Table_.SelectCode(static_cast<std::uint8_t>(encoded.Bytes[0]));
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
-// ---- the large drawing
-
-TGlyphDrawing::TGlyphDrawing(TGlyphTable& table) : Table_(table) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-// The drawing covers the glyph box, the pen point and the next pen point, one font pixel
-// of margin around them, at the largest zoom that keeps it within kDrawingSide.
-void TGlyphDrawing::Relayout() {
-    const TBmfFont& font = Table_.Font();
-    const TBmfGlyph& glyph = font.Glyphs[Table_.SelectedCode()];
-    const int advance = glyph.Advance + font.ExtraAdvance;
-    int left = std::min(0, advance);
-    int right = std::max(0, advance);
-    int top = 0;
-    int bottom = 0;
-    if (HasPixels(glyph)) {
-        left = std::min(left, int{glyph.OffsetX});
-        right = std::max(right, glyph.OffsetX + glyph.Width);
-        top = std::min(top, int{glyph.OffsetY});
-        bottom = std::max(bottom, glyph.OffsetY + glyph.Height);
+// Ctrl+wheel zooms the cells; the wheel alone scrolls the grid.
+void TGlyphGrid::wheelEvent(QWheelEvent* event) {
+    if ((event->modifiers() & Qt::ControlModifier) == 0 || event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
     }
-    left -= 1;
-    top -= 1;
-    right += 1;
-    bottom += 1;
-    const int units = std::max(right - left, bottom - top);
-    Zoom_ = std::clamp(kDrawingSide / units, 1, kMaxDrawingZoom);
-    PenPoint_ = QPoint(-left * Zoom_, -top * Zoom_);
-    setFixedSize((right - left) * Zoom_ + 1, (bottom - top) * Zoom_ + 1);
-    update();
-}
-
-void TGlyphDrawing::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    const TBmfFont& font = Table_.Font();
-    const TBmfGlyph& glyph = font.Glyphs[Table_.SelectedCode()];
-    const QPoint pen = PenPoint_;
-    const int zoom = Zoom_;
-    painter.setPen(kPenLine);
-    painter.drawLine(0, pen.y(), width(), pen.y());
-    if (HasPixels(glyph)) {
-        const QPoint corner(pen.x() + glyph.OffsetX * zoom, pen.y() + glyph.OffsetY * zoom);
-        painter.drawImage(corner, GlyphImage(font, glyph, zoom));
-        QPen outline(kBoxOutline);
-        outline.setStyle(Qt::DashLine);
-        painter.setPen(outline);
-        // Just outside the box, so that every pixel of the glyph shows as it is.
-        painter.drawRect(QRect(corner - QPoint(1, 1), QSize(glyph.Width * zoom + 1, glyph.Height * zoom + 1)));
-    }
-    const int next = pen.x() + (glyph.Advance + font.ExtraAdvance) * zoom;
-    painter.setPen(kNextPen);
-    painter.drawLine(next, 0, next, height());
-    painter.setPen(kPenPoint);
-    painter.drawLine(pen.x() - 4, pen.y(), pen.x() + 4, pen.y());
-    painter.drawLine(pen.x(), pen.y() - 4, pen.x(), pen.y() + 4);
+    event->accept();
+    Table_.ZoomGrid(event->angleDelta().y() > 0 ? 1 : -1);
 }
 
 // ---- the window
 
-TGlyphTable::TGlyphTable(const TFontDocument& document, QWidget* parent) : QWidget(parent), Document_(document) {
+TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow(parent), Document_(document) {
     setWindowTitle(QStringLiteral("Glyphs"));
     Grid = new TGlyphGrid(*this);
     GridArea = new QScrollArea(this);
     GridArea->setWidget(Grid);
     GridArea->setFocusPolicy(Qt::NoFocus);
     GridArea->setBackgroundRole(QPalette::Dark);
+    Canvas = new TGlyphCanvas(*this);
 
-    Details = new QLabel(this);
-    Details->setObjectName(QStringLiteral("Details"));
-    Details->setTextFormat(Qt::PlainText);
-    Details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Drawing = new TGlyphDrawing(*this);
-    auto* drawingArea = new QScrollArea(this);
-    drawingArea->setWidget(Drawing);
-    drawingArea->setAlignment(Qt::AlignCenter);
-    drawingArea->setFocusPolicy(Qt::NoFocus);
-    drawingArea->setMinimumSize(kDrawingSide + 8, kDrawingSide + 8);
-    PaletteList = new QListWidget(this);
-    PaletteList->setObjectName(QStringLiteral("Palette"));
-    PaletteList->setFocusPolicy(Qt::NoFocus);
-    PaletteList->setSelectionMode(QAbstractItemView::NoSelection);
-
-    auto* side = new QVBoxLayout;
-    side->addWidget(Details);
-    side->addWidget(drawingArea);
-    side->addWidget(new QLabel(QStringLiteral("Palette"), this));
-    side->addWidget(PaletteList, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(GridArea, 1);
-    layout->addLayout(side);
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->addWidget(GridArea);
+    layout->addWidget(CreatePanel(), 1);
+    setCentralWidget(central);
+    StatusLine_ = new QLabel(this);
+    StatusLine_->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine_->setTextFormat(Qt::PlainText);
+    StatusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(StatusLine_, 1);
+    CreateMenus();
 
     setFocusProxy(Grid);
     connect(&Document_, &TFontDocument::FontReplaced, this, [this] { ShowFont(); });
@@ -328,46 +307,126 @@ TGlyphTable::TGlyphTable(const TFontDocument& document, QWidget* parent) : QWidg
     connect(&Document_, &TFontDocument::PaletteChanged, this, [this] { ShowPalette(); });
     connect(&Document_, &TFontDocument::HeaderChanged, this, [this] { ShowPalette(); });
     connect(&Document_, &TFontDocument::FileNameChanged, this, [this] { UpdateTitle(); });
+    connect(&Document_, &TFontDocument::ModifiedChanged, this, [this] { UpdateTitle(); });
+    connect(&Document_, &TFontDocument::GlyphRevisited, this, [this](int code) { SelectCode(code); });
     UpdateTitle();
     ShowFont();
-    // Wide enough for all 16 columns of ordinary glyphs; larger ones scroll.
-    const int gridWidth = Grid->width() + 2 * GridArea->frameWidth() + GridArea->verticalScrollBar()->sizeHint().width();
-    GridArea->setMinimumWidth(std::min(gridWidth, 900));
-    resize(sizeHint().width(), std::min(Grid->height() + 24, 760));
+    UpdatePaintIndices();
+    // Room for all 16 columns at the first glyph side, whatever the font: larger glyphs are
+    // drawn smaller, and a zoomed grid scrolls.
+    const int gridWidth = Grid->WidthFor(kCellGlyphSide) + 2 * GridArea->frameWidth() +
+                          GridArea->verticalScrollBar()->sizeHint().width();
+    GridArea->setFixedWidth(gridWidth);
+    resize(gridWidth + 520, std::min(Grid->height() + 80, 760));
+}
+
+TGlyphTable::~TGlyphTable() = default;
+
+// Beside the canvas: the details and, next to them, the palette with the buttons' indices.
+QWidget* TGlyphTable::CreatePanel() {
+    Details = new QLabel(this);
+    Details->setObjectName(QStringLiteral("Details"));
+    Details->setTextFormat(Qt::PlainText);
+    Details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Details->setWordWrap(true);
+    // Long lines wrap rather than widen the window.
+    Details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    PaintIndices = new QLabel(this);
+    PaintIndices->setObjectName(QStringLiteral("PaintIndices"));
+    PaintIndices->setTextFormat(Qt::PlainText);
+    PaletteList = new QListWidget(this);
+    PaletteList->setObjectName(QStringLiteral("Palette"));
+    PaletteList->setFocusPolicy(Qt::NoFocus);
+    PaletteList->setSelectionMode(QAbstractItemView::NoSelection);
+    PaletteList->viewport()->installEventFilter(this);
+    PaletteList->setMinimumWidth(200);
+    PaletteList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PaletteList, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowPaletteMenu(at); });
+    Metrics = new TMetricsPanel(this);
+    Metrics->OnMetric = [this](TGlyphMetric metric, int value) { SetGlyphMetric(metric, value); };
+    Metrics->OnExtraAdvance = [this](int value) { SetFontExtraAdvance(value); };
+
+    auto* palette = new QVBoxLayout;
+    palette->addWidget(new QLabel(QStringLiteral("Palette"), this));
+    palette->addWidget(PaintIndices);
+    palette->addWidget(PaletteList, 1);
+    palette->addWidget(CreatePaletteButtons());
+    auto* glyph = new QVBoxLayout;
+    glyph->addWidget(Metrics);
+    glyph->addWidget(Details, 1);
+    auto* below = new QHBoxLayout;
+    below->addLayout(glyph, 1);
+    below->addLayout(palette);
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(Canvas, 3);
+    column->addLayout(below, 2);
+    return panel;
+}
+
+void TGlyphTable::CreateMenus() {
+    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    const auto item = [this](const QString& text, QList<QKeySequence> shortcuts, auto handler) {
+        auto* action = new QAction(text, this);
+        action->setShortcuts(shortcuts);
+        connect(action, &QAction::triggered, this, [this, handler] { RunGuarded(handler, [this] { ShowOutOfMemory(); }); });
+        ViewMenu->addAction(action);
+        return action;
+    };
+    ZoomInItem = item(QStringLiteral("Zoom in"), {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+                      [this] { Canvas->ZoomIn(); });
+    ZoomOutItem = item(QStringLiteral("Zoom out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Canvas->ZoomOut(); });
+    FitItem = item(QStringLiteral("Fit the glyph"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Canvas->Fit(); });
+    CreateEditActions();
+}
+
+void TGlyphTable::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous() && !Grid->hasFocus() && !Canvas->hasFocus()) Grid->setFocus();
 }
 
 void TGlyphTable::ShowFont() {
     RunGuarded(
         [&] {
-            Zoom_ = CellZoom(Font());
+            for (int code = 0; code < kCodeCount; ++code) Highest_[code] = HighestPaletteIndex(Font().Glyphs[code]);
+            Scale_ = bmf::CellScale(Font(), GridSide_);
             Grid->Relayout();
             UpdatePalette();
             UpdateDetails();
+            Canvas->LeaveGlyph();
+            Canvas->Fit();
         },
         [this] { ShowOutOfMemory(); });
 }
 
-// One glyph is another: its cell, unless the largest glyph changed and with it every
-// cell's size; the palette list, which ends at the highest index in use; its details.
+// One glyph is another: its cell, or every cell when the largest glyph changed and with
+// it the scale; the palette list, which ends at the highest index in use; its details and
+// the canvas when it is the selected one.
 void TGlyphTable::ShowGlyph(int code) {
     RunGuarded(
         [&] {
-            const int zoom = CellZoom(Font());
-            if (zoom != Zoom_) {
-                Zoom_ = zoom;
-                Grid->Relayout();
+            Highest_[code] = HighestPaletteIndex(Font().Glyphs[code]);
+            const TCellScale scale = bmf::CellScale(Font(), GridSide_);
+            if (scale != Scale_) {
+                Scale_ = scale;
+                Grid->update();
             } else {
-                Grid->GlyphChanged(code);
+                Grid->update(Grid->CellRect(code));
             }
-            if (PaletteList->count() != static_cast<int>(LastPaletteEntry(Font(), PaletteCount())) + 1) {
-                UpdatePalette();
+            const unsigned last = std::max<unsigned>(PaletteCount(), *std::max_element(Highest_.begin(), Highest_.end()));
+            if (PaletteList->count() != static_cast<int>(std::min<unsigned>(last, kPaletteSize - 1)) + 1) UpdatePalette();
+            if (code == Selected_) {
+                UpdateDetails();
+                Canvas->GlyphChanged();
             }
-            if (code == Selected_) UpdateDetails();
         },
         [this] { ShowOutOfMemory(); });
 }
 
-// The colours (or the palette count, or ExtraAdvance, which the details and the drawing
+// The colours (or the palette count, or ExtraAdvance, which the details and the canvas
 // show) changed: the cells keep their size.
 void TGlyphTable::ShowPalette() {
     RunGuarded(
@@ -375,22 +434,95 @@ void TGlyphTable::ShowPalette() {
             Grid->update();
             UpdatePalette();
             UpdateDetails();
+            UpdatePaintIndices();
+            Canvas->update();
         },
         [this] { ShowOutOfMemory(); });
 }
 
+// "Glyphs — NAME", with a "*" while there are unsaved changes; NAME as the main window
+// gives it ("untitled" for a new font, "STEM (imported)" for an import).
 void TGlyphTable::UpdateTitle() {
-    const QString& fileName = Document_.FileName();
-    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Glyphs")
-                                      : QStringLiteral("Glyphs \u2014 ") + ShownFileName(FileNameFromQString(fileName)));
+    if (!Document_.HoldsFont()) {
+        setWindowTitle(QStringLiteral("Glyphs"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Glyphs \u2014 ") + Document_.ShownName() +
+                   (Document_.IsModified() ? QStringLiteral("*") : QString()));
 }
 
 void TGlyphTable::SelectCode(int code) {
-    Selected_ = std::clamp(code, 0, kCodeCount - 1);
+    code = std::clamp(code, 0, kCodeCount - 1);
+    if (Marked_.count() > 1) Grid->update();
+    Marked_.reset();
+    Marked_.set(static_cast<std::size_t>(code));
+    Anchor_ = code;
+    ShowSelected(code);
+}
+
+std::vector<std::uint8_t> TGlyphTable::SelectedCodes() const {
+    std::vector<std::uint8_t> codes;
+    for (int code = 0; code < kCodeCount; ++code) {
+        if (Marked_.test(static_cast<std::size_t>(code))) codes.push_back(static_cast<std::uint8_t>(code));
+    }
+    return codes;
+}
+
+// The code is added, or taken away unless it is the last; the canvas shows the code added,
+// or after a removal the lowest one left.
+void TGlyphTable::ToggleCode(int code) {
+    code = std::clamp(code, 0, kCodeCount - 1);
+    const auto bit = static_cast<std::size_t>(code);
+    Anchor_ = code;
+    Grid->update(Grid->CellRect(code));
+    if (!Marked_.test(bit)) {
+        Marked_.set(bit);
+        ShowSelected(code);
+        return;
+    }
+    if (Marked_.count() == 1) return;
+    Marked_.reset(bit);
+    if (code == Selected_) ShowSelected(SelectedCodes().front());
+}
+
+void TGlyphTable::ExtendTo(int code) {
+    code = std::clamp(code, 0, kCodeCount - 1);
+    Marked_.reset();
+    for (int marked = std::min(Anchor_, code); marked <= std::max(Anchor_, code); ++marked) {
+        Marked_.set(static_cast<std::size_t>(marked));
+    }
+    Grid->update();
+    ShowSelected(code);
+}
+
+// The codes selected, the lowest shown: what a paste of glyphs made.
+void TGlyphTable::MarkCodes(const std::vector<std::uint8_t>& codes) {
+    Marked_.reset();
+    for (const std::uint8_t code : codes) Marked_.set(code);
+    Anchor_ = codes.front();
+    Grid->update();
+    ShowSelected(codes.front());
+}
+
+void TGlyphTable::SelectAllCodes() {
+    Marked_.set();
+    Grid->update();
+}
+
+// Another glyph ends a stroke on the one before, drops the canvas's selection and drag and
+// is shown fitted.
+void TGlyphTable::ShowSelected(int code) {
     RunGuarded(
         [&] {
+            if (code != Selected_) {
+                Canvas->FinishStroke();
+                Canvas->LeaveGlyph();
+                Grid->update(Grid->CellRect(Selected_));
+                Selected_ = code;
+                Canvas->Fit();
+            }
             UpdateDetails();
-            Grid->update();
+            Grid->update(Grid->CellRect(Selected_));
             const QRect cell = Grid->CellRect(Selected_);
             GridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
         },
@@ -401,28 +533,95 @@ void TGlyphTable::InsertSelected() {
     if (OnInsertCharacter) OnInsertCharacter(static_cast<std::uint8_t>(Selected_));
 }
 
+void TGlyphTable::ZoomGrid(int steps) {
+    RunGuarded(
+        [&] {
+            const int step = std::clamp(static_cast<int>(GridSideStep(GridSide_)) + steps, 0,
+                                        static_cast<int>(kGridSides.size()) - 1);
+            if (kGridSides[static_cast<std::size_t>(step)] == GridSide_) return;
+            GridSide_ = kGridSides[static_cast<std::size_t>(step)];
+            Scale_ = bmf::CellScale(Font(), GridSide_);
+            Grid->Relayout();
+            const QRect cell = Grid->CellRect(Selected_);
+            GridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
+        },
+        [this] { ShowOutOfMemory(); });
+}
+
+void TGlyphTable::ChooseIndex(Qt::MouseButton button, std::uint8_t index) {
+    if (button == Qt::LeftButton) LeftIndex_ = index;
+    if (button == Qt::RightButton) RightIndex_ = index;
+    RunGuarded([&] { UpdatePaintIndices(); }, [this] { ShowOutOfMemory(); });
+}
+
+void TGlyphTable::ShowMessage(const QString& message) { StatusLine_->setText(message); }
+
+QString TGlyphTable::Message() const { return StatusLine_->text(); }
+
+// Shift with a movement key extends the grid's selection; Ctrl+Page Up and Down go to the
+// previous and next code that has a glyph. Other keys with Ctrl or Alt are not these.
 bool TGlyphTable::HandleKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool extend = (modifiers & Qt::ShiftModifier) != 0;
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    if (control && (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown)) {
+        const int step = event.key() == Qt::Key_PageUp ? -1 : 1;
+        for (int code = Selected_ + step; code >= 0 && code < kCodeCount; code += step) {
+            if (IsWrittenGlyph(Font().Glyphs[code])) {
+                MoveTo(code, extend);
+                break;
+            }
+        }
+        return true;
+    }
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
     switch (event.key()) {
-        case Qt::Key_Left: SelectCode(std::max(Selected_ - 1, 0)); return true;
-        case Qt::Key_Right: SelectCode(std::min(Selected_ + 1, kCodeCount - 1)); return true;
-        case Qt::Key_Up: SelectCode(Selected_ >= kColumns ? Selected_ - kColumns : Selected_); return true;
-        case Qt::Key_Down:
-            SelectCode(Selected_ + kColumns < kCodeCount ? Selected_ + kColumns : Selected_);
-            return true;
-        case Qt::Key_Home: SelectCode(0); return true;
-        case Qt::Key_End: SelectCode(kCodeCount - 1); return true;
+        case Qt::Key_Left: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
+        case Qt::Key_Right: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
+        case Qt::Key_Up: MoveTo(Selected_ >= kColumns ? Selected_ - kColumns : Selected_, extend); return true;
+        case Qt::Key_Down: MoveTo(Selected_ + kColumns < kCodeCount ? Selected_ + kColumns : Selected_, extend); return true;
+        case Qt::Key_PageUp: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
+        case Qt::Key_PageDown: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
+        case Qt::Key_Home: MoveTo(0, extend); return true;
+        case Qt::Key_End: MoveTo(kCodeCount - 1, extend); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: InsertSelected(); return true;
         default: return false;
     }
 }
 
+void TGlyphTable::MoveTo(int code, bool extend) {
+    if (extend) {
+        ExtendTo(code);
+    } else {
+        SelectCode(code);
+    }
+}
+
 void TGlyphTable::keyPressEvent(QKeyEvent* event) {
-    if (!HandleKey(*event)) QWidget::keyPressEvent(event);
+    if (!HandleKey(*event)) QMainWindow::keyPressEvent(event);
+}
+
+// A press on a palette entry chooses it for the button pressed; the list selects nothing.
+bool TGlyphTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != PaletteList->viewport()) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QListWidgetItem* item = PaletteList->itemAt(mouse->position().toPoint());
+        if (item != nullptr && event->type() == QEvent::MouseButtonPress) {
+            ChooseIndex(mouse->button(), static_cast<std::uint8_t>(PaletteList->row(item)));
+        }
+        if (item != nullptr && event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            ChooseColor(PaletteList->row(item));
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TGlyphTable::UpdateDetails() {
     const TBmfFont& font = Font();
+    Metrics->Show(font, static_cast<std::uint8_t>(Selected_));
     const unsigned paletteCount = PaletteCount();
     const auto code = static_cast<std::uint8_t>(Selected_);
     const TBmfGlyph& glyph = font.Glyphs[code];
@@ -452,15 +651,18 @@ void TGlyphTable::UpdateDetails() {
         case TGlyphKind::AdvanceOnly: lines << QStringLiteral("No pixels: it only moves the pen"); break;
         case TGlyphKind::Missing: lines << QStringLiteral("Missing: no glyph for this code"); break;
     }
-    lines << QString() << QStringLiteral("Dashed: the box; blue: the pen point;") << QStringLiteral("magenta: the next pen point");
+    lines << QString() << QStringLiteral("Dashed: the box; blue: the pen point; magenta: the next pen point");
     Details->setText(lines.join(QChar('\n')));
-    Drawing->Relayout();
 }
 
+// Every entry from 0 to the larger of the palette count and the highest index in use; the
+// entries the buttons paint are in bold.
 void TGlyphTable::UpdatePalette() {
     const TBmfFont& font = Font();
     const unsigned paletteCount = PaletteCount();
-    const unsigned last = LastPaletteEntry(font, paletteCount);
+    const unsigned last =
+        std::min<unsigned>(std::max<unsigned>(paletteCount, *std::max_element(Highest_.begin(), Highest_.end())),
+                           kPaletteSize - 1);
     PaletteList->clear();
     for (unsigned index = 0; index <= last; ++index) {
         const TPaletteEntry& entry = font.Palette[index];
@@ -471,6 +673,23 @@ void TGlyphTable::UpdatePalette() {
         swatch.fill(QColor(entry.Red, entry.Green, entry.Blue));
         auto* item = new QListWidgetItem(QIcon(swatch), text, PaletteList);
         if (isBeyond) item->setForeground(kBeyondPalette);
+    }
+    UpdatePaintIndices();
+}
+
+void TGlyphTable::UpdatePaintIndices() {
+    const TBmfFont& font = Font();
+    PaintIndices->setText(QStringLiteral("Left button: %1 %2\nRight button: %3 %4")
+                              .arg(LeftIndex_)
+                              .arg(ColorName(font.Palette[LeftIndex_]))
+                              .arg(RightIndex_)
+                              .arg(ColorName(font.Palette[RightIndex_])));
+    SwapEntriesButton->setText(QStringLiteral("Swap %1 and %2").arg(LeftIndex_).arg(RightIndex_));
+    for (int row = 0; row < PaletteList->count(); ++row) {
+        QListWidgetItem* item = PaletteList->item(row);
+        QFont shown = item->font();
+        shown.setBold(row == LeftIndex_ || row == RightIndex_);
+        item->setFont(shown);
     }
 }
 

@@ -1,23 +1,40 @@
-// The glyph table: a second window showing all 256 codes of the main window's font as a
-// grid, the selected glyph's metrics and a large drawing of it, and the palette. It reads
-// the font through the document and follows its signals.
+// The glyph window, the font's editor: a grid of all 256 codes, the selected glyph's
+// metrics, its editing canvas and the palette, with a menu bar. It reads the font through
+// the document, changes it only through the document's edits, and follows its signals.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QMainWindow>
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "bmf/edit_result.h"
 #include "bmf/font.h"
+#include "bmf/glyph_clipboard.h"
+#include "bmf/glyph_metrics.h"
+#include "canvas_tool.h"
 #include "font_document.h"
 
+class QAction;
+class QActionGroup;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QPushButton;
 class QScrollArea;
+class QToolBar;
 
 namespace bmf {
+
+class TGlyphCanvas;
+class TMetricsPanel;
 
 // What a code's cell shows.
 enum class TGlyphKind {
@@ -28,13 +45,23 @@ enum class TGlyphKind {
 
 TGlyphKind GlyphKind(const TBmfGlyph& glyph);
 
-// The zoom all cells draw at: the largest whole number at which the font's widest or
-// tallest glyph fits kCellGlyphSide, and 1 when none fits (the cells then grow).
-inline constexpr int kCellGlyphSide = 32;
-int CellZoom(const TBmfFont& font);
+// How large the cells draw every glyph: Num / Den screen pixels a font pixel, the largest
+// whole number at which the font's widest or tallest glyph fits the cells' glyph side, or,
+// for a glyph larger than that side, smaller than 1, so that the cells keep their size.
+struct TCellScale {
+    int Num = 1;
+    int Den = 1;
+    int Of(int fontPixels) const { return fontPixels * Num / Den; }
+    friend bool operator==(const TCellScale&, const TCellScale&) = default;
+};
 
-// The glyph's box, each font pixel `zoom` x `zoom` pixels in the font's palette.
-QImage GlyphImage(const TBmfFont& font, const TBmfGlyph& glyph, int zoom);
+// The side of a cell's glyph area at first; Ctrl+wheel on the grid picks another.
+inline constexpr int kCellGlyphSide = 32;
+TCellScale CellScale(const TBmfFont& font, int side = kCellGlyphSide);
+
+// The glyph's box, each font pixel scale x scale pixels in the font's palette (at a scale
+// below 1, the pixel nearest each screen pixel).
+QImage GlyphImage(const TBmfFont& font, const TBmfGlyph& glyph, TCellScale scale);
 
 class TGlyphTable;
 
@@ -48,17 +75,18 @@ public:
     QRect GlyphArea(int code) const;
     int CodeAt(QPoint point) const;  // -1 between or beside the cells
     void Relayout();
-    // Redraws the code's cell, or relays out all cells when their size changed with it.
-    void GlyphChanged(int code);
+    // The grid's width for `side`: what the grid area keeps room for.
+    int WidthFor(int side) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    int GlyphSide() const;
+    QSize CellSize(int side) const;
     void PaintCell(QPainter& painter, int code);
 
     TGlyphTable& Table_;
@@ -67,65 +95,153 @@ private:
     int LabelHeight_ = 0;
 };
 
-// The selected glyph, large: its box, the pen point it is drawn from and where the pen
-// goes next (Advance + ExtraAdvance).
-class TGlyphDrawing final : public QWidget {
-public:
-    explicit TGlyphDrawing(TGlyphTable& table);
-    void Relayout();
-
-    // The zoom and the drawing's origin: where the pen point is, in the widget's pixels.
-    int Zoom() const { return Zoom_; }
-    QPoint PenPoint() const { return PenPoint_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TGlyphTable& Table_;
-    int Zoom_ = 1;
-    QPoint PenPoint_;
-};
-
-class TGlyphTable final : public QWidget {
+class TGlyphTable final : public QMainWindow {
 public:
     // Shows the document's font, titled after its file, and keeps both current.
-    explicit TGlyphTable(const TFontDocument& document, QWidget* parent = nullptr);
+    explicit TGlyphTable(TFontDocument& document, QWidget* parent = nullptr);
+    ~TGlyphTable() override;
 
+    // Selects `code` alone; the canvas shows it.
     void SelectCode(int code);
     int SelectedCode() const { return Selected_; }
+    // The grid's selection: the selected code and those marked with it by Ctrl+click (which
+    // adds or takes away one), Shift+click or Shift with the movement keys (the codes from
+    // the last code selected alone), and Ctrl+A (all 256). Ascending.
+    std::vector<std::uint8_t> SelectedCodes() const;
+    bool IsMarked(int code) const { return Marked_.test(static_cast<std::size_t>(code)); }
+    void ToggleCode(int code);
+    void ExtendTo(int code);
+    void SelectAllCodes();
     // Enter or a double click on a cell; the main window types the character.
     std::function<void(std::uint8_t code)> OnInsertCharacter;
     void InsertSelected();
 
     const TBmfFont& Font() const { return Document_.Font(); }
+    TFontDocument& Document() { return Document_; }
     unsigned PaletteCount() const { return Document_.Font().PaletteCount; }
-    int Zoom() const { return Zoom_; }
+    TCellScale CellScale() const { return Scale_; }
+    // The cells' glyph side: kCellGlyphSide, or what Ctrl+wheel chose; `steps` up or down.
+    int GridSide() const { return GridSide_; }
+    void ZoomGrid(int steps);
 
+    // The palette indices the canvas paints with: the left button's (the pen index,
+    // 1 at first) and the right button's (0 at first). A click on a palette entry chooses.
+    std::uint8_t LeftIndex() const { return LeftIndex_; }
+    std::uint8_t RightIndex() const { return RightIndex_; }
+    void ChooseIndex(Qt::MouseButton button, std::uint8_t index);
+
+    // The status line along the bottom: refusals and what the canvas has to say.
+    void ShowMessage(const QString& message);
+    QString Message() const;
+
+    // The canvas's tool, checked in the Tools menu and the tool bar, kept between sessions.
+    TCanvasTool Tool() const { return Tool_; }
+    void SetTool(TCanvasTool tool);
+
+    // Pushes the result's edit as one step named `text` (the Edit menu's "Undo TEXT"), or
+    // when the core refused it says so ("Cannot trim 'A': REASON") and changes nothing.
+    // A step that changes nothing is not pushed. Returns whether the font changed.
+    bool PushEdit(const TEditResult& result, const QString& text, int mergeId = -1);
+
+    // The whole-glyph operations on the selected glyph (the Glyph menu, keys on the canvas).
+    void EditGlyph(TEditResult (*operation)(const TBmfFont&, std::uint8_t), const QString& verb);
+    void MovePixelsBy(int dx, int dy);
+    void MoveGlyphBy(int dx, int dy);
+    void StepAdvance(int delta);
+    // A metric typed or stepped: for every glyph selected in the grid.
+    void SetGlyphMetric(TGlyphMetric metric, int value);
+    void SetFontExtraAdvance(int value);
+
+    // The Edit menu's clipboard entries: on the canvas selection while the canvas has the
+    // focus and a selection, else on the grid's selected glyphs (Delete on the canvas
+    // without a selection clears the glyph's pixels; Ctrl+A there selects its whole box).
+    void CutItemClick();
+    void CopyItemClick();
+    void PasteItemClick();
+    void DeleteItemClick();
+    void SelectAllItemClick();
+    bool CanvasHasFocus() const;
+
+    // The palette's entries (buttons and the list's context menu). The colour comes from
+    // ColorDialogHook when it is set (the tests), else from a colour dialog.
+    void ChooseColor(int index);  // a double click on the entry
+    void AddPaletteEntryClick();
+    void RemoveLastEntryClick();
+    void SwapEntriesClick();  // the left and the right button's entries
+    void RemoveUnusedEntriesClick();
+    std::function<std::optional<QColor>(const QColor& initial)> ColorDialogHook;
     TGlyphGrid* Grid = nullptr;
     QScrollArea* GridArea = nullptr;
     QLabel* Details = nullptr;
-    TGlyphDrawing* Drawing = nullptr;
+    TGlyphCanvas* Canvas = nullptr;
+    QLabel* PaintIndices = nullptr;  // which index each button paints
     QListWidget* PaletteList = nullptr;
+    // File and Edit hold the main window's entries; View the canvas's zoom.
+    QMenu* FileMenu = nullptr;
+    QMenu* EditMenu = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QMenu* ToolsMenu = nullptr;
+    QMenu* GlyphMenu = nullptr;
+    QToolBar* ToolBar = nullptr;
+    std::vector<QAction*> ToolItems;  // in the order of CanvasTools()
+    QAction* CutItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* PasteItem = nullptr;
+    QAction* DeleteItem = nullptr;
+    QAction* SelectAllItem = nullptr;
+    TMetricsPanel* Metrics = nullptr;
+    QPushButton* AddEntryButton = nullptr;
+    QPushButton* RemoveEntryButton = nullptr;
+    QPushButton* SwapEntriesButton = nullptr;
+    QPushButton* RemoveUnusedButton = nullptr;
+    QMenu* PaletteMenu = nullptr;  // the palette list's context menu
+    QAction* ZoomInItem = nullptr;   // Ctrl+=
+    QAction* ZoomOutItem = nullptr;  // Ctrl+-
+    QAction* FitItem = nullptr;      // Ctrl+0
 
-    // Arrow keys, Home, End, Page Up and Down move the selection; Enter inserts.
+    // Arrow keys, Home, End, Page Up and Down select a code (with Shift they extend the
+    // grid's selection); Ctrl+Page Up and Down go to the previous or next code with a
+    // glyph; Enter inserts.
     bool HandleKey(const QKeyEvent& event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateMenus();
+    void CreateEditActions();
+    QWidget* CreatePaletteButtons();
+    void ShowPaletteMenu(QPoint at);
+    void AskColor(const QColor& initial, std::function<void(const QColor&)> chosen);
+    void MoveTo(int code, bool extend);
+    void ShowSelected(int code);
+    void MarkCodes(const std::vector<std::uint8_t>& codes);
+    std::optional<TGlyphClip> TakeClip(QString& what) const;
+    bool CopyToClipboard(QString& what);
+    QWidget* CreatePanel();
     void ShowFont();
     void ShowGlyph(int code);
     void ShowPalette();
     void UpdateTitle();
     void UpdateDetails();
     void UpdatePalette();
+    void UpdatePaintIndices();
     void ShowOutOfMemory();
 
-    const TFontDocument& Document_;
-    int Zoom_ = 1;
+    TFontDocument& Document_;
+    TCellScale Scale_;
+    int GridSide_ = kCellGlyphSide;
     int Selected_ = 'A';
+    std::bitset<kCodeCount> Marked_;
+    int Anchor_ = 'A';  // where Shift's range starts
+    TCanvasTool Tool_ = TCanvasTool::Pencil;
+    std::uint8_t LeftIndex_ = 1;
+    std::uint8_t RightIndex_ = 0;
+    // Each glyph's highest palette index, so that a change of one glyph needs no scan of all.
+    std::array<std::uint8_t, kCodeCount> Highest_{};
+    QLabel* StatusLine_ = nullptr;
 };
 
 }  // namespace bmf

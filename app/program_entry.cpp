@@ -8,8 +8,8 @@ namespace bmf {
 
 std::string ProgramHelp() {
     return "Usage: bmf_zarn [options] [--] [FONT.bmf]\n"
-           "Views a BMF bitmap font: draws a line of text with it, shows all its glyphs, and\n"
-           "edits and saves its info text.\n"
+           "Views and edits a BMF bitmap font: draws a line of text with it, shows all its\n"
+           "glyphs, paints their pixels with undo, and saves the font with its info text.\n"
            "\n"
            "Options:\n"
            "  -h, --help        Shows this help and exits.\n"
@@ -25,11 +25,16 @@ std::string ProgramHelp() {
            "In the window: \"^\" or Ctrl+O opens a font (or drop a file on the window), the scroll\n"
            "bar sets the magnification (1 to 32), Enter in the text box draws its text, \"+\" and\n"
            "\"-\" change the magnification after a click on the black area, a double click there\n"
-           "or Ctrl+S saves the text box's text as the font's info text. Right-click the black\n"
-           "area for the menu: Glyph table (Ctrl+G), Export drawing as PNG (Ctrl+E), Copy\n"
-           "drawing (Ctrl+C); hover it to see which font pixel is drawn where. Drag it with the\n"
-           "middle button or Shift+arrow keys to move the drawing, Ctrl+0 brings all of it into\n"
-           "view; Ctrl+wheel changes the magnification as \"+\" and \"-\" do.\n";
+           "or Ctrl+S saves the font with the text box's text as its info text, Ctrl+Shift+S\n"
+           "saves it as a new file, Ctrl+N starts a new font, Ctrl+I imports one from a PNG\n"
+           "sheet, an outline font, a .fnt, a BDF font or a text form. Ctrl+G opens the glyph\n"
+           "table, where the left and right buttons paint pixels and its Tools, Glyph and Edit\n"
+           "menus name the other tools and their keys; Ctrl+Z undoes, Ctrl+Shift+Z and\n"
+           "Ctrl+Y redo, in either window. Right-click the black area for the menu, with Export\n"
+           "drawing as PNG (Ctrl+E) and Copy drawing (Ctrl+C); hover it to see which font pixel\n"
+           "is drawn where. Drag it with the middle button or Shift+arrow keys to move the\n"
+           "drawing, Ctrl+0 brings all of it into view; Ctrl+wheel changes the magnification as\n"
+           "\"+\" and \"-\" do.\n";
 }
 
 std::string ProgramVersion() { return std::string("bmf_zarn ") + BMF_VERSION + "\n"; }

@@ -2,11 +2,15 @@
 //   bmf_zarn_screenshot FONT.bmf OUT.png [SCALE [WIDTH HEIGHT]]
 // or its glyph table, opened as Ctrl+G opens it, with one code selected:
 //   bmf_zarn_screenshot --glyph-table FONT.bmf OUT.png [CODE]
+// or the import dialog, opened as Ctrl+I opens it, on a file to import:
+//   bmf_zarn_screenshot --import FILE OUT.png [SIZE]
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +19,14 @@
 #include "bmf/safe_replace.h"
 #include "bmf_zarn.h"
 #include "glyph_table.h"
+#include "import_dialog.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: bmf_zarn_screenshot FONT.bmf OUT.png [SCALE [WIDTH HEIGHT]]\n"
-    "       bmf_zarn_screenshot --glyph-table FONT.bmf OUT.png [CODE]\n";
+    "       bmf_zarn_screenshot --glyph-table FONT.bmf OUT.png [CODE]\n"
+    "       bmf_zarn_screenshot --import FILE OUT.png [SIZE]\n";
 
 // The widget as Qt draws it, encoded as every PNG of ours is.
 bool Save(QWidget& widget, const QString& path) {
@@ -42,7 +48,8 @@ bool Save(QWidget& widget, const QString& path) {
 
 int main(int argc, char** argv) {
     const bool glyphTable = argc > 1 && std::strcmp(argv[1], "--glyph-table") == 0;
-    if (argc < (glyphTable ? 4 : 3)) {
+    const bool import = argc > 1 && std::strcmp(argv[1], "--import") == 0;
+    if (argc < (glyphTable || import ? 4 : 3)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -50,19 +57,31 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("BMF zarn"));
     QStringList arguments = QApplication::arguments();
-    if (glyphTable) arguments.removeAt(1);
+    if (glyphTable || import) arguments.removeAt(1);
 
-    bmf::TForm1 window(QStringList{arguments[0], arguments[1]});
-    if (!glyphTable && arguments.size() >= 6) window.resize(arguments[4].toInt(), arguments[5].toInt());
+    bmf::TForm1 window(import ? QStringList{arguments[0]} : QStringList{arguments[0], arguments[1]});
+    if (!glyphTable && !import && arguments.size() >= 6) window.resize(arguments[4].toInt(), arguments[5].toInt());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "bmf_zarn_screenshot: the window was never shown\n");
         return 1;
     }
-    if (!glyphTable) {
+    if (!glyphTable && !import) {
         if (arguments.size() >= 4) window.ScrollBar1->setValue(arguments[3].toInt());
         QApplication::processEvents();
         return Save(window, arguments[2]) ? 0 : 1;
+    }
+    if (import) {
+        window.ImportItemClick();
+        bmf::TImportDialog& dialog = window.ImportDialog();
+        dialog.FileEdit->setText(arguments[1]);
+        if (arguments.size() >= 4) dialog.Size->setValue(arguments[3].toInt());
+        if (!QTest::qWaitForWindowExposed(&dialog)) {
+            std::fprintf(stderr, "bmf_zarn_screenshot: the import dialog was never shown\n");
+            return 1;
+        }
+        QApplication::processEvents();
+        return Save(dialog, arguments[2]) ? 0 : 1;
     }
     window.GlyphTableItemClick();
     bmf::TGlyphTable& table = *window.GlyphTable();

@@ -1,12 +1,14 @@
 // The window: its first frame against the same three controls without our work (and an
-// empty window's, for reference), and a full-HD redraw at scale 32
-// against the 16.7 ms of a 60 Hz frame. Runs on Qt's offscreen platform unless another
-// is chosen.
+// empty window's, for reference), a full-HD redraw at scale 32 against the 16.7 ms of a
+// 60 Hz frame, a pointer move of a stroke against that redraw, and an undo against a copy
+// of the pixels it gives back. Runs on Qt's offscreen platform unless another is chosen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,8 +16,13 @@
 #include <chrono>
 #include <memory>
 
+#include "bmf/bmf_writer.h"
+#include "bmf/safe_replace.h"
 #include "bmf_zarn.h"
 #include "code_page_validator.h"
+#include "feedback.h"
+#include "glyph_canvas.h"
+#include "glyph_table.h"
 #include "pair_reporter.h"
 
 namespace bmf::bench {
@@ -138,6 +145,121 @@ void BM_RedrawFullHd(benchmark::State& state) {
     }
 }
 
+// A font of one glyph, 'A', of 255 x 255 pixels of index 1, in two colours.
+TBmfFont LargeGlyphFont() {
+    TBmfFont font;
+    font.Palette[1] = {0xFF, 0xC0, 0x40};
+    font.Palette[2] = {0x40, 0xC0, 0xFF};
+    font.PaletteCount = 2;
+    font.ColorCount = 3;
+    TBmfGlyph& glyph = font.Glyphs['A'];
+    glyph.SetBox(kMaxGlyphSide, kMaxGlyphSide, TGlyphPixels(std::size_t{kMaxGlyphSide} * kMaxGlyphSide, 1));
+    glyph.Advance = 1;
+    font.InfoText.assign(1, 'A');
+    return font;
+}
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// One pointer move of a stroke over the glyph of LargeGlyphFont, painting one new pixel,
+// until the canvas and the main window, which draws 'A' at 1920x1080 and scale 32, have
+// both repainted. The moves walk, row by row and to and fro, the part of the glyph the
+// main window shows (a pixel it does not show repaints nothing there); when every pixel
+// of it has the stroke's index, an untimed release starts the next stroke with the other
+// index.
+void BM_PaintStrokeMove(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.bmf"));
+    const TBmfFont font = LargeGlyphFont();
+    if (!ReplaceFile(FileNameFromQString(path), EncodeFont(font)).Ok()) {
+        state.SkipWithError("the font could not be written");
+        return;
+    }
+    TForm1 form(QStringList{QStringLiteral("bmf_zarn"), path});
+    form.resize(1920, 1080);
+    form.show();
+    form.ScrollBar1->setValue(32);
+    form.GlyphTableItemClick();
+    TGlyphTable& table = *form.GlyphTable();
+    TGlyphCanvas& canvas = *table.Canvas;
+    QCoreApplication::processEvents();
+    TPaintCounter formPaints(form);
+    TPaintCounter canvasPaints(canvas);
+    const auto at = [&](int x, int y) { return canvas.SquareRect({x, y}).center(); };
+    // The columns and rows the main window shows from the pen at (32, 32).
+    const int columns = (1920 - kPenStart) / 32;
+    const int rows = (1080 - kPenStart) / 32;
+    Qt::MouseButton button = Qt::LeftButton;
+    table.ChooseIndex(Qt::LeftButton, 2);
+    table.ChooseIndex(Qt::RightButton, 1);
+    int x = 0;
+    int y = 0;
+    SendMouse(canvas, QEvent::MouseButtonPress, at(0, 0), button, button);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        // Along each row, then one down, and back along the next.
+        const int step = y % 2 == 0 ? 1 : -1;
+        if (x + step < 0 || x + step >= columns) {
+            if (++y == rows) {
+                state.PauseTiming();
+                SendMouse(canvas, QEvent::MouseButtonRelease, at(x, y - 1), button, Qt::NoButton);
+                button = button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
+                x = 0;
+                y = 0;
+                SendMouse(canvas, QEvent::MouseButtonPress, at(0, 0), button, button);
+                QCoreApplication::processEvents();
+                state.ResumeTiming();
+                continue;
+            }
+        } else {
+            x += step;
+        }
+        const int formBefore = formPaints.Count;
+        const int canvasBefore = canvasPaints.Count;
+        SendMouse(canvas, QEvent::MouseMove, at(x, y), Qt::NoButton, button);
+        WaitForPaint(formPaints, formBefore);
+        WaitForPaint(canvasPaints, canvasBefore);
+    }
+    SendMouse(canvas, QEvent::MouseButtonRelease, at(x, y), button, Qt::NoButton);
+    if (form.Scale != 32 || form.Canvas().Width() != 1920 || form.Document.UndoStack().count() == 0) {
+        state.SkipWithError("the stroke did not paint at 1920x1080, scale 32");
+    }
+}
+
+// Undo of a stroke that changed a 255 x 255 glyph, in the document; each redo is untimed.
+void BM_UndoPaintStroke(benchmark::State& state) {
+    TFontDocument document;
+    document.Replace(LargeGlyphFont(), {});
+    TBmfGlyph painted = document.Font().Glyphs['A'];
+    painted.SetPixel(100, 100, 2);
+    document.Push(ReplaceGlyph(document.Font(), 'A', painted), QStringLiteral("paint in 'A'"));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        document.Undo();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        document.Redo();
+    }
+    if (document.Font().Glyphs['A'].Pixel(100, 100) != 2) state.SkipWithError("the stroke was not redone");
+}
+
+// What an undo of that stroke cannot do without: a copy of the glyph's pixels.
+void BM_CopyGlyphPixelsBaseline(benchmark::State& state) {
+    const TBmfFont font = LargeGlyphFont();
+    TBmfGlyph copy;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        copy.Pixels = font.Glyphs['A'].Pixels;
+        benchmark::DoNotOptimize(copy.Pixels.data());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        copy.Pixels.clear();
+    }
+}
+
 // A key typed at the end of a long text in the window's text box, and one Backspace, each
 // going through the box's validator and the window's title update; against a plain
 // QLineEdit holding the same text, which lays out and repaints just the same.
@@ -191,6 +313,9 @@ BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyWindowBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControlsWindowBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFullHd)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintStrokeMove)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPaintStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyGlyphPixelsBaseline)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeIntoLongText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeIntoPlainLineEditBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ValidateLongText)->Unit(benchmark::kMicrosecond);
@@ -205,5 +330,7 @@ int main(int argc, char** argv) {
                                     {{"BM_FirstFrame", "BM_ControlsWindowBaseline", 1.3},
                                      {"BM_FirstFrame", "BM_EmptyWindowBaseline", 0},
                                      {"BM_RedrawFullHd", "", 1.0, 1000.0 / 60.0},
+                                     {"BM_PaintStrokeMove", "BM_RedrawFullHd", 1.2},
+                                     {"BM_UndoPaintStroke", "BM_CopyGlyphPixelsBaseline", 2},
                                      {"BM_TypeIntoLongText", "BM_TypeIntoPlainLineEditBaseline", 1.2}});
 }

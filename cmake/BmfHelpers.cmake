@@ -22,12 +22,14 @@ function(bmf_add_test name)
 endfunction()
 
 # bmf_add_qt_test(name source... LIBS lib...): a Qt Test executable run headless, one CTest
-# test per executable (Qt Test runs its own cases).
+# test per executable (Qt Test runs its own cases), with settings of its own in the build
+# folder, so that neither the user's settings nor another test's reach it.
 function(bmf_add_qt_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   bmf_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                        "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-settings")
 endfunction()

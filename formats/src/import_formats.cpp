@@ -232,7 +232,7 @@ TFontRead ReadFntFile(const TReadRequest& request) {
     TAngelCodeOptions options;
     options.AlphaThreshold = AlphaThreshold(request.Options);
     const TPageSource pages = [&request](const std::string& name) {
-        const TFileRead page = ReadBeside(request, name, {kMaxImportFileSize, TFileKinds::Any});
+        const TFileRead page = ReadBeside(request, name, {kMaxImportFileSize, request.BesideKinds});
         if (!page.Ok()) return TPageLoad{std::nullopt, ReadFailureText(page, ImportTooLarge, kMaxImportFileSize)};
         TPngDecode png = DecodePng(page.Bytes.Span());
         return TPageLoad{std::move(png.Image), std::move(png.Error)};

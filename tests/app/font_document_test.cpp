@@ -22,7 +22,9 @@ struct TDocumentSpies {
           Header(&document, &TFontDocument::HeaderChanged),
           Replaced(&document, &TFontDocument::FontReplaced),
           FileName(&document, &TFontDocument::FileNameChanged),
-          Modified(&document, &TFontDocument::ModifiedChanged) {}
+          Modified(&document, &TFontDocument::ModifiedChanged),
+          Revisited(&document, &TFontDocument::GlyphRevisited),
+          LiveEnded(&document, &TFontDocument::LiveEnded) {}
 
     // "glyph 2, palette 0, ..." in declaration order, for one comparison per test.
     QString Counts() const {
@@ -37,7 +39,7 @@ struct TDocumentSpies {
         return values;
     }
 
-    QSignalSpy Glyph, Palette, InfoText, Header, Replaced, FileName, Modified;
+    QSignalSpy Glyph, Palette, InfoText, Header, Replaced, FileName, Modified, Revisited, LiveEnded;
 };
 
 // An edit on the undo stack, as the editing's commands will hold one: redo and undo apply
@@ -138,7 +140,7 @@ private slots:
         TFontDocument document;
         OpenHello(document);
         TDocumentSpies spies(document);
-        TFontRead read = TFontDocument::Read(name == "." ? Dir_.path() : Dir_.filePath(name));
+        TFontOpenRead read = TFontDocument::Read(name == "." ? Dir_.path() : Dir_.filePath(name));
         QVERIFY(!read.Result.Opened);
         QCOMPARE(document.FileName(), HelloPath_);
         document.Open(std::move(read));
@@ -304,6 +306,72 @@ private slots:
         QCOMPARE(document.Font().InfoText, std::string("Hello"));
         QVERIFY(document.IsModified());
         QCOMPARE(spies.Counts(), kNone);
+    }
+
+    // Push applies and adds one named step, and none for an edit that changes nothing. A
+    // live step applies each part at once and joins them into one step at its end;
+    // cancelled, it gives the font back; a save, a push or undo ends it first.
+    void PushesAndLiveSteps() {
+        TFontDocument document;
+        OpenHello(document);
+        const TBmfFont original = document.Font();
+        QVERIFY(!document.Push(AdvanceOfH(original, 3), QStringLiteral("same")));
+        QCOMPARE(document.UndoStack().count(), 0);
+        QVERIFY(document.Push(AdvanceOfH(original, 5), QStringLiteral("advance of 'H'")));
+        QCOMPARE(document.UndoStack().undoText(), QStringLiteral("advance of 'H'"));
+        QCOMPARE(document.Font().Glyphs['H'].Advance, std::int8_t{5});
+        const TBmfFont pushed = document.Font();
+
+        TDocumentSpies spies(document);
+        for (const std::int8_t advance : {std::int8_t{6}, std::int8_t{7}, std::int8_t{8}}) {
+            document.ApplyLive(AdvanceOfH(document.Font(), advance), QStringLiteral("drag"));
+            QCOMPARE(document.Font().Glyphs['H'].Advance, advance);
+        }
+        QVERIFY(document.IsLive());
+        QCOMPARE(document.UndoStack().count(), 1);
+        QCOMPARE(spies.Glyph.count(), 3);
+        document.CancelLive();
+        QVERIFY(!document.IsLive());
+        QVERIFY(document.Font() == pushed);
+        QCOMPARE(document.UndoStack().count(), 1);
+        QCOMPARE(spies.Glyph.count(), 4);
+
+        document.ApplyLive(AdvanceOfH(document.Font(), 6), QStringLiteral("drag"));
+        document.ApplyLive(AdvanceOfH(document.Font(), 7), QStringLiteral("drag"));
+        QVERIFY(document.Save("Hello").Result.Ok());  // ends the step, then saves it
+        QCOMPARE(document.UndoStack().count(), 2);
+        QCOMPARE(spies.LiveEnded.count(), 2);
+        QVERIFY(!document.IsModified());
+        QCOMPARE(TFontDocument::Read(HelloPath_).Font, document.Font());
+        document.Undo();
+        QVERIFY(document.Font() == pushed);
+        QCOMPARE(spies.Revisited.count(), 1);
+        QCOMPARE(spies.Revisited.at(0).at(0).toInt(), int('H'));
+        document.Undo();
+        QVERIFY(document.Font() == original);
+
+        // A step that comes back to where it began pushes nothing.
+        document.Redo();
+        document.ApplyLive(AdvanceOfH(document.Font(), 9), QStringLiteral("drag"));
+        document.ApplyLive(AdvanceOfH(document.Font(), 5), QStringLiteral("drag"));
+        document.EndLive();
+        QCOMPARE(document.UndoStack().index(), 1);
+        QCOMPARE(document.UndoStack().count(), 2);  // the redo step is still there
+    }
+
+    // The history keeps the newest kUndoLimit steps: undoing them all gives the font as it
+    // was after the ones that went.
+    void KeepsAThousandSteps() {
+        TFontDocument document;
+        OpenHello(document);
+        for (int step = 1; step <= kUndoLimit + 5; ++step) {
+            QVERIFY(document.Push(AdvanceOfH(document.Font(), std::int8_t(step % 100 + 10)), QStringLiteral("step")));
+        }
+        QCOMPARE(kUndoLimit, 1000);
+        QCOMPARE(document.UndoStack().count(), kUndoLimit);
+        while (document.UndoStack().canUndo()) document.Undo();
+        QCOMPARE(document.Font().Glyphs['H'].Advance, std::int8_t{5 % 100 + 10});
+        QVERIFY(document.IsModified());  // the saved state went with the oldest steps
     }
 
     void ClearGlyphsReleasesEveryBuffer() {

@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include "glyph_canvas.h"
 #include "glyph_table.h"
 
 using namespace bmf;
@@ -105,13 +107,13 @@ private slots:
         const auto apply = [&](const TFontEdit& edit) { document.Apply(edit, TEditDirection::Forward); };
         apply(ReplaceGlyph(document.Font(), 'H', TBmfGlyph{1, 2, 0, 0, 3, {2, 3}}));
         QVERIFY2(table.Details->text().contains(QStringLiteral("Width: 1\nHeight: 2")), qPrintable(table.Details->text()));
-        QCOMPARE(table.Zoom(), 8);
+        QCOMPARE(table.CellScale(), (TCellScale{8, 1}));
         QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QString difference = CellDifference(grid, table.Grid->GlyphArea('H'), form->Document.Font(), 'H', 8);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
         apply(ReplaceGlyph(document.Font(), 'Z', TBmfGlyph{16, 1, 0, 0, 16, std::vector<std::uint8_t>(16, 1)}));
-        QCOMPARE(table.Zoom(), 2);
+        QCOMPARE(table.CellScale(), (TCellScale{2, 1}));
         grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         difference = CellDifference(grid, table.Grid->GlyphArea('e'), form->Document.Font(), 'e', 2);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -128,7 +130,7 @@ private slots:
         auto form = StartWithTable();
         QVERIFY(form);
         TGlyphTable& table = *form->GlyphTable();
-        QCOMPARE(table.Zoom(), 8);
+        QCOMPARE(table.CellScale(), (TCellScale{8, 1}));
         const QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (std::uint8_t code : {'H', 'e', 'l', 'o', 'B', 'X'}) {
             const QString difference = CellDifference(grid, table.Grid->GlyphArea(code), Font_, code, 8);
@@ -159,19 +161,44 @@ private slots:
         QCOMPARE(Region(image, grid.GlyphArea('~')), missing);
     }
 
-    // A glyph larger than a cell: zoom 1 and cells that grow, so the table scrolls.
-    void LargeGlyphsScroll() {
+    // A glyph larger than a cell is drawn smaller: the cells keep the size that shows 16
+    // columns, and so does the window, whatever the glyphs; Ctrl+wheel zooms the grid.
+    void CellsKeepTheirSize() {
+        auto small = StartWithTable();
+        QVERIFY(small);
+        const QSize cell = small->GlyphTable()->Grid->CellRect(0).size();
+        const int width = small->GlyphTable()->width();
         QTemporaryDir dir;
-        const std::vector<std::string> rows(40, std::string(100, '1'));
-        auto form = StartWindow(WriteFile(dir, QStringLiteral("big.bmf"), FontBuilder().Color(63, 0, 0).Glyph('W', 0, 0, 100, rows).Bytes()));
+        std::vector<std::string> rows(120, std::string(120, '1'));
+        // Every index from 1 to 255 in one glyph, which names them all in its details.
+        std::string many;
+        for (int index = 1; index < 256; ++index) many += char(index);
+        auto form = StartWindow(WriteFile(dir, QStringLiteral("big.bmf"),
+                                          FontBuilder().Color(63, 0, 0).Glyph('W', 0, 0, 120, rows)
+                                              .Glyph(TGlyphRecord{'A', 255, 1, 0, 0, 0, {many.begin(), many.end()}})
+                                              .Bytes()));
         QVERIFY(form);
         form->GlyphTableItemClick();
         TGlyphTable& table = *form->GlyphTable();
-        QCOMPARE(table.Zoom(), 1);
-        QVERIFY(table.Grid->GlyphArea('W').width() >= 100);
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.CellScale(), (TCellScale{32, 255}));
+        QCOMPARE(table.Grid->CellRect(0).size(), cell);
+        QCOMPARE(table.Grid->GlyphArea('W').width(), kCellGlyphSide);
+        QCOMPARE(table.GridArea->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(table.Details->text().contains(QStringLiteral("Palette indices: 1\u2013255; beyond the palette of 1: 2\u2013255")),
+                 qPrintable(table.Details->text()));
+        QCOMPARE(table.width(), width);
+        QVERIFY(table.minimumSizeHint().width() <= width);
+
+        // The grid's own wheel: Ctrl zooms the cells, so that the grid scrolls sideways.
+        QWheelEvent wheel(QPointF(10, 10), table.Grid->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table.Grid, &wheel);
+        QCOMPARE(table.GridSide(), 48);
+        QCOMPARE(table.CellScale(), (TCellScale{48, 255}));
+        QVERIFY(table.Grid->CellRect(0).width() > cell.width());
         QVERIFY(table.GridArea->horizontalScrollBar()->maximum() > 0);
-        table.SelectCode(255);
-        QVERIFY(table.GridArea->horizontalScrollBar()->value() > 0);
+        QCOMPARE(table.width(), width);
     }
 
     void SelectionShowsDetails_data() {
@@ -224,25 +251,52 @@ private slots:
         QVERIFY2(table.Details->text().startsWith(details), qPrintable(table.Details->text()));
     }
 
-    // The large drawing shows the glyph's pixels as the renderer does, the pen point and
-    // the next pen point; 'o' keeps clear of both marks (OffsetX 1, OffsetY 1).
-    void DrawingMarksPenAndAdvance() {
+    // The canvas opens fitted and shows each font pixel as a square in its colour, with
+    // the pen point and the next pen point on the squares' borders; 'o' keeps clear of both
+    // marks (OffsetX 1, OffsetY 1).
+    void CanvasMarksPenAndAdvance() {
         auto form = StartWithTable();
         QVERIFY(form);
         TGlyphTable& table = *form->GlyphTable();
         table.SelectCode('o');
-        const TGlyphDrawing& drawing = *table.Drawing;
-        const int zoom = drawing.Zoom();
+        TGlyphCanvas& canvas = *table.Canvas;
+        const int zoom = canvas.Zoom();
         QVERIFY(zoom > 4);
-        const QImage image = const_cast<TGlyphDrawing&>(drawing).grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QPoint pen = drawing.PenPoint();
-        const QRect box(pen + QPoint(1 * zoom, 1 * zoom), QSize(2 * zoom, 2 * zoom));
-        const QString difference = CellDifference(image, box, Font_, 'o', zoom);
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // Fitted: the box, the pen point and the next pen point are all in view.
+        for (const TFontPoint corner : {TFontPoint{0, 0}, TFontPoint{2, 2}, TFontPoint{4, 0}}) {
+            QVERIFY(canvas.rect().contains(canvas.SquareRect(corner)));
+        }
+        const QImage image = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const TBmfGlyph& glyph = Font_.Glyphs['o'];
+        for (int row = 0; row < glyph.Height; ++row) {
+            for (int column = 0; column < glyph.Width; ++column) {
+                // Inside the square's borders, where a grid line may lie.
+                const QRect square = canvas.SquareRect({1 + column, 1 + row}).adjusted(1, 1, 0, 0);
+                const QRgb color = 0xFF000000u | RasterPixel(Font_.PaletteColor(glyph.Pixel(column, row)));
+                for (const QPoint at : {square.topLeft(), square.center(), square.bottomRight()}) {
+                    QCOMPARE(image.pixel(at), color);
+                }
+            }
+        }
+        const QPoint pen = canvas.PenPoint();
+        QCOMPARE(pen, canvas.SquareRect({0, 0}).topLeft());
         QCOMPARE(QColor(image.pixel(pen)), QColor(0x00, 0xC0, 0xFF));
-        const QPoint next(pen.x() + (3 + 1) * zoom, pen.y() + zoom);  // Advance 3 + ExtraAdvance 1
+        const QPoint next(pen.x() + (3 + 1) * zoom, pen.y() + zoom + zoom / 2);  // Advance 3 + ExtraAdvance 1
         QCOMPARE(QColor(image.pixel(next)), QColor(0xFF, 0x40, 0xFF));
-        QCOMPARE(QColor(image.pixel(next - QPoint(1, 0))), QColor(Qt::black));
+        QVERIFY(QColor(image.pixel(next - QPoint(1, 0))) != QColor(0xFF, 0x40, 0xFF));
+        QVERIFY(QColor(image.pixel(next + QPoint(1, 0))) != QColor(0xFF, 0x40, 0xFF));
+
+        // Zoom in and out about the middle; Ctrl+0 fits again.
+        QTest::keyClick(&table, Qt::Key_Equal, Qt::ControlModifier);
+        QVERIFY(canvas.Zoom() > zoom);
+        QVERIFY(!canvas.IsFitted());
+        QTest::keyClick(&table, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(&table, Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(canvas.Zoom() < zoom);
+        QTest::keyClick(&table, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(canvas.Zoom(), zoom);
+        QCOMPARE(canvas.PenPoint(), pen);
+        QVERIFY(canvas.IsFitted());
     }
 
     // Entries 0 to the highest index in use (5), beyond the three colours flagged.

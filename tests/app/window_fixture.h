@@ -33,6 +33,17 @@ namespace bmf::test {
 
 using TBytes = std::vector<std::uint8_t>;
 
+// Empty when `image` shows exactly the canvas, else where it first differs.
+inline QString ImageDifference(const QImage& image, const TRasterCanvas& expected) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.width() != expected.Width() || rgb.height() != expected.Height()) {
+        return QStringLiteral("image is %1x%2").arg(rgb.width()).arg(rgb.height());
+    }
+    return QString::fromStdString(PixelDifference(
+        rgb.width(), rgb.height(), [&](int x, int y) { return rgb.pixel(x, y) & 0xFFFFFFu; },
+        [&](int x, int y) { return expected.Pixel(x, y); }));
+}
+
 // Five glyphs in three colours; 'H' starts at the pen, so (32, 32) is red when it draws.
 inline FontBuilder HelloBuilder() {
     return FontBuilder()

@@ -12,22 +12,12 @@
 #include "bmf/bmf_writer.h"
 #include "feedback.h"
 #include "glyph_table.h"
+#include "import_dialog.h"
 
 using namespace bmf;
 using namespace bmf::test;
 
 namespace {
-
-// Empty when `image` shows exactly the canvas, else where it first differs.
-QString ImageDifference(const QImage& image, const TRasterCanvas& expected) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.width() != expected.Width() || rgb.height() != expected.Height()) {
-        return QStringLiteral("image is %1x%2").arg(rgb.width()).arg(rgb.height());
-    }
-    return QString::fromStdString(PixelDifference(
-        rgb.width(), rgb.height(), [&](int x, int y) { return rgb.pixel(x, y) & 0xFFFFFFu; },
-        [&](int x, int y) { return expected.Pixel(x, y); }));
-}
 
 // A drop of `data` at `point` of `target`, as the window system delivers it.
 bool DropOn(QWidget& target, const QMimeData& data, QPoint point) {
@@ -94,10 +84,12 @@ private slots:
             entries << action->text();
             shortcuts << action->shortcut().toString();
         }
-        QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), "Save info text", "Glyph table",
+        QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), QStringLiteral("Import\u2026"), "Save",
+                                       QStringLiteral("Save as\u2026"), "New font", "Glyph table", "Undo", "Redo",
                                        QStringLiteral("Export drawing as PNG\u2026"), "Copy drawing",
                                        "Move the drawing into view"}));
-        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+G", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
+        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+G", "Ctrl+Z",
+                                         "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
         form->PopupMenu1->close();
     }
 
@@ -106,6 +98,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         for (const QString& focus : {QStringLiteral("black area"), QStringLiteral("text box")}) {
             QTest::newRow(qPrintable("Ctrl+O, " + focus)) << int(Qt::Key_O) << focus;
+            QTest::newRow(qPrintable("Ctrl+I, " + focus)) << int(Qt::Key_I) << focus;
             QTest::newRow(qPrintable("Ctrl+S, " + focus)) << int(Qt::Key_S) << focus;
             QTest::newRow(qPrintable("Ctrl+G, " + focus)) << int(Qt::Key_G) << focus;
             QTest::newRow(qPrintable("Ctrl+E, " + focus)) << int(Qt::Key_E) << focus;
@@ -130,6 +123,11 @@ private slots:
             dialog.FileName = exported;
             return true;
         };
+        bool importShown = false;
+        form->ImportDialog().ExecuteHook = [&importShown](TImportDialog&) {
+            importShown = true;
+            return false;
+        };
         // Ctrl+O opens the other font over the edited text.
         form->MessageDialog1.ExecuteHook = [](TMessageDialog&) { return TMessageDialog::TAnswer::Discard; };
         QApplication::clipboard()->clear();
@@ -151,10 +149,11 @@ private slots:
                 QCOMPARE(form->Document.FileName(), ByePath_);
                 QCOMPARE(form->Edit1->text(), QStringLiteral("Bye"));
                 break;
+            case Qt::Key_I: QVERIFY(importShown); break;
             case Qt::Key_S: QVERIFY(ReadFile(HelloPath_) == EncodeFont(Decoded(Hello_), "He")); break;
             case Qt::Key_G:
                 QVERIFY(form->GlyphTable() && form->GlyphTable()->isVisible());
-                QCOMPARE(form->GlyphTable()->windowTitle(), QStringLiteral("Glyphs \u2014 hello.bmf"));
+                QCOMPARE(form->GlyphTable()->windowTitle(), QStringLiteral("Glyphs \u2014 hello.bmf*"));
                 break;
             case Qt::Key_E: {
                 const QString difference = ImageDifference(QImage(exported), drawing);

@@ -27,17 +27,6 @@ TBytes TallFont(int offsetX, int offsetY) {
 
 const QString kCutSuffix = QStringLiteral(": Ctrl+0 on the black area moves it into view");
 
-// Empty when `image` shows exactly the canvas, else where it first differs.
-QString ImageDifference(const QImage& image, const TRasterCanvas& expected) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.width() != expected.Width() || rgb.height() != expected.Height()) {
-        return QStringLiteral("image is %1x%2").arg(rgb.width()).arg(rgb.height());
-    }
-    return QString::fromStdString(PixelDifference(
-        rgb.width(), rgb.height(), [&](int x, int y) { return rgb.pixel(x, y) & 0xFFFFFFu; },
-        [&](int x, int y) { return expected.Pixel(x, y); }));
-}
-
 void Wheel(TForm1& form, int angle, Qt::KeyboardModifiers modifiers) {
     QWheelEvent wheel(QPointF(kBlackArea), QPointF(form.mapToGlobal(kBlackArea)), QPoint(), QPoint(0, angle),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);

@@ -76,6 +76,9 @@ struct TReadRequest {
     std::span<const std::uint8_t> Bytes;  // the whole file, at most the row's MaxBytes
     const TFormatOptions& Options;        // checked (TFormatOption::Check, TFormatReading::CheckOptions)
     const TReadServices& Services;
+    // What the files a reader reads beside it may be (ReadBeside): the window reads only
+    // regular files, which never block it.
+    TFileKinds BesideKinds = TFileKinds::Any;
 };
 
 // A file the input names (a page of an atlas): relative to the input's folder unless it

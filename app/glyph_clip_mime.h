@@ -1,0 +1,23 @@
+// Glyphs on the system clipboard: the clip's bytes under our own MIME type, for this
+// program, and a PNG of the glyphs for other programs.
+#pragma once
+
+#include <QImage>
+#include <QMimeData>
+#include <memory>
+
+#include "bmf/glyph_clipboard.h"
+
+namespace bmf {
+
+// The clip as one indexed picture with the clip's colours (ClipImage); null for no glyphs.
+QImage ClipPicture(const TGlyphClip& clip);
+
+// Both forms of the clip, for QClipboard::setMimeData.
+std::unique_ptr<QMimeData> GlyphClipMimeData(const TGlyphClip& clip);
+
+// The clip our MIME type holds; the error says why there is none ("the clipboard holds no
+// glyphs") or why its bytes are no clip.
+TClipRead ReadGlyphClip(const QMimeData* mimeData);
+
+}  // namespace bmf

@@ -1,0 +1,73 @@
+#include "metrics_panel.h"
+
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include "edit_names.h"
+
+namespace bmf {
+
+TMetricBox::TMetricBox(int lowest, int highest, QWidget* parent) : QSpinBox(parent) {
+    setRange(lowest, highest);
+    // A typed value lands whole: "120" is not first 1, then 12.
+    setKeyboardTracking(false);
+    connect(this, &QSpinBox::valueChanged, this, [this](int value) {
+        if (OnValue) OnValue(value);
+    });
+    connect(this, &QSpinBox::editingFinished, this, [this] {
+        if (!Typed_) return;
+        Typed_ = false;
+        if (OnValue) OnValue(value());
+    });
+}
+
+void TMetricBox::Show(int value) {
+    const QSignalBlocker blocker(this);
+    setValue(value);
+    Typed_ = false;
+}
+
+void TMetricBox::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if ((!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        Typed_ = true;
+    }
+    QSpinBox::keyPressEvent(event);
+    // Enter ends the typing here; the spin box would pass it on to the window, whose Enter
+    // types the selected character into the main window's text box.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
+}
+
+TMetricsPanel::TMetricsPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QFormLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const TGlyphMetric metric : {TGlyphMetric::Width, TGlyphMetric::Height, TGlyphMetric::OffsetX,
+                                      TGlyphMetric::OffsetY, TGlyphMetric::Advance}) {
+        const bool size = metric == TGlyphMetric::Width || metric == TGlyphMetric::Height;
+        auto* box = new TMetricBox(size ? 0 : -128, size ? kMaxGlyphSide : 127, this);
+        box->setObjectName(MetricName(metric));
+        box->OnValue = [this, metric](int value) {
+            if (OnMetric) OnMetric(metric, value);
+        };
+        Boxes_[static_cast<std::size_t>(metric)] = box;
+        layout->addRow(MetricName(metric), box);
+    }
+    ExtraAdvanceBox = new TMetricBox(-128, 127, this);
+    ExtraAdvanceBox->setObjectName(QStringLiteral("ExtraAdvance"));
+    ExtraAdvanceBox->OnValue = [this](int value) {
+        if (OnExtraAdvance) OnExtraAdvance(value);
+    };
+    layout->addRow(QStringLiteral("ExtraAdvance"), ExtraAdvanceBox);
+}
+
+void TMetricsPanel::Show(const TBmfFont& font, std::uint8_t code) {
+    const TBmfGlyph& glyph = font.Glyphs[code];
+    for (const TGlyphMetric metric : {TGlyphMetric::Width, TGlyphMetric::Height, TGlyphMetric::OffsetX,
+                                      TGlyphMetric::OffsetY, TGlyphMetric::Advance}) {
+        Box(metric)->Show(MetricValue(glyph, metric));
+    }
+    ExtraAdvanceBox->Show(font.ExtraAdvance);
+}
+
+}  // namespace bmf

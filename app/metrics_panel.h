@@ -1,0 +1,51 @@
+// The spin boxes of the glyph window: Width, Height, OffsetX, OffsetY and Advance of the
+// selected glyph, and ExtraAdvance of the font. A step of the arrows or the wheel applies
+// at once; a typed value applies on Enter or when the box loses the focus, also when it
+// equals the shown value (it then reaches the other glyphs selected in the grid).
+#pragma once
+
+#include <QSpinBox>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "bmf/font.h"
+#include "bmf/glyph_metrics.h"
+
+namespace bmf {
+
+// A spin box that tells a typed value from the one it showed.
+class TMetricBox final : public QSpinBox {
+public:
+    explicit TMetricBox(int lowest, int highest, QWidget* parent = nullptr);
+    // A value to apply: a step, or a value typed and finished.
+    std::function<void(int)> OnValue;
+    // Shows `value` without applying it.
+    void Show(int value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool Typed_ = false;
+};
+
+class TMetricsPanel final : public QWidget {
+public:
+    explicit TMetricsPanel(QWidget* parent = nullptr);
+
+    // Shows the glyph's metrics and the font's ExtraAdvance.
+    void Show(const TBmfFont& font, std::uint8_t code);
+
+    std::function<void(TGlyphMetric, int)> OnMetric;
+    std::function<void(int)> OnExtraAdvance;
+
+    TMetricBox* Box(TGlyphMetric metric) const { return Boxes_[static_cast<std::size_t>(metric)]; }
+    TMetricBox* ExtraAdvanceBox = nullptr;
+
+private:
+    std::array<TMetricBox*, 5> Boxes_{};
+};
+
+}  // namespace bmf
