@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <iterator>
 
 #include "bdf_box.h"
@@ -20,6 +19,14 @@ constexpr int kResolution = 72;
 constexpr std::size_t kMaxFamilyLength = 60;
 
 std::string Number(long value) { return std::to_string(value); }
+
+// numerator / denominator (> 0) rounded half away from zero, in whole numbers: what
+// lround gives of the quotient, without the maths library that bmf-tool would otherwise
+// load at every start only for this.
+long RoundedQuotient(long numerator, long denominator) {
+    if (numerator < 0) return -RoundedQuotient(-numerator, denominator);
+    return (2 * numerator + denominator) / (2 * denominator);
+}
 
 // The font-wide figures, from the boxes that hold pixels.
 struct TFontExtent {
@@ -168,7 +175,7 @@ TFontFigures Figures(const TBmfFont& font) {
     figures.Ascent = extent.Ascent();
     figures.Descent = extent.Descent();
     figures.PixelSize = std::max(1L, figures.Ascent + figures.Descent);
-    figures.AverageWidth = count == 0 ? 0 : std::lround(10.0 * static_cast<double>(widthSum) / static_cast<double>(count));
+    figures.AverageWidth = count == 0 ? 0 : RoundedQuotient(10 * widthSum, static_cast<long>(count));
     figures.Spacing = sameWidth && count > 0 ? "M" : "P";
     if (extent.Any) {
         figures.Bounds = {extent.Right - extent.Left, extent.Top - extent.Bottom, extent.Left, extent.Bottom};
@@ -247,7 +254,7 @@ void WriteGlyph(std::string& out, const TBmfFont& font, int code, long pixelSize
     const TBdfBox box = BoxOf(glyph);
     out += "STARTCHAR " + GlyphName(ch) + "\n";
     out += "ENCODING " + Number(static_cast<long>(ch)) + "\n";
-    out += "SWIDTH " + Number(std::lround(1000.0 * static_cast<double>(width) / static_cast<double>(pixelSize))) + " 0\n";
+    out += "SWIDTH " + Number(RoundedQuotient(1000 * width, pixelSize)) + " 0\n";
     out += "DWIDTH " + Number(width) + " 0\n";
     out += "BBX " + Number(box.Width) + " " + Number(box.Height) + " " + Number(box.X) + " " + Number(box.Y) + "\n";
     out += "BITMAP\n";
