@@ -88,18 +88,30 @@ int Spawn(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
+// Where the files go: TMPDIR when it is set, else /dev/shm. In memory, the figures are the
+// programs' own work; on a disk, each bmf-tool convert adds the flush that keeps a file it
+// replaces whole through a power cut (fsync), which the peer programs do not do.
+fs::path WorkParent() {
+    std::error_code error;
+    if (std::getenv("TMPDIR") == nullptr && fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) {
+        return "/dev/shm";
+    }
+    return fs::temp_directory_path(error);
+}
+
 // The font in its three forms, written once for the run into a folder that is removed at
 // the end; the outputs go there too.
 class TWorkFolder {
 public:
     TWorkFolder() {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "bmf_bench_tool_XXXXXX").string();
-        if (error || ::mkdtemp(pattern.data()) == nullptr) return;
+        std::string pattern = (WorkParent() / "bmf_bench_tool_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return;
         Folder_ = pattern;
+        std::printf("work folder: %s\n", Folder_.c_str());
         const TBmfFont font = ToolFont();
         if (!SaveFont(font, Path("font.bmf")).Ok()) return;
         std::ofstream(Path("font.bdf"), std::ios::binary) << WriteBdf(font, "font").Text;
+        std::error_code error;
         Ready_ = fs::file_size(Path("font.bdf"), error) > 0;
     }
     ~TWorkFolder() {
