@@ -4,7 +4,6 @@
 #include <zlib.h>
 #include <stdlib.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -225,7 +224,6 @@ BENCHMARK(BM_RenderOnePreview)->Unit(benchmark::kMicrosecond);
 }  // namespace bmf::bench
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const bmf::bench::TFontFolder fonts;
     bmf::bench::gFonts = &fonts;
     return bmf::bench::RunWithPairs(argc, argv,

@@ -43,7 +43,7 @@ void TPairReporter::PrintRatio(const TBenchPair& pair, double measuredNs, double
     Header_ = true;
     const double ratio = measuredNs / baselineNs;
     std::printf("  %-24s / %-28s %6.2f", pair.Measured.c_str(), baselineName.c_str(), ratio);
-    if (pair.Goal > 0) std::printf("  (goal <= %.1f: %s)", pair.Goal, ratio <= pair.Goal ? "met" : "missed");
+    if (pair.Goal > 0) std::printf("  (goal <= %g: %s)", pair.Goal, ratio <= pair.Goal ? "met" : "missed");
     std::printf("\n");
 }
 

@@ -176,41 +176,41 @@ int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err)
         out, messages);
 }
 
-void DeclareChart(QCommandLineParser& parser) {
+void DeclareChart(TArgumentParser& parser) {
     DeclarePictureArguments(parser, "chart");
-    parser.addOption({"scale",
+    parser.AddOption({{"scale"},
                       "Picture pixels per font pixel, 1 to 255 (default 2); each glyph is drawn exactly as the "
                       "window draws it at this scale, on black, in the font's colours.",
                       "N"});
-    parser.addOption({"columns",
-                      QString("Cells in a row, 1 to %1 (default 16). The cells are in code order, each as large as "
-                              "the union of all glyph boxes, with the code in hex beneath.")
-                          .arg(kMaxColumns),
+    parser.AddOption({{"columns"},
+                      "Cells in a row, 1 to " + std::to_string(kMaxColumns) +
+                          " (default 16). The cells are in code order, each as large as the union of all glyph "
+                          "boxes, with the code in hex beneath.",
                       "C"});
-    parser.addOption({"all",
+    parser.AddOption({{"all"},
                       "Keeps a cell for each of the 256 codes; those the font does not define get a dark grey "
                       "area and a dim label (without it, they are left out)."});
     DeclareJobsOption(parser);
 }
 
-int RunChartCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+int RunChartCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
     auto arguments = PictureArguments(parser, messages);
     if (!arguments) return kExitUsage;
     TChartOptions options;
     options.FontPaths = std::move(arguments->Fonts);
     options.OutputPath = std::move(arguments->Output);
-    if (parser.isSet("scale")) {
+    if (parser.IsSet("scale")) {
         const auto scale = NumberOption(parser, "scale", 1, 255, messages);
         if (!scale) return kExitUsage;
         options.Scale = static_cast<std::uint8_t>(*scale);
     }
-    if (parser.isSet("columns")) {
+    if (parser.IsSet("columns")) {
         const auto columns = NumberOption(parser, "columns", 1, kMaxColumns, messages);
         if (!columns) return kExitUsage;
         options.Columns = static_cast<int>(*columns);
     }
-    options.All = parser.isSet("all");
+    options.All = parser.IsSet("all");
     const auto jobs = JobsOption(parser, messages);
     if (!jobs) return kExitUsage;
     options.Jobs = *jobs;

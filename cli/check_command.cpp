@@ -40,12 +40,12 @@ int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream& err)
         out, TMessages(err, "check"));
 }
 
-void DeclareCheck(QCommandLineParser& parser) {
-    parser.addPositionalArgument("FONT", "The font files; - reads standard input.", "FONT...");
+void DeclareCheck(TArgumentParser& parser) {
+    parser.AddPositional("FONT", "The font files; - reads standard input.");
     DeclareJobsOption(parser);
 }
 
-int RunCheckCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+int RunCheckCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
     const auto fonts = Positional(parser, {"FONT"}, true, messages);
     if (!fonts || !StandardInputOnce(*fonts, messages)) return kExitUsage;

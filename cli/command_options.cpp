@@ -7,53 +7,51 @@
 
 namespace bmf {
 
-std::optional<std::vector<std::string>> Positional(const QCommandLineParser& parser,
+std::optional<std::vector<std::string>> Positional(const TArgumentParser& parser,
                                                    const std::vector<const char*>& names, bool more,
                                                    const TMessages& messages) {
-    const QStringList given = parser.positionalArguments();
-    if (given.size() < static_cast<qsizetype>(names.size())) {
-        messages.UsageError(std::string("missing ") + names[static_cast<std::size_t>(given.size())]);
+    const std::vector<std::string>& given = parser.Positional();
+    if (given.size() < names.size()) {
+        messages.UsageError(std::string("missing ") + names[given.size()]);
         return std::nullopt;
     }
-    if (!more && given.size() > static_cast<qsizetype>(names.size())) {
-        messages.UsageError("too many arguments: '" + PrintableFileName(ArgumentBytes(given[names.size()])) + "'");
+    if (!more && given.size() > names.size()) {
+        messages.UsageError("too many arguments: '" + PrintableFileName(given[names.size()]) + "'");
         return std::nullopt;
     }
-    std::vector<std::string> bytes;
-    for (const QString& argument : given) bytes.push_back(ArgumentBytes(argument));
-    return bytes;
+    return given;
 }
 
-std::optional<unsigned> NumberOption(const QCommandLineParser& parser, const char* name, unsigned least,
+std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* name, unsigned least,
                                      unsigned most, const TMessages& messages) {
-    const QString value = parser.value(name);
-    bool ok = false;
-    const unsigned number = value.toUInt(&ok, 10);
-    // toUInt takes a leading '+' and spaces; a whole number here is digits only.
-    const bool digits = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    if (!ok || !digits || number < least || number > most) {
+    const std::string value = parser.Value(name);
+    // Digits only, no sign or space; past 32 bits a number is out of range as well.
+    const bool digits =
+        !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    unsigned long long number = 0;
+    for (const char c : digits ? value : std::string()) {
+        number = std::min<unsigned long long>(number * 10 + static_cast<unsigned>(c - '0'), 1ULL << 32);
+    }
+    if (!digits || number < least || number > most) {
         const std::string shownName = std::string(std::string_view(name).size() == 1 ? "-" : "--") + name;
         messages.UsageError(shownName + " takes a whole number from " + std::to_string(least) + " to " +
-                            std::to_string(most) + ", not '" + PrintableFileName(ArgumentBytes(value)) + "'");
+                            std::to_string(most) + ", not '" + PrintableFileName(value) + "'");
         return std::nullopt;
     }
-    return number;
+    return static_cast<unsigned>(number);
 }
 
 inline constexpr unsigned kMaxJobs = 1024;
 
-void DeclareJobsOption(QCommandLineParser& parser) {
-    parser.addOption({{"j", "jobs"},
-                      QString("Works on N fonts at once, 1 to %1 (default: the number of cores); the output stays in "
-                              "the order the fonts are given.")
-                          .arg(kMaxJobs),
+void DeclareJobsOption(TArgumentParser& parser) {
+    parser.AddOption({{"j", "jobs"},
+                      "Works on N fonts at once, 1 to " + std::to_string(kMaxJobs) +
+                          " (default: the number of cores); the output stays in the order the fonts are given.",
                       "N"});
 }
 
-std::optional<unsigned> JobsOption(const QCommandLineParser& parser, const TMessages& messages) {
-    if (!parser.isSet("jobs")) return DefaultJobs();
+std::optional<unsigned> JobsOption(const TArgumentParser& parser, const TMessages& messages) {
+    if (!parser.IsSet("jobs")) return DefaultJobs();
     return NumberOption(parser, "jobs", 1, kMaxJobs, messages);
 }
 
@@ -63,25 +61,25 @@ bool StandardInputOnce(const std::vector<std::string>& fonts, const TMessages& m
     return false;
 }
 
-void DeclarePictureArguments(QCommandLineParser& parser, const char* picture) {
-    parser.addPositionalArgument(
-        "FONT", "The font files; - reads standard input. For several, -o names a folder: NAME.png each.", "FONT...");
-    parser.addOption({{"o", "output"},
-                      QString("The PNG file to write (with a palette); - writes standard output. A folder (created if "
-                              "missing) for several fonts, or when it ends in / or is one: each font's %1 is NAME.png "
-                              "there, NAME the font's file name without .bmf.")
-                          .arg(picture),
+void DeclarePictureArguments(TArgumentParser& parser, const char* picture) {
+    parser.AddPositional("FONT",
+                         "The font files; - reads standard input. For several, -o names a folder: NAME.png each.");
+    parser.AddOption({{"o", "output"},
+                      std::string("The PNG file to write (with a palette); - writes standard output. A folder "
+                                  "(created if missing) for several fonts, or when it ends in / or is one: each "
+                                  "font's ") +
+                          picture + " is NAME.png there, NAME the font's file name without .bmf.",
                       "OUT.png"});
 }
 
-std::optional<TPictureArguments> PictureArguments(const QCommandLineParser& parser, const TMessages& messages) {
+std::optional<TPictureArguments> PictureArguments(const TArgumentParser& parser, const TMessages& messages) {
     auto fonts = Positional(parser, {"FONT"}, true, messages);
     if (!fonts || !StandardInputOnce(*fonts, messages)) return std::nullopt;
-    if (!parser.isSet("output")) {
+    if (!parser.IsSet("output")) {
         messages.UsageError("missing -o OUT.png");
         return std::nullopt;
     }
-    return TPictureArguments{std::move(*fonts), ArgumentBytes(parser.value("output"))};
+    return TPictureArguments{std::move(*fonts), parser.Value("output")};
 }
 
 }  // namespace bmf

@@ -1,7 +1,6 @@
 // bmf-tool convert: a font from one format into another, each the row of the table of
 // formats (font_format.h) that the file's extension names. Everything here goes through
 // the rows: the lists in the help and the messages, the options and what they apply to.
-#include <QCommandLineParser>
 #include <algorithm>
 
 #include "bmf/cli/command.h"
@@ -40,8 +39,6 @@ std::string JoinList(const std::vector<std::string>& items, std::string_view con
     }
     return text;
 }
-
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Every extension of the formats for which `keep` holds, with its dot.
 template <typename TKeep>
@@ -232,21 +229,17 @@ int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& 
     return Convert(options, *pair, out, messages);
 }
 
-void DeclareConvert(QCommandLineParser& parser) {
+void DeclareConvert(TArgumentParser& parser) {
     // The command's own help adds an example of each import to the summary.
-    parser.setApplicationDescription(QString(kConvertSummary) + "\n\n" + kConvertExamples);
-    parser.addPositionalArgument("IN", QString::fromStdString("The font to read: " + ReadPhrases() + "."));
-    parser.addPositionalArgument("OUT", QString::fromStdString("The file to write: " + WritePhrases() + "."));
+    parser.SetDescription(std::string(kConvertSummary) + "\n\n" + kConvertExamples);
+    parser.AddPositional("IN", "The font to read: " + ReadPhrases() + ".");
+    parser.AddPositional("OUT", "The file to write: " + WritePhrases() + ".");
     for (const TFormatOption& option : FormatOptions()) {
-        if (option.ValueName.empty()) {
-            parser.addOption({ToQString(option.Name), ToQString(option.Help)});
-        } else {
-            parser.addOption({ToQString(option.Name), ToQString(option.Help), ToQString(option.ValueName)});
-        }
+        parser.AddOption({{std::string(option.Name)}, std::string(option.Help), std::string(option.ValueName)});
     }
 }
 
-int RunConvertCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
+int RunConvertCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
                       std::ostream& err) {
     const TMessages messages(err, command.Name);
     const auto arguments = Positional(parser, {"IN", "OUT"}, false, messages);
@@ -255,12 +248,11 @@ int RunConvertCommand(const TCommand& command, const QCommandLineParser& parser,
     options.InputPath = (*arguments)[0];
     options.OutputPath = (*arguments)[1];
     for (const TFormatOption& option : FormatOptions()) {
-        const QString name = ToQString(option.Name);
-        if (!parser.isSet(name)) continue;
-        if (!option.Excludes.empty() && parser.isSet(ToQString(option.Excludes))) {
+        if (!parser.IsSet(option.Name)) continue;
+        if (!option.Excludes.empty() && parser.IsSet(option.Excludes)) {
             return messages.UsageError(option.ExcludesReason);
         }
-        const std::string value = option.ValueName.empty() ? std::string() : ArgumentBytes(parser.value(name));
+        const std::string value = option.ValueName.empty() ? std::string() : parser.Value(option.Name);
         if (option.Check != nullptr) {
             if (const std::optional<std::string> problem = option.Check(value)) return messages.UsageError(*problem);
         }

@@ -261,24 +261,24 @@ int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err) {
         out, messages);
 }
 
-void DeclareInfo(QCommandLineParser& parser) {
-    parser.addPositionalArgument("FONT", "The font files; - reads standard input.", "FONT...");
-    parser.addOption({"json",
+void DeclareInfo(TArgumentParser& parser) {
+    parser.AddPositional("FONT", "The font files; - reads standard input.");
+    parser.AddOption({{"json"},
                       "Writes one JSON object per font, each on one line (JSON Lines), in the order given, instead "
                       "of text."});
-    parser.addOption({"glyphs",
+    parser.AddOption({{"glyphs"},
                       "Adds each glyph's pixels to the text as text art, as the text form draws them: one character "
                       "per palette index, '.' for 0, '1'-'9', 'a'-'z', 'A'-'Z' for 1-61; a glyph that uses a higher "
                       "index in hex, two digits a pixel."});
     DeclareJobsOption(parser);
 }
 
-int RunInfoCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+int RunInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
     const auto fonts = Positional(parser, {"FONT"}, true, messages);
     if (!fonts) return kExitUsage;
     if (!StandardInputOnce(*fonts, messages)) return kExitUsage;
-    TInfoOptions options{*fonts, parser.isSet("json"), parser.isSet("glyphs")};
+    TInfoOptions options{*fonts, parser.IsSet("json"), parser.IsSet("glyphs")};
     if (options.Json && options.Glyphs) {
         return messages.UsageError("--glyphs adds to the text output; the JSON has each glyph's pixels already");
     }

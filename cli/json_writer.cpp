@@ -1,16 +1,43 @@
 #include "bmf/cli/json_writer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QString>
+#include "bmf/utf8.h"
 
 namespace bmf {
 
 std::string JsonString(std::string_view utf8) {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    // ["..."] without its brackets.
-    return array.mid(1, array.size() - 2).toStdString();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "\"";
+    text.reserve(utf8.size() + 2);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte >= 0x80) {
+            char32_t ch = 0;
+            const std::size_t length = utf8::Next(utf8, pos, ch);
+            // Each byte that starts no valid sequence (a file name's, say) is one U+FFFD.
+            text += length == 0 ? std::string_view("\xEF\xBF\xBD") : utf8.substr(pos, length);
+            pos += length == 0 ? 1 : length;
+            continue;
+        }
+        ++pos;
+        switch (byte) {
+            case '"': text += "\\\""; break;
+            case '\\': text += "\\\\"; break;
+            case '\b': text += "\\b"; break;
+            case '\f': text += "\\f"; break;
+            case '\n': text += "\\n"; break;
+            case '\r': text += "\\r"; break;
+            case '\t': text += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    text += "\\u00";
+                    text += kDigits[byte >> 4];
+                    text += kDigits[byte & 0xF];
+                } else {
+                    text += static_cast<char>(byte);
+                }
+        }
+    }
+    return text + '"';
 }
 
 void TJsonWriter::BeforeValue() {

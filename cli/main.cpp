@@ -1,9 +1,8 @@
-// bmf-tool: the font core and the renderer on the command line. A QCoreApplication is
-// enough for everything it does, so it runs on machines without a display.
+// bmf-tool: the font core and the renderer on the command line, on the C++ library, zlib,
+// libspng and FreeType alone, so it runs on machines without a display or a toolkit.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <cerrno>
 #include <csignal>
 #include <iostream>
@@ -52,12 +51,9 @@ void InstallSignalHandlers() {
 int main(int argc, char* argv[]) {
     HoldClosedStandardDescriptors();
     InstallSignalHandlers();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("bmf-tool");
     bmf::TDescriptorBuffer outBuffer(1);
     std::ostream out(&outBuffer);
-    // argv's own bytes: QCoreApplication::arguments() would decode them as UTF-8 and lose
-    // any byte of a file name that is not.
+    // argv's own bytes: a file name need not be valid UTF-8.
     const std::vector<std::string> arguments(argv, argv + argc);
     const int status = bmf::RunTool(arguments, out, std::cerr);
     if (!outBuffer.Finish()) {

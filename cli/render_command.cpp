@@ -102,28 +102,27 @@ int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& er
         out, messages);
 }
 
-void DeclareRender(QCommandLineParser& parser) {
+void DeclareRender(TArgumentParser& parser) {
     DeclarePictureArguments(parser, "picture");
-    parser.addOption({"text", "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
-    parser.addOption({"scale", "Picture pixels per font pixel, 0 to 255 (default 1).", "N"});
-    parser.addOption(
-        {"margin",
-         QString("Black picture pixels around the drawing, 1 to %1 (default %2). The picture is everything the text "
-                 "draws, whole, with this margin on every side; an empty drawing is a black square of twice it.")
-             .arg(kMaxMargin)
-             .arg(kDefaultMargin),
+    parser.AddOption({{"text"}, "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
+    parser.AddOption({{"scale"}, "Picture pixels per font pixel, 0 to 255 (default 1).", "N"});
+    parser.AddOption({{"margin"},
+         "Black picture pixels around the drawing, 1 to " + std::to_string(kMaxMargin) + " (default " +
+             std::to_string(kDefaultMargin) +
+             "). The picture is everything the text draws, whole, with this margin on every side; an empty drawing "
+             "is a black square of twice it.",
          "N"});
-    parser.addOption({"size",
+    parser.AddOption({{"size"},
                       "The picture's size; the drawing keeps its place at the margin from the top left and is cut at "
                       "the right and bottom (with --window: the window's size, the pen at 32,32).",
                       "WxH"});
-    parser.addOption({"window",
+    parser.AddOption({{"window"},
                       "Draws as the window does: the pen at (32, 32), so that glyphs above or left of it are cut; "
                       "the picture what the drawing needs plus 32 pixels right and below, or --size."});
     DeclareJobsOption(parser);
 }
 
-int RunRenderCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
+int RunRenderCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
                      std::ostream& err) {
     const TMessages messages(err, command.Name);
     auto arguments = PictureArguments(parser, messages);
@@ -131,27 +130,27 @@ int RunRenderCommand(const TCommand& command, const QCommandLineParser& parser, 
     TRenderOptions options;
     options.FontPaths = std::move(arguments->Fonts);
     options.OutputPath = std::move(arguments->Output);
-    if (parser.isSet("text")) options.TextUtf8 = ArgumentBytes(parser.value("text"));
-    if (parser.isSet("scale")) {
+    if (parser.IsSet("text")) options.TextUtf8 = parser.Value("text");
+    if (parser.IsSet("scale")) {
         const auto scale = NumberOption(parser, "scale", 0, 255, messages);
         if (!scale) return kExitUsage;
         options.Scale = static_cast<std::uint8_t>(*scale);
     }
-    if (parser.isSet("margin")) {
+    if (parser.IsSet("margin")) {
         const auto margin = NumberOption(parser, "margin", 1, kMaxMargin, messages);
         if (!margin) return kExitUsage;
         options.Margin = static_cast<int>(*margin);
     }
-    if (parser.isSet("size")) {
-        options.Size = ParseImageSize(parser.value("size").toStdString());
+    if (parser.IsSet("size")) {
+        options.Size = ParseImageSize(parser.Value("size"));
         if (!options.Size) {
             return messages.UsageError("--size takes WxH, each side from 1 to " + std::to_string(kMaxImageSide) +
                                        " and at most " + std::to_string(kMaxImagePixels) + " pixels in all, not '" +
-                                       PrintableFileName(ArgumentBytes(parser.value("size"))) + "'");
+                                       PrintableFileName(parser.Value("size")) + "'");
         }
     }
-    options.Window = parser.isSet("window");
-    if (options.Window && parser.isSet("margin")) {
+    options.Window = parser.IsSet("window");
+    if (options.Window && parser.IsSet("margin")) {
         return messages.UsageError("--margin places the drawing; --window keeps the window's place");
     }
     const auto jobs = JobsOption(parser, messages);

@@ -41,22 +41,22 @@ int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& 
     return WriteTarget(TOutputTarget{target}, EncodeFont(input->Font, text), out, messages);
 }
 
-void DeclareSetInfo(QCommandLineParser& parser) {
-    parser.addPositionalArgument("FONT", "The font file; - reads standard input (and writes standard output).");
-    parser.addPositionalArgument("TEXT", "The new info text (its first 255 bytes are kept).");
-    parser.addOption({{"o", "output"}, "Writes OUT and leaves FONT as it is; - writes standard output.", "OUT"});
-    parser.addOption({"force",
+void DeclareSetInfo(TArgumentParser& parser) {
+    parser.AddPositional("FONT", "The font file; - reads standard input (and writes standard output).");
+    parser.AddPositional("TEXT", "The new info text (its first 255 bytes are kept).");
+    parser.AddOption({{"o", "output"}, "Writes OUT and leaves FONT as it is; - writes standard output.", "OUT"});
+    parser.AddOption({{"force"},
                       "Rewrites a damaged FONT in place as it could be read (without it, a font that ends early, "
                       "has trailing bytes, repeated codes or pixels beyond its palette is left as it is)."});
 }
 
-int RunSetInfoCommand(const TCommand& command, const QCommandLineParser& parser, std::ostream& out,
+int RunSetInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
                       std::ostream& err) {
     const TMessages messages(err, command.Name);
     const auto arguments = Positional(parser, {"FONT", "TEXT"}, false, messages);
     if (!arguments) return kExitUsage;
-    TSetInfoOptions options{(*arguments)[0], (*arguments)[1], std::nullopt, parser.isSet("force")};
-    if (parser.isSet("output")) options.OutputPath = ArgumentBytes(parser.value("output"));
+    TSetInfoOptions options{(*arguments)[0], (*arguments)[1], std::nullopt, parser.IsSet("force")};
+    if (parser.IsSet("output")) options.OutputPath = parser.Value("output");
     return RunSetInfo(options, out, err);
 }
 

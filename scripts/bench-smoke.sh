@@ -4,11 +4,16 @@
 # machine prove nothing. For the measured ratios see README.md, Performance.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# The peer programs of bmf_bench_tool only when asked: its pairs must run without them too.
+if [ "${BMF_BENCH_PEERS:-0}" = 1 ]; then
+    bmf_install_packages "${BMF_BENCH_PEER_PACKAGES[@]}"
+fi
 bmf_build
 
 bench_dir="$BMF_BUILD/bench"
 "$bench_dir/bmf_bench" --benchmark_min_time=0.01
+"$bench_dir/bmf_bench_cli" --benchmark_min_time=0.01
+"$bench_dir/bmf_bench_tool" --benchmark_min_time=0.01
 if grep -q '^BMF_BUILD_GUI:BOOL=ON' "$BMF_BUILD/CMakeCache.txt"; then
     QT_QPA_PLATFORM=offscreen "$bench_dir/bmf_bench_gui" --benchmark_min_time=0.01
-    "$bench_dir/bmf_bench_cli" --benchmark_min_time=0.01
 fi

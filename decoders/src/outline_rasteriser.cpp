@@ -14,6 +14,7 @@
 
 #include "bmf/code_page.h"
 #include "bmf/utf8.h"
+#include "freetype_library.h"
 
 namespace bmf {
 namespace {
@@ -156,6 +157,7 @@ bool Coverage(FT_Library library, const FT_Bitmap& source, std::vector<std::uint
 TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes, const TOutlineOptions& options) {
     using TFaceOutcome = TOutcome<TOutlineFace>;
     TOutlineFace result;
+    if (const auto missing = FreeType().LoadProblem()) return TFaceOutcome::Failed(*missing);
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) return TFaceOutcome::Failed("FreeType cannot start");
     const TLibrary library(rawLibrary);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "bmf/lazy_library.h"
+
 namespace bmf {
 namespace {
 
@@ -111,6 +113,7 @@ TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
         return Failed("not a PNG file");
     }
+    if (const auto missing = Spng().LoadProblem()) return Failed(*missing);
     const TContext context(spng_ctx_new(0));
     if (!context) return Failed("not enough memory for the PNG");
     spng_set_chunk_limits(context.get(), kMaxChunkBytes, kMaxChunkBytes);
@@ -123,6 +126,7 @@ TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
 }
 
 TPngEncode EncodePng(const TImage& image) {
+    if (const auto missing = Spng().LoadProblem()) return {{}, "cannot encode the PNG: " + *missing};
     const TContext context(spng_ctx_new(SPNG_CTX_ENCODER));
     const auto fail = [&](int code) { return TPngEncode{{}, std::string("cannot encode the PNG: ") + spng_strerror(code)}; };
     if (!context) return fail(SPNG_EMEM);

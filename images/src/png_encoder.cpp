@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "bmf/lazy_library.h"
+
 namespace bmf {
 namespace {
 
@@ -270,6 +272,7 @@ bool PutRgbaData(std::vector<std::uint8_t>& out, const TImage& image) {
 // Written with zlib directly: Qt's writer tries every row filter on every row, which costs
 // several times the deflate itself.
 TPngEncode EncodePng(const TIndexedPicture& picture) {
+    if (const auto missing = Zlib().LoadProblem()) return {{}, "cannot encode the PNG: " + *missing};
     std::vector<std::uint8_t> out = Header(picture.Width, picture.Height, 3);
     const std::size_t chunk = BeginChunk(out, "PLTE");
     for (const TPictureColor color : picture.Palette) {
@@ -282,6 +285,7 @@ TPngEncode EncodePng(const TIndexedPicture& picture) {
 
 TPngEncode EncodeFilteredPng(const TImage& image, std::uint32_t pixelsPerMetre) {
     if (image.Kind != TImageKind::Rgba) return Failed();
+    if (const auto missing = Zlib().LoadProblem()) return {{}, "cannot encode the PNG: " + *missing};
     std::vector<std::uint8_t> out = Header(image.Width, image.Height, 6);
     if (pixelsPerMetre != 0) {
         const std::size_t chunk = BeginChunk(out, "pHYs");

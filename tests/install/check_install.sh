@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Checks the tree that `cmake --install` writes, with the tools a desktop and Debian use on
-# each kind of file.
-#   check_install.sh install DESTDIR BUILD_DIR CMAKE   installs the build under DESTDIR/usr
-#   check_install.sh KIND DESTDIR VERSION              checks one kind of file: files, desktop,
-#                                                      mime, metainfo, man, icons or docs
+# Checks the trees that `cmake --install` writes, with the tools a desktop and Debian use on
+# each kind of file. The build installs in two components, one for each Debian package:
+# DESTDIR/bmf-tool holds the command line's (component tool), DESTDIR/bmf-zarn the window's
+# (component window) and DESTDIR/both the whole install, as when both packages are installed.
+#   check_install.sh install DESTDIR BUILD_DIR CMAKE   installs the build into those three trees
+#   check_install.sh files DESTDIR VERSION FONT.bmf    what each package holds; bmf-tool works alone
+#   check_install.sh KIND DESTDIR VERSION              checks one kind of file: desktop, mime,
+#                                                      metainfo, man or icons
+#   check_install.sh libraries DESTDIR                 the installed bmf-tool loads no Qt and no
+#                                                      display library, nor zlib, libspng or
+#                                                      FreeType before a command needs them
+#   check_install.sh docs DESTDIR VERSION "TOOL_DOC..." each package's documents; the README's
+#                                                      links land in the package that holds them
 #   check_install.sh mime-magic DESTDIR FONT.bmf       checks that GLib knows FONT under any name
 # Exits 77 (a skip for CTest) with a message when the tool a check needs is missing.
 set -uo pipefail
 
-kind=$1 destdir=$2
-usr=$destdir/usr
-package=bmf-zarn
+kind=$1 destdir=$(realpath -m "$2")
+tool=bmf-tool window=bmf-zarn
+# The window's package holds the desktop's files; the checks of those read its tree.
+usr=$destdir/$window/usr
 failures=0
 
 fail() {
@@ -19,9 +28,9 @@ fail() {
 }
 
 need() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null && continue
-        echo "SKIP: $tool is not installed, so this check cannot run (scripts/setup.sh installs it)"
+    for need_tool in "$@"; do
+        command -v "$need_tool" >/dev/null && continue
+        echo "SKIP: $need_tool is not installed, so this check cannot run (scripts/setup.sh installs it)"
         exit 77
     done
 }
@@ -52,33 +61,94 @@ app_id() {
     basename "${entries[0]}" .desktop
 }
 
+# tree_files TREE: every file and link under TREE, as paths relative to it, sorted.
+tree_files() { (cd "$1" && find . ! -type d | sort); }
+
+# wanted_files PACKAGE TREE FILE...: each FILE (relative to TREE/usr) is there and not empty.
+wanted_files() {
+    local package=$1 tree=$2 file
+    shift 2
+    for file in "$@"; do
+        [ -s "$tree/usr/$file" ] || fail "$package: $file is not installed (or empty)"
+    done
+}
+
+# only_in PACKAGE TREE PATTERN...: nothing in TREE beyond the places PATTERN names (find
+# -path patterns relative to TREE): no headers, libraries or tests, nothing of the other package.
+only_in() {
+    local package=$1 tree=$2 pattern stray
+    shift 2
+    local filters=()
+    for pattern in "$@"; do filters+=(! -path "$pattern"); done
+    stray=$(cd "$tree" && find . ! -type d "${filters[@]}")
+    [ -z "$stray" ] || fail "$package: files installed outside its places:"$'\n'"$stray"
+}
+
 check_files() {
-    local version=$1 id
+    local version=$1 font=$2 id
     id=$(app_id)
     [[ $id =~ ^[a-z][a-z0-9]*(\.[a-z0-9_]+){2,}$ ]] || fail "application id '$id' is not in lower-case reverse-DNS form"
-    local wanted=(
-        bin/bmf_zarn bin/bmf-tool
-        "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" "share/mime/packages/$package.xml"
-        "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/48x48/apps/$id.png"
-        "share/icons/hicolor/256x256/apps/$id.png"
-        share/man/man1/bmf_zarn.1.gz share/man/man1/bmf-tool.1.gz
-        "share/doc/$package/README.md" "share/doc/$package/copyright" "share/doc/$package/changelog.gz"
-    )
-    for file in "${wanted[@]}"; do
-        [ -s "$usr/$file" ] || fail "$file is not installed (or empty)"
+    wanted_files "$tool" "$destdir/$tool" bin/bmf-tool share/man/man1/bmf-tool.1.gz \
+        "share/doc/$tool/copyright" "share/doc/$tool/changelog.gz" \
+        "share/doc/$tool/docs/format.md" "share/doc/$tool/docs/text-format.md" "share/doc/$tool/docs/interchange.md" \
+        "share/doc/$tool/docs/architecture.md"
+    only_in "$tool" "$destdir/$tool" ./usr/bin/bmf-tool ./usr/share/man/man1/bmf-tool.1.gz "./usr/share/doc/$tool/*"
+    wanted_files "$window" "$destdir/$window" bin/bmf_zarn \
+        "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" "share/mime/packages/$window.xml" \
+        "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/48x48/apps/$id.png" \
+        "share/icons/hicolor/256x256/apps/$id.png" share/man/man1/bmf_zarn.1.gz \
+        "share/doc/$window/README.md" "share/doc/$window/copyright" "share/doc/$window/changelog.gz"
+    only_in "$window" "$destdir/$window" ./usr/bin/bmf_zarn "./usr/share/applications/*" "./usr/share/metainfo/*" \
+        "./usr/share/mime/packages/*" "./usr/share/icons/hicolor/*" ./usr/share/man/man1/bmf_zarn.1.gz \
+        "./usr/share/doc/$window/*"
+    for program in "$tool/bmf-tool" "$window/bmf_zarn"; do
+        [ -x "$destdir/${program%%/*}/usr/bin/${program#*/}" ] || fail "bin/${program#*/} is not executable"
     done
-    for program in bmf_zarn bmf-tool; do
-        [ -x "$usr/bin/$program" ] || fail "bin/$program is not executable"
-    done
-    # Nothing beyond the programs and the places a desktop looks in: no headers, libraries or tests.
-    local stray
-    stray=$(cd "$destdir" && find . -type f ! -path ./usr/bin/bmf_zarn ! -path ./usr/bin/bmf-tool \
-        ! -path "./usr/share/applications/*" ! -path "./usr/share/metainfo/*" ! -path "./usr/share/mime/packages/*" \
-        ! -path "./usr/share/icons/hicolor/*" ! -path "./usr/share/man/man1/*" ! -path "./usr/share/doc/$package/*")
-    [ -z "$stray" ] || fail "files installed outside the expected places:"$'\n'"$stray"
-    local shown
-    shown=$("$usr/bin/bmf-tool" --version 2>&1)
+    # The two packages together are the whole install, and no file is in both.
+    local inBoth whole
+    inBoth=$(comm -12 <(tree_files "$destdir/$tool") <(tree_files "$destdir/$window"))
+    [ -z "$inBoth" ] || fail "files in both packages:"$'\n'"$inBoth"
+    whole=$(comm -3 <(tree_files "$destdir/both") <(sort -u <(tree_files "$destdir/$tool") <(tree_files "$destdir/$window")))
+    [ -z "$whole" ] || fail "the install and its two packages differ (the install's files first, unindented):"$'\n'"$whole"
+    check_tool_alone "$version" "$font"
+}
+
+# The tool's tree on its own is a working bmf-tool: its version, a font to its text form and
+# back to the same bytes, and a preview (which loads zlib) read back as a sheet (libspng).
+check_tool_alone() {
+    local version=$1 font=$2 program=$destdir/$tool/usr/bin/bmf-tool shown work
+    shown=$("$program" --version 2>&1)
     [ "$shown" = "bmf-tool $version" ] || fail "installed bmf-tool --version printed '$shown', not 'bmf-tool $version'"
+    work=$(mktemp -d)
+    if ! "$program" convert "$font" "$work/font.txt" >/dev/null || ! "$program" convert "$work/font.txt" "$work/font.bmf" >/dev/null; then
+        fail "the installed bmf-tool could not convert $font to its text form and back"
+    elif ! cmp -s "$font" "$work/font.bmf"; then
+        fail "the installed bmf-tool's text form of $font did not convert back to the same bytes"
+    fi
+    if ! "$program" render "$font" -o "$work/preview.png" >/dev/null ||
+        ! "$program" convert "$work/preview.png" "$work/preview.bmf" --cell 8x8 >/dev/null; then
+        fail "the installed bmf-tool did not write a preview and read it back as a sheet"
+    fi
+    rm -rf "$work"
+}
+
+# bmf-tool runs where there is no display: no Qt, X11, Wayland or OpenGL library among those
+# it loads.
+check_libraries() {
+    need ldd
+    local program=$destdir/$tool/usr/bin/bmf-tool libraries
+    if ! libraries=$(ldd "$program" 2>&1); then
+        fail "ldd $program failed:"$'\n'"$libraries"
+        return
+    fi
+    echo "$libraries"
+    local unwanted
+    unwanted=$(grep -E 'lib(Qt|X[A-Za-z0-9]*\.so|xcb|wayland|GL(X|dispatch)?\.so|EGL|OpenGL|xkb)' <<<"$libraries")
+    [ -z "$unwanted" ] || fail "bmf-tool loads libraries of a toolkit or a display:"$'\n'"$unwanted"
+    grep -q 'not found' <<<"$libraries" && fail "bmf-tool needs libraries that are missing:"$'\n'"$libraries"
+    # Nor, at its start, the ones that only some commands need and load then.
+    unwanted=$(grep -E 'lib(z|spng|freetype|png16)\.so' <<<"$libraries")
+    [ -z "$unwanted" ] || fail "bmf-tool loads at its start what it should load when needed (lazy_library.h):"$'\n'"$unwanted"
 }
 
 check_desktop() {
@@ -96,7 +166,7 @@ check_desktop() {
 
 check_mime() {
     need update-mime-database xmllint
-    local package_file=$usr/share/mime/packages/$package.xml work
+    local package_file=$usr/share/mime/packages/$window.xml work
     silent xmllint --noout "$package_file"
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
@@ -120,7 +190,7 @@ check_mime_magic() {
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
     mkdir -p "$work/mime/packages" "$work/home"
-    cp "$usr/share/mime/packages/$package.xml" "$work/mime/packages/"
+    cp "$usr/share/mime/packages/$window.xml" "$work/mime/packages/"
     XDG_DATA_DIRS=$work update-mime-database "$work/mime" 2>/dev/null
     cp "$font" "$work/sample.bmf"
     cp "$font" "$work/renamed-font"
@@ -163,8 +233,9 @@ check_man() {
     local version=$1
     need man groff gzip
     local page
-    for page in bmf_zarn bmf-tool; do
-        local file=$usr/share/man/man1/$page.1.gz
+    for page in "$window/bmf_zarn" "$tool/bmf-tool"; do
+        local file=$destdir/${page%%/*}/usr/share/man/man1/${page#*/}.1.gz
+        page=${page#*/}
         silent gzip -t "$file"
         # As Debian's lintian renders pages: every warning counts.
         LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 no_warnings man --warnings -E UTF-8 -l -Tutf8 -Z "$file"
@@ -193,50 +264,71 @@ check_icons() {
     done
 }
 
+# Each package's documents folder has the copyright and the changelog of the one source
+# package, bmf-zarn; the README's links work when both are installed, each landing in the
+# package that holds the document: TOOL_DOCS (names under docs/) in the tool's, the rest in
+# the window's.
 check_docs() {
-    local version=$1 docs=$usr/share/doc/$package
-    need gzip
-    silent gzip -t "$docs/changelog.gz"
-    local head
-    head=$(gzip -dc "$docs/changelog.gz" | head -n 1)
-    [[ $head == "$package ($version) "* ]] || fail "the changelog's newest entry is '$head', not version $version"
-    grep -q '^Copyright: ' "$docs/copyright" || fail "the copyright file names no copyright"
-    check_doc_links "$docs"
-}
-
-# Every document the installed README and the documents beside it link, [text](PATH) or
-# ![text](PATH), and every docs/NAME.md or docs/NAME.png the README names, is installed
-# where the link points. Addresses on the web and anchors within a page are left alone.
-check_doc_links() {
-    local docs=$1 page target
+    local version=$1 toolDocs=${2//;/ } package
+    need gzip realpath
+    for package in "$tool" "$window"; do
+        local docs=$destdir/$package/usr/share/doc/$package head
+        silent gzip -t "$docs/changelog.gz"
+        head=$(gzip -dc "$docs/changelog.gz" | head -n 1)
+        [[ $head == "$window ($version) "* ]] || fail "$package: the changelog's newest entry is '$head', not version $version"
+        grep -q '^Copyright: ' "$docs/copyright" || fail "$package: the copyright file names no copyright"
+    done
+    local docs=$destdir/both/usr/share/doc/$window
     [ -s "$docs/README.md" ] || { fail "README.md is not installed"; return; }
+    # Each page's links, [text](PATH) or ![text](PATH), and every docs/NAME.md or docs/NAME.png
+    # the README names; addresses on the web and anchors within a page are left alone.
+    local page target
     while IFS= read -r page; do
         while IFS= read -r target; do
             target=${target%%#*}
             [ -z "$target" ] && continue
             [[ $target == *://* || $target == mailto:* ]] && continue
-            [ -e "$(dirname "$page")/$target" ] ||
-                fail "${page#"$docs"/} links $target, which is not installed in share/doc/$package"
-        done < <(grep -oE '\]\([^) ]+' "$page" | cut -c3-)
-    done < <(find "$docs" -name '*.md')
-    while IFS= read -r target; do
-        [ -e "$docs/$target" ] || fail "README.md names $target, which is not installed in share/doc/$package"
-    done < <(grep -oE 'docs/[A-Za-z0-9_.-]+\.(md|png)' "$docs/README.md" | sort -u)
+            check_doc_target "$page" "$(dirname "$page")/$target" "$toolDocs"
+        done < <({
+            grep -oE '\]\([^) ]+' "$page" | cut -c3-
+            [ "$page" = "$docs/README.md" ] && grep -oE 'docs/[A-Za-z0-9_.-]+\.(md|png)' "$page"
+        } | sort -u)
+    done < <(find "$destdir/both/usr/share/doc" -name '*.md')
+}
+
+# check_doc_target PAGE TARGET TOOL_DOCS: the document PAGE links or names as TARGET is
+# installed, and is a file of the package that should hold it.
+check_doc_target() {
+    local page=${1#"$destdir/both/usr/share/doc/"} target=$2 toolDocs=$3 resolved name owner
+    if [ ! -e "$target" ]; then
+        fail "$page links ${target#"$destdir/both/usr/share/doc/"}, which is not installed"
+        return
+    fi
+    resolved=$(realpath "$target")
+    name=$(basename "$resolved")
+    owner=$window
+    [[ " $toolDocs " == *" $name "* ]] && owner=$tool
+    local inPackage=$destdir/$owner/${resolved#"$destdir/both/"}
+    [[ ${resolved#"$destdir/both/"} == usr/share/doc/$owner/* ]] && [ -f "$inPackage" ] && [ ! -L "$inPackage" ] ||
+        fail "$page links $name, which is ${resolved#"$destdir/both/"} and not a file of the package $owner"
 }
 
 case $kind in
     install)
         rm -rf "$destdir"
-        DESTDIR=$destdir "$4" --install "$3" --prefix /usr >/dev/null || exit 1
+        DESTDIR=$destdir/$tool "$4" --install "$3" --prefix /usr --component tool >/dev/null || exit 1
+        DESTDIR=$destdir/$window "$4" --install "$3" --prefix /usr --component window >/dev/null || exit 1
+        DESTDIR=$destdir/both "$4" --install "$3" --prefix /usr >/dev/null || exit 1
         ;;
-    files) check_files "$3" ;;
+    files) check_files "$3" "$4" ;;
+    libraries) check_libraries ;;
     desktop) check_desktop ;;
     mime) check_mime ;;
     mime-magic) check_mime_magic "$@" ;;
     metainfo) check_metainfo "$3" ;;
     man) check_man "$3" ;;
     icons) check_icons ;;
-    docs) check_docs "$3" ;;
+    docs) check_docs "$3" "$4" ;;
     *) echo "unknown check '$kind'" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ]

@@ -1,5 +1,5 @@
-// bmf-tool's command line: picks the command, parses its options with QCommandLineParser
-// and runs it. Needs a QCoreApplication for the program's name and version only.
+// bmf-tool's command line: picks the command, parses its options (argument_parser.h) and
+// runs it.
 #pragma once
 
 #include <ostream>

@@ -29,7 +29,8 @@ private:
 
     int Fd_;
     int Errno_ = 0;
-    std::array<char, 64 * 1024> Buffer_{};
+    // Left uninitialised: zeroing it would touch 16 pages at every start for nothing.
+    std::array<char, 64 * 1024> Buffer_;
 };
 
 }  // namespace bmf

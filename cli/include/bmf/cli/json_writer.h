@@ -1,6 +1,6 @@
-// A small JSON writer that keeps keys in the order they are written (QJsonObject would
-// sort them) and writes each top-level value on one line, as JSON Lines wants; strings
-// are escaped by QJsonDocument so the output is always valid JSON.
+// A small JSON writer that keeps keys in the order they are written and writes each
+// top-level value on one line, as JSON Lines wants; strings are escaped so that the output
+// is always valid JSON, whatever bytes they hold.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,8 @@ private:
     bool AfterKey_ = false;
 };
 
-// The UTF-8 text as a JSON string literal, quotes included.
+// The UTF-8 text as a JSON string literal, quotes included: '"', '\\' and the control
+// characters escaped, the rest as UTF-8, each byte of an invalid sequence as U+FFFD.
 std::string JsonString(std::string_view utf8);
 
 }  // namespace bmf

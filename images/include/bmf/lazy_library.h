@@ -1,0 +1,47 @@
+// Shared libraries loaded the first time they are needed. bmf-tool starts for every file a
+// pipeline converts, and most runs need neither zlib (PNG writing), libspng (PNG reading)
+// nor FreeType (outline fonts): loading them at start-up, with what they load in turn, took
+// more time than a BDF conversion's own work. So no program links them; each function of
+// theirs that we call is defined in a *_functions.cpp file beside its user, with the
+// declaration of the library's header, and forwards to the real one (BMF_LAZY_FUNCTION).
+// The Debian packages depend on the libraries by hand, since their binaries do not name them.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace bmf {
+
+class TLazyLibrary {
+public:
+    // `soname`: the library's file name with its ABI version, as the dynamic linker finds it.
+    explicit TLazyLibrary(const char* soname) : Soname_(soname) {}
+
+    // Loads the library unless it is loaded; the reason when it cannot be
+    // ("libz.so.1 cannot be loaded: ...").
+    std::optional<std::string> LoadProblem();
+    // The library's function of that name; nullptr when the library or the function is missing.
+    void* Function(const char* name);
+
+private:
+    const char* Soname_;
+    std::once_flag Once_;
+    void* Handle_ = nullptr;
+    std::string Problem_;
+};
+
+TLazyLibrary& Zlib();
+TLazyLibrary& Spng();
+
+}  // namespace bmf
+
+// Defines `name`, declared by the library's header as `result name params`, to call the
+// library's own on each call, or to give `failure` (a value the callers take as an error)
+// when it is not there. `args` names the parameters in order.
+#define BMF_LAZY_FUNCTION(library, failure, result, name, params, args)                          \
+    extern "C" result name params {                                                               \
+        static const auto real = reinterpret_cast<result(*) params>((library).Function(#name)); \
+        if (real == nullptr) return failure;                                                      \
+        return real args;                                                                         \
+    }
