@@ -56,4 +56,16 @@ TBmfFont LargestFont() {
 
 std::string LargestInfoText() { return std::string(255, 'i'); }
 
+TBmfFont SolidGlyphFont(unsigned char code, std::int8_t advance) {
+    TBmfFont font;
+    font.Palette[1] = {255, 255, 255};
+    font.Palette[2] = {255, 0, 0};
+    font.PaletteCount = 2;
+    font.ColorCount = 3;
+    TBmfGlyph& glyph = font.Glyphs[code];
+    glyph.SetBox(kMaxGlyphSide, kMaxGlyphSide, TGlyphPixels(std::size_t{kMaxGlyphSide} * kMaxGlyphSide, 1));
+    glyph.Advance = advance;
+    return font;
+}
+
 }  // namespace bmf::bench

@@ -31,4 +31,8 @@ inline constexpr std::uint8_t kLargeScale = 32;
 TBmfFont LargestFont();
 std::string LargestInfoText();
 
+// One glyph, CODE, of 255x255 pixels of index 1 with the given advance, in a font of two
+// colours (1 white, 2 red), so that a stroke with index 2 changes every pixel it crosses.
+TBmfFont SolidGlyphFont(unsigned char code, std::int8_t advance);
+
 }  // namespace bmf::bench

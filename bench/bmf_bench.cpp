@@ -225,17 +225,7 @@ void BM_CopyBaseline(benchmark::State& state) {
 constexpr int kFullSide = kMaxGlyphSide;
 
 // A font whose 'W' is 255 x 255 pixels of index 1.
-TBmfFont FullGlyphFont() {
-    TBmfFont font;
-    font.Palette[1] = {255, 255, 255};
-    font.Palette[2] = {255, 0, 0};
-    font.PaletteCount = 2;
-    font.ColorCount = 3;
-    TBmfGlyph& glyph = font.Glyphs['W'];
-    glyph.SetBox(kFullSide, kFullSide, TGlyphPixels(std::size_t{kFullSide} * kFullSide, 1));
-    glyph.Advance = 127;
-    return font;
-}
+TBmfFont FullGlyphFont() { return SolidGlyphFont('W', 127); }
 
 // One pointer move of a stroke: the line from the last position, 6 pixels on, painted with
 // the pen index, as the window asks for after each mouse move. The pointer sweeps the box

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench_fonts.h"
 #include "bmf/bmf_writer.h"
 #include "bmf/safe_replace.h"
 #include "bmf_zarn.h"
@@ -145,16 +146,10 @@ void BM_RedrawFullHd(benchmark::State& state) {
     }
 }
 
-// A font of one glyph, 'A', of 255 x 255 pixels of index 1, in two colours.
+// A font of one glyph, 'A', of 255 x 255 pixels of index 1, in two colours, whose info
+// text draws that glyph.
 TBmfFont LargeGlyphFont() {
-    TBmfFont font;
-    font.Palette[1] = {0xFF, 0xC0, 0x40};
-    font.Palette[2] = {0x40, 0xC0, 0xFF};
-    font.PaletteCount = 2;
-    font.ColorCount = 3;
-    TBmfGlyph& glyph = font.Glyphs['A'];
-    glyph.SetBox(kMaxGlyphSide, kMaxGlyphSide, TGlyphPixels(std::size_t{kMaxGlyphSide} * kMaxGlyphSide, 1));
-    glyph.Advance = 1;
+    TBmfFont font = SolidGlyphFont('A', 1);
     font.InfoText.assign(1, 'A');
     return font;
 }

@@ -295,6 +295,48 @@ extern "C" void RemoveTemporariesAndDie(int signal) {
     ::raise(signal);
 }
 
+// A save in a child process that is killed on its way: the child handles `handled` with
+// RemoveTemporariesAndDie and runs `save`, which writes a byte to the pipe it is given once
+// the moment to kill it has come. Exit status 2 means the save returned instead.
+class TDoomedSave {
+public:
+    TDoomedSave(int handled, const std::function<void(int ready)>& save) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        Child_ = ::fork();
+        if (Child_ == 0) {
+            ::close(ready[0]);
+            ::signal(handled, RemoveTemporariesAndDie);
+            save(ready[1]);
+            _exit(2);
+        }
+        ::close(ready[1]);
+        Ready_ = ready[0];
+    }
+    ~TDoomedSave() {
+        if (Ready_ >= 0) ::close(Ready_);
+    }
+    TDoomedSave(const TDoomedSave&) = delete;
+    TDoomedSave& operator=(const TDoomedSave&) = delete;
+
+    bool Started() const { return Child_ > 0 && Ready_ >= 0; }
+    // Whether the child said the moment had come.
+    bool AwaitSign() const {
+        char byte = 0;
+        return ::read(Ready_, &byte, 1) == 1;
+    }
+    // Sends `signal` and returns the child's wait status.
+    int Kill(int signal) const {
+        ::kill(Child_, signal);
+        int status = 0;
+        return ::waitpid(Child_, &status, 0) == Child_ ? status : -1;
+    }
+
+private:
+    pid_t Child_ = -1;
+    int Ready_ = -1;
+};
+
 struct TKillCase {
     const char* Name;
     bool Named;  // the file system's fallback: a named temporary file
@@ -312,29 +354,17 @@ TEST_P(ReplaceKilled, LeavesNothingBehind) {
     test::TTempDir dir;
     const std::string path = dir.File("font.bmf");
     test::WriteFileBytes(path, kOld);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        ::signal(row.Signal == SIGKILL ? SIGTERM : row.Signal, RemoveTemporariesAndDie);
-        TStallingOps ops(ready[1], row.Named);
+    const TDoomedSave save(row.Signal == SIGKILL ? SIGTERM : row.Signal, [&](int ready) {
+        TStallingOps ops(ready, row.Named);
         const TBytes bytes(1 << 20, 'x');
         ReplaceFile(path, bytes, ops);
-        _exit(2);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never started writing";
+    });
+    ASSERT_TRUE(save.Started());
+    ASSERT_TRUE(save.AwaitSign()) << "the child never started writing";
     if (row.Named) {
         EXPECT_EQ(dir.Names().size(), 2u) << "the named temporary file should exist by now";
     }
-    ::kill(child, row.Signal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(ready[0]);
+    const int status = save.Kill(row.Signal);
 
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.Signal) << status;
     EXPECT_EQ(test::ReadFileBytes(path), kOld);
@@ -394,30 +424,18 @@ TEST_P(ReplaceKilledWhileNaming, LeavesNothingBehind) {
     test::TTempDir dir;
     const std::string path = dir.File("font.bmf");
     test::WriteFileBytes(path, kOld);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        ::signal(SIGTERM, RemoveTemporariesAndDie);
-        TSlowNamingOps ops(ready[1]);
+    const TDoomedSave doomed(SIGTERM, [&](int ready) {
+        TSlowNamingOps ops(ready);
         const auto save = [&] { ReplaceFile(path, kNew, ops); };
         if (GetParam().OtherThread) {
             std::thread(save).detach();
             for (;;) ::pause();
         }
         save();
-        _exit(2);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never named its file";
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(ready[0]);
+    });
+    ASSERT_TRUE(doomed.Started());
+    ASSERT_TRUE(doomed.AwaitSign()) << "the child never named its file";
+    const int status = doomed.Kill(SIGTERM);
 
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(test::ReadFileBytes(path), kOld);
