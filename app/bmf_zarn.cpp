@@ -76,7 +76,7 @@ std::vector<std::uint8_t> DrawingPng(const TRasterCanvas& canvas) {
     const std::span<const std::uint32_t> pixels(canvas.Pixels(),
                                                 static_cast<std::size_t>(canvas.Width()) * canvas.Height());
     if (const auto picture = IndexRgb32(canvas.Width(), canvas.Height(), pixels)) return EncodePng(*picture).Bytes;
-    return EncodeFilteredPng(Rgb32ToRgba(canvas.Width(), canvas.Height(), pixels)).Bytes;
+    return EncodePng(Rgb32ToRgba(canvas.Width(), canvas.Height(), pixels)).Bytes;
 }
 
 }  // namespace

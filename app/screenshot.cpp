@@ -38,7 +38,7 @@ bool Save(QWidget& widget, const QString& path) {
         const auto* row = shot.constScanLine(y);
         image.Pixels.insert(image.Pixels.end(), row, row + static_cast<std::size_t>(shot.width()) * 4);
     }
-    const bmf::TPngEncode png = bmf::EncodeFilteredPng(image);
+    const bmf::TPngEncode png = bmf::EncodePng(image);
     if (png.Ok() && bmf::ReplaceFile(QFile::encodeName(path).toStdString(), png.Bytes).Ok()) return true;
     std::fprintf(stderr, "bmf_zarn_screenshot: %s: cannot write the PNG\n", qPrintable(path));
     return false;

@@ -47,7 +47,7 @@ if grep -qE '(^|, )(libqt|qt6|libx11|libxcb|libwayland|libgl1|libglx|libegl|libo
     fail "$toolDeb depends on a toolkit or display package: $toolDepends"
 fi
 # The libraries bmf-tool loads only when a command needs them are named by hand.
-for library in zlib1g libspng0 libfreetype6; do
+for library in libspng0 libfreetype6; do
     [[ ", $toolDepends" == *", $library ("* ]] || fail "$toolDeb: Depends lacks $library, which bmf-tool loads: $toolDepends"
 done
 [[ ", $(field "$windowDeb" Depends), " == *", bmf-tool (= $version), "* ]] ||
@@ -79,7 +79,7 @@ trap 'remove_both; rm -rf "$scratch"' EXIT
 owner() { dpkg-query -S "$1" 2>/dev/null | cut -d: -f1; }
 
 # The installed bmf-tool works: its version, the sample font to its text form and back, and
-# a preview (zlib) read back as a sheet (libspng).
+# a preview (written with libspng) read back as a sheet.
 check_tool() {
     local shown
     shown=$(/usr/bin/bmf-tool --version 2>&1) || true

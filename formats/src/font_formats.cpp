@@ -131,7 +131,7 @@ TFontWrite WriteFntFile(const TFontWriteRequest& request) {
     image.Width = exported.PageWidth;
     image.Height = exported.PageHeight;
     image.Pixels = std::move(exported.PageRgba);
-    TPngEncode page = EncodeFilteredPng(image, kPagePixelsPerMetre);
+    TPngEncode page = EncodePng(image, kPagePixelsPerMetre);
     TFontWrite write;
     if (!page.Ok()) {
         write.Error = TFormatError{page.Problem, {}};

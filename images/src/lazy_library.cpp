@@ -22,11 +22,6 @@ void* TLazyLibrary::Function(const char* name) {
     return ::dlsym(Handle_, name);
 }
 
-TLazyLibrary& Zlib() {
-    static TLazyLibrary library("libz.so.1");
-    return library;
-}
-
 TLazyLibrary& Spng() {
     static TLazyLibrary library("libspng.so.0");
     return library;

@@ -3,7 +3,6 @@
 #include <spng.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -123,48 +122,6 @@ TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
     } catch (const std::bad_alloc&) {
         return Failed("not enough memory for the PNG");
     }
-}
-
-TPngEncode EncodePng(const TImage& image) {
-    if (const auto missing = Spng().LoadProblem()) return {{}, "cannot encode the PNG: " + *missing};
-    const TContext context(spng_ctx_new(SPNG_CTX_ENCODER));
-    const auto fail = [&](int code) { return TPngEncode{{}, std::string("cannot encode the PNG: ") + spng_strerror(code)}; };
-    if (!context) return fail(SPNG_EMEM);
-    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    const bool indexed = image.Kind == TImageKind::Indexed;
-    spng_ihdr header{};
-    header.width = static_cast<std::uint32_t>(image.Width);
-    header.height = static_cast<std::uint32_t>(image.Height);
-    header.bit_depth = 8;
-    header.color_type = indexed ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    if (const int code = spng_set_ihdr(context.get(), &header)) return fail(code);
-    if (indexed) {
-        spng_plte plte{};
-        spng_trns trns{};
-        plte.n_entries = static_cast<std::uint32_t>(std::min<std::size_t>(image.Palette.size(), 256));
-        for (std::uint32_t n = 0; n < plte.n_entries; ++n) {
-            const TRgba& c = image.Palette[n];
-            plte.entries[n] = {c.Red, c.Green, c.Blue, 255};
-            trns.type3_alpha[n] = c.Alpha;
-            if (c.Alpha != 255) trns.n_type3_entries = n + 1;
-        }
-        if (const int code = spng_set_plte(context.get(), &plte)) return fail(code);
-        if (trns.n_type3_entries > 0) {
-            if (const int code = spng_set_trns(context.get(), &trns)) return fail(code);
-        }
-    }
-    if (const int code = spng_encode_image(context.get(), image.Pixels.data(), image.Pixels.size(), SPNG_FMT_PNG,
-                                           SPNG_ENCODE_FINALIZE)) {
-        return fail(code);
-    }
-    int code = 0;
-    std::size_t length = 0;
-    void* buffer = spng_get_png_buffer(context.get(), &length, &code);
-    if (!buffer) return fail(code);
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::vector<std::uint8_t> png(bytes, bytes + length);
-    std::free(buffer);
-    return {std::move(png), {}};
 }
 
 }  // namespace bmf

@@ -1,5 +1,5 @@
-// The libspng functions the PNG codec calls, loaded with libspng when the first PNG is
-// read or a sheet written (lazy_library.h). Without the library a context cannot be made,
+// The libspng functions the PNG codec and encoder call, loaded with libspng when the first
+// PNG is read or written (lazy_library.h). Without the library a context cannot be made,
 // which the codec reports; the others are never reached then.
 #include <spng.h>
 
@@ -22,6 +22,9 @@ BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_decode_image,
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_decode_chunks, (spng_ctx * ctx), (ctx))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_encode_image,
                   (spng_ctx * ctx, const void* img, size_t len, int fmt, int flags), (ctx, img, len, fmt, flags))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_encode_row, (spng_ctx * ctx, const void* row, size_t len),
+                  (ctx, row, len))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_phys, (spng_ctx * ctx, struct spng_phys* phys), (ctx, phys))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_ihdr, (spng_ctx * ctx, struct spng_ihdr* ihdr), (ctx, ihdr))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_plte, (spng_ctx * ctx, struct spng_plte* plte), (ctx, plte))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_trns, (spng_ctx * ctx, struct spng_trns* trns), (ctx, trns))

@@ -195,8 +195,8 @@ TEST(CliInputs, AnEndlessInputIsRefusedAtTheLimit) {
                             limit + ")\n"}));
 }
 
-// Under `ulimit -v 150000`, which leaves the program room to start, a picture that does not
-// fit (134 MB at a byte a pixel) is a message, not an abort.
+// Under `ulimit -v 100000` (98 MiB), which leaves the program room to start, a picture that
+// does not fit (134 MB at a byte a pixel) is a message, not an abort.
 TEST(CliLimits, NotEnoughMemoryIsAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
@@ -204,7 +204,7 @@ TEST(CliLimits, NotEnoughMemoryIsAMessage) {
     TToolDir dir;
     dir.Write("font.bmf", SmallFont());
     const TToolRun run =
-        dir.RunExecutableUnder("ulimit -v 150000", {"render", "font.bmf", "-o", "big.png", "--size", "32767x4096"});
+        dir.RunExecutableUnder("ulimit -v 100000", {"render", "font.bmf", "-o", "big.png", "--size", "32767x4096"});
     EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: font.bmf: not enough memory\n"}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
 }

@@ -26,11 +26,10 @@ TEST(LazyLibrary, AMissingLibraryIsAReasonAndItsFunctionsFail) {
     EXPECT_EQ(bmf_test_missing_function(3), -1);
 }
 
-TEST(LazyLibrary, LoadsZlibAndLibspngWhenAsked) {
-    EXPECT_EQ(Zlib().LoadProblem(), std::nullopt);
-    EXPECT_NE(Zlib().Function("deflate"), nullptr);
-    EXPECT_EQ(Zlib().Function("no_such_function"), nullptr);
+TEST(LazyLibrary, LoadsLibspngWhenAsked) {
     EXPECT_EQ(Spng().LoadProblem(), std::nullopt);
+    EXPECT_NE(Spng().Function("spng_encode_row"), nullptr);
+    EXPECT_EQ(Spng().Function("no_such_function"), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
-// Both encoders against Qt: what they write reads back as the same pixels, and an RGBA
-// picture comes out byte for byte as Qt's writer (libpng) makes it, so that the atlas
-// pages bmf-tool writes did not change when the encoding moved here.
+// What the encoders write, read back by another decoder (Qt's, on libpng): the same pixels,
+// colours and resolution.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
+#include <cstring>
 #include <random>
 
 #include "bmf/png_encoder.h"
@@ -41,8 +39,8 @@ struct TRgbaCase {
 
 void PrintTo(const TRgbaCase& row, std::ostream* out) { *out << row.Name; }
 
-// Widths and heights of 1 (where libpng tries fewer filters), data under and over 16 KiB
-// (where it narrows the deflate window), and output over 8 KiB (several IDAT chunks).
+// Widths and heights of 1 (where some filters have nothing to look at), data under and
+// over the smallest deflate window, and output over 8 KiB (several IDAT chunks).
 const TRgbaCase kRgbaCases[] = {
     {"OnePixel", 1, 1, 3},        {"OneRow", 100, 1, 0},   {"OneColumn", 1, 300, 0},
     {"SmallSparse", 16, 8, 1},    {"Stripes", 64, 128, 2}, {"NoiseOverSeveralChunks", 257, 33, 0},
@@ -68,23 +66,16 @@ TImage Picture(const TRgbaCase& row) {
 
 class EncodeRgbaPng : public testing::TestWithParam<TRgbaCase> {};
 
-TEST_P(EncodeRgbaPng, IsWhatQtsWriterMakes) {
+TEST_P(EncodeRgbaPng, ReadsBackAsTheSamePixels) {
     const TImage image = Picture(GetParam());
-    const TPngEncode png = EncodeFilteredPng(image, 3937);
-    ASSERT_TRUE(png.Ok());
+    const TPngEncode png = EncodePng(image, 3937);
+    ASSERT_TRUE(png.Ok()) << png.Problem;
+    EXPECT_EQ(png.Bytes[25], 6);  // colour type: RGBA
 
-    QImage wrapped(image.Pixels.data(), image.Width, image.Height, qsizetype(image.Width) * 4,
-                   QImage::Format_RGBA8888);
-    wrapped.setDotsPerMeterX(3937);
-    wrapped.setDotsPerMeterY(3937);
-    QByteArray qt;
-    QBuffer buffer(&qt);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QImageWriter(&buffer, "png").write(wrapped));
-    const std::vector<std::uint8_t> qtBytes(qt.begin(), qt.end());
-    EXPECT_TRUE(png.Bytes == qtBytes) << png.Bytes.size() << " bytes, Qt's " << qtBytes.size();
-
-    const QImage back = Decoded(png.Bytes).convertToFormat(QImage::Format_RGBA8888);
+    const QImage decoded = Decoded(png.Bytes);
+    EXPECT_EQ(decoded.dotsPerMeterX(), 3937);
+    EXPECT_EQ(decoded.dotsPerMeterY(), 3937);
+    const QImage back = decoded.convertToFormat(QImage::Format_RGBA8888);
     ASSERT_EQ(back.size(), QSize(image.Width, image.Height));
     for (int y = 0; y < image.Height; ++y) {
         ASSERT_EQ(std::memcmp(back.constScanLine(y), image.Pixels.data() + std::size_t(y) * image.Width * 4,

@@ -114,7 +114,7 @@ check_files() {
 }
 
 # The tool's tree on its own is a working bmf-tool: its version, a font to its text form and
-# back to the same bytes, and a preview (which loads zlib) read back as a sheet (libspng).
+# back to the same bytes, and a preview (written with libspng) read back as a sheet.
 check_tool_alone() {
     local version=$1 font=$2 program=$destdir/$tool/usr/bin/bmf-tool shown work
     shown=$("$program" --version 2>&1)

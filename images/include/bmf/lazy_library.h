@@ -1,5 +1,5 @@
 // Shared libraries loaded the first time they are needed. bmf-tool starts for every file a
-// pipeline converts, and most runs need neither zlib (PNG writing), libspng (PNG reading)
+// pipeline converts, and most runs need neither libspng (PNG files, with the zlib it loads)
 // nor FreeType (outline fonts): loading them at start-up, with what they load in turn, took
 // more time than a BDF conversion's own work. So no program links them; each function of
 // theirs that we call is defined in a *_functions.cpp file beside its user, with the
@@ -19,7 +19,7 @@ public:
     explicit TLazyLibrary(const char* soname) : Soname_(soname) {}
 
     // Loads the library unless it is loaded; the reason when it cannot be
-    // ("libz.so.1 cannot be loaded: ...").
+    // ("libspng.so.0 cannot be loaded: ...").
     std::optional<std::string> LoadProblem();
     // The library's function of that name; nullptr when the library or the function is missing.
     void* Function(const char* name);
@@ -31,7 +31,6 @@ private:
     std::string Problem_;
 };
 
-TLazyLibrary& Zlib();
 TLazyLibrary& Spng();
 
 }  // namespace bmf

@@ -1,5 +1,5 @@
-// PNG files to pixels and back, with libspng, a decoder written for untrusted files. The
-// importers see the pixels (image.h), never the file; the sheet export is encoded here.
+// PNG files to pixels, with libspng, a decoder written for untrusted files. The importers
+// see the pixels (image.h), never the file; png_encoder.h writes them back.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,5 @@ struct TPngDecode {
 // Refuses a picture larger than kMaxDecodedSide on a side or kMaxDecodedBytes of pixels
 // from its header, before any pixel memory is taken.
 TPngDecode DecodePng(std::span<const std::uint8_t> bytes);
-
-// The image as a PNG file: RGBA as 8-bit RGBA, indexed as an 8-bit palette PNG whose
-// transparency chunk holds the entries' alpha (when any is below 255); or why it cannot be
-// encoded.
-TPngEncode EncodePng(const TImage& image);
 
 }  // namespace bmf

@@ -1,5 +1,6 @@
-// PNG files in memory, written with zlib directly, so that whoever writes one writes it in
-// one safe replace. libspng's encoder (png_codec.h) writes the sheets.
+// PNG files in memory, written with libspng (loaded with the first), so that whoever
+// writes one writes it in one safe replace: bmf-tool's pictures, the window's export, the
+// atlas pages and sheets of an export.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +23,13 @@ struct TPngEncode {
 };
 
 // A palette PNG (colour type 3, 8 bits a pixel): what render and chart write, and the
-// window's export. Every row behind filter "none", which suits such pictures.
+// window's export. The rows go unfiltered, which suits palette indices.
 TPngEncode EncodePng(const TIndexedPicture& picture);
 
-// An RGBA image (TImageKind::Rgba) as a PNG of colour type 6, each row behind the filter
-// whose bytes look smallest, as libpng picks them (and with its chunking of the data), so
-// that a picture comes out byte for byte as Qt's writer made it: the atlas pages of the
-// .fnt export have always been so. `pixelsPerMetre`, when not 0, is written as the
-// picture's resolution (pHYs).
-TPngEncode EncodeFilteredPng(const TImage& image, std::uint32_t pixelsPerMetre = 0);
+// The image as a PNG file: RGBA as 8-bit RGBA, each row behind the filter whose bytes look
+// smallest; indexed as an 8-bit palette PNG whose transparency chunk holds the entries'
+// alpha (when any is below 255). `pixelsPerMetre`, when not 0, is written as the picture's
+// resolution (pHYs).
+TPngEncode EncodePng(const TImage& image, std::uint32_t pixelsPerMetre = 0);
 
 }  // namespace bmf
