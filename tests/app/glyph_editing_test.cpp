@@ -11,6 +11,7 @@
 #include <random>
 
 #include "bmf/bmf_writer.h"
+#include "editor_input.h"
 #include "glyph_canvas.h"
 #include "glyph_table.h"
 
@@ -19,19 +20,13 @@ using namespace bmf::test;
 
 namespace {
 
-// A mouse event as the window system sends it, with the buttons held after it.
-void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
 // A drag with `button` through the middles of the squares of `points`; released at the
 // last unless `release` is false.
 void Stroke(TGlyphCanvas& canvas, Qt::MouseButton button, const std::vector<TFontPoint>& points, bool release = true) {
     const auto at = [&](TFontPoint point) { return canvas.SquareRect(point).center(); };
-    SendMouse(canvas, QEvent::MouseButtonPress, at(points.front()), button, button);
-    for (std::size_t n = 1; n < points.size(); ++n) SendMouse(canvas, QEvent::MouseMove, at(points[n]), Qt::NoButton, button);
-    if (release) SendMouse(canvas, QEvent::MouseButtonRelease, at(points.back()), button, Qt::NoButton);
+    SendMouseEvent(canvas, QEvent::MouseButtonPress, at(points.front()), button, button);
+    for (std::size_t n = 1; n < points.size(); ++n) SendMouseEvent(canvas, QEvent::MouseMove, at(points[n]), Qt::NoButton, button);
+    if (release) SendMouseEvent(canvas, QEvent::MouseButtonRelease, at(points.back()), button, Qt::NoButton);
 }
 
 // The union of the regions a widget's paint events cover, from when it is made.
@@ -107,7 +102,7 @@ private slots:
         QCOMPARE(ArtText(document.Font().Glyphs['H']), QStringLiteral("121/121/121"));
         QString difference = DrawingDifference(*form);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        SendMouse(*table.Canvas, QEvent::MouseButtonRelease, {}, Qt::LeftButton, Qt::NoButton);
+        SendMouseEvent(*table.Canvas, QEvent::MouseButtonRelease, {}, Qt::LeftButton, Qt::NoButton);
         const TBmfFont painted = document.Font();
         QCOMPARE(document.UndoStack().count(), 1);
         QCOMPARE(form->UndoItem->text(), QStringLiteral("Undo paint in 'H'"));
@@ -221,19 +216,19 @@ private slots:
             QCOMPARE(ArtText(document.Font().Glyphs['H']), QStringLiteral("121/121/121"));
             QVERIFY(document.IsModified());
             QTest::keyClick(&canvas, Qt::Key_Escape);
-            SendMouse(canvas, QEvent::MouseMove, canvas.SquareRect({0, 1}).center(), Qt::NoButton, Qt::LeftButton);
-            SendMouse(canvas, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+            SendMouseEvent(canvas, QEvent::MouseMove, canvas.SquareRect({0, 1}).center(), Qt::NoButton, Qt::LeftButton);
+            SendMouseEvent(canvas, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
         }
         if (how == "close") {
             Stroke(canvas, Qt::LeftButton, {{1, 0}}, false);
             table.close();
         }
         if (how == "two buttons") {
-            SendMouse(canvas, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
-            SendMouse(canvas, QEvent::MouseButtonPress, middle, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-            SendMouse(canvas, QEvent::MouseButtonRelease, middle, Qt::RightButton, Qt::LeftButton);
+            SendMouseEvent(canvas, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+            SendMouseEvent(canvas, QEvent::MouseButtonPress, middle, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+            SendMouseEvent(canvas, QEvent::MouseButtonRelease, middle, Qt::RightButton, Qt::LeftButton);
             QCOMPARE(document.UndoStack().count(), 0);  // the stroke goes on
-            SendMouse(canvas, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+            SendMouseEvent(canvas, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
         }
         QCOMPARE(ArtText(document.Font().Glyphs['H']), art);
         QCOMPARE(document.UndoStack().count(), steps);
