@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -22,19 +21,16 @@ using TEncoder = std::unique_ptr<spng_ctx, TContextFree>;
 
 TPngEncode Failed(int code) { return {{}, std::string("cannot encode the PNG: ") + spng_strerror(code)}; }
 
-// A row of the picture, from the top; its bytes are the row as the PNG holds it.
-using TRowAt = std::function<const std::uint8_t*(std::uint32_t y)>;
-
 struct TPngShape {
     int Width = 0;
     int Height = 0;
     std::uint8_t ColorType = SPNG_COLOR_TYPE_INDEXED;
-    std::size_t RowBytes = 0;
+    std::size_t RowBytes = 0;  // a row's bytes as the PNG holds them
 };
 
 // zlib's window no larger than the rows and their filter bytes (at least 512 bytes), and a
 // hash table to match: a small preview then neither allocates nor clears zlib's full
-// 256 KiB, and compresses to the same bytes as with the full window.
+// 256 KiB, and a window larger than the data would find no match further back anyway.
 void SizeTheWindow(spng_ctx* context, const TPngShape& shape) {
     const std::size_t data = (shape.RowBytes + 1) * static_cast<std::size_t>(shape.Height);
     int windowBits = 9;
@@ -59,15 +55,16 @@ int Begin(const TEncoder& context, const TPngShape& shape) {
     return spng_set_ihdr(context.get(), &header);
 }
 
-// The rows, one call each (a picture's rows need not be contiguous), then the file.
-TPngEncode Finish(const TEncoder& context, const TPngShape& shape, const TRowAt& rowAt) {
+// The rows, `stride` bytes apart from `pixels` on (a picture's rows may be padded), then
+// the file.
+TPngEncode Finish(const TEncoder& context, const TPngShape& shape, const std::uint8_t* pixels, std::size_t stride) {
     if (const int code = spng_encode_image(context.get(), nullptr, 0, SPNG_FMT_PNG,
                                            SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE)) {
         return Failed(code);
     }
     int code = 0;
     for (std::uint32_t y = 0; y < static_cast<std::uint32_t>(shape.Height) && code == 0; ++y) {
-        code = spng_encode_row(context.get(), rowAt(y), shape.RowBytes);
+        code = spng_encode_row(context.get(), pixels + y * stride, shape.RowBytes);
     }
     if (code != SPNG_EOI) return Failed(code == 0 ? SPNG_EINTERNAL : code);
     std::size_t length = 0;
@@ -119,7 +116,7 @@ TPngEncode EncodePng(const TIndexedPicture& picture) {
                            static_cast<std::uint8_t>(color >> 16), 255});
     }
     if (const int code = SetPalette(context.get(), palette)) return Failed(code);
-    return Finish(context, shape, [&](std::uint32_t y) { return picture.Pixels.data() + y * picture.Stride; });
+    return Finish(context, shape, picture.Pixels.data(), picture.Stride);
 }
 
 TPngEncode EncodePng(const TImage& image, std::uint32_t pixelsPerMetre) {
@@ -138,7 +135,7 @@ TPngEncode EncodePng(const TImage& image, std::uint32_t pixelsPerMetre) {
         spng_phys phys{pixelsPerMetre, pixelsPerMetre, 1};  // unit 1: the metre
         if (const int code = spng_set_phys(context.get(), &phys)) return Failed(code);
     }
-    return Finish(context, shape, [&](std::uint32_t y) { return image.Pixels.data() + y * rowBytes; });
+    return Finish(context, shape, image.Pixels.data(), rowBytes);
 }
 
 }  // namespace bmf

@@ -313,8 +313,10 @@ public:
         ::close(ready[1]);
         Ready_ = ready[0];
     }
+    // A child that a failed assertion left alive goes too.
     ~TDoomedSave() {
         if (Ready_ >= 0) ::close(Ready_);
+        if (Child_ > 0) Kill(SIGKILL);
     }
     TDoomedSave(const TDoomedSave&) = delete;
     TDoomedSave& operator=(const TDoomedSave&) = delete;
@@ -326,10 +328,12 @@ public:
         return ::read(Ready_, &byte, 1) == 1;
     }
     // Sends `signal` and returns the child's wait status.
-    int Kill(int signal) const {
+    int Kill(int signal) {
         ::kill(Child_, signal);
         int status = 0;
-        return ::waitpid(Child_, &status, 0) == Child_ ? status : -1;
+        const bool reaped = ::waitpid(Child_, &status, 0) == Child_;
+        Child_ = -1;
+        return reaped ? status : -1;
     }
 
 private:
@@ -354,7 +358,7 @@ TEST_P(ReplaceKilled, LeavesNothingBehind) {
     test::TTempDir dir;
     const std::string path = dir.File("font.bmf");
     test::WriteFileBytes(path, kOld);
-    const TDoomedSave save(row.Signal == SIGKILL ? SIGTERM : row.Signal, [&](int ready) {
+    TDoomedSave save(row.Signal == SIGKILL ? SIGTERM : row.Signal, [&](int ready) {
         TStallingOps ops(ready, row.Named);
         const TBytes bytes(1 << 20, 'x');
         ReplaceFile(path, bytes, ops);
@@ -424,7 +428,7 @@ TEST_P(ReplaceKilledWhileNaming, LeavesNothingBehind) {
     test::TTempDir dir;
     const std::string path = dir.File("font.bmf");
     test::WriteFileBytes(path, kOld);
-    const TDoomedSave doomed(SIGTERM, [&](int ready) {
+    TDoomedSave doomed(SIGTERM, [&](int ready) {
         TSlowNamingOps ops(ready);
         const auto save = [&] { ReplaceFile(path, kNew, ops); };
         if (GetParam().OtherThread) {
