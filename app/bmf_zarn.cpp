@@ -192,8 +192,7 @@ void TForm1::CreateMenu() {
         return action;
     };
     OpenItem = item(QStringLiteral("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::OpenItemClick);
-    ImportItem =
-        item(QStringLiteral("Import\u2026"), QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ImportItemClick);
+    ImportItem = item(QStringLiteral("Import\u2026"), QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::ImportItemClick);
     SaveItem = item(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SaveItemClick);
     SaveAsItem =
         item(QStringLiteral("Save as\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveAsItemClick);
@@ -486,9 +485,9 @@ void TForm1::SaveInfoText() {
         return;
     }
     if (fileName != Document.FileName()) {
-        RefuseSave(QStringLiteral("the last file opened, %1, is not the file the font was loaded from, %2")
-                       .arg(ShownPath(FileNameFromQString(fileName)),
-                            ShownPath(FileNameFromQString(Document.FileName()))));
+        RefuseSave(
+            QStringLiteral("the last file opened, %1, is not the file the font was loaded from, %2")
+                .arg(ShownPath(FileNameFromQString(fileName)), ShownPath(FileNameFromQString(Document.FileName()))));
         return;
     }
     SaveDocument(Document.FileName(), {});
@@ -515,8 +514,9 @@ void TForm1::SaveDocument(const QString& target, const std::function<void()>& sa
         return;
     }
     const QString shown = ShownFileName(FileNameFromQString(fileName));
-    QString text = QStringLiteral("%1 had problems when it was loaded. Saving writes the font as it was read, "
-                                  "which drops or fills in what these describe:\n")
+    QString text = QStringLiteral(
+                       "%1 had problems when it was loaded. Saving writes the font as it was read, "
+                       "which drops or fills in what these describe:\n")
                        .arg(shown);
     for (const std::string& problem : Document.Problems()) {
         text += QStringLiteral("\n\u2022 ") + QString::fromStdString(problem);
@@ -528,7 +528,8 @@ void TForm1::SaveDocument(const QString& target, const std::function<void()>& sa
     MessageDialog1.Execute([this, target, fileName, infoText, saved](TMessageDialog::TAnswer answer) {
         Guarded([&] {
             if (answer != TMessageDialog::TAnswer::Save) {
-                ShowMessage(QStringLiteral("Not saved: %1 is unchanged").arg(ShownFileName(FileNameFromQString(target))));
+                ShowMessage(
+                    QStringLiteral("Not saved: %1 is unchanged").arg(ShownFileName(FileNameFromQString(target))));
             } else if (fileName != Document.FileName()) {
                 RefuseSave(QStringLiteral("another file was opened meanwhile"));
             } else if (WriteFont(target, infoText) && saved) {
@@ -674,8 +675,9 @@ QString TForm1::InspectorText(QPoint point) const {
     const auto hit = HitTestText(Document.Font(), RenderedText_, RenderedScale_, point.x(), point.y(), Canvas_.Width(),
                                  Canvas_.Height(), RenderedStart_);
     if (!hit) return {};
-    QString text = QStringLiteral("Character %1 of %2: %3 (code 0x%4)\nGlyph pixel: column %5, row %6\n"
-                                  "Palette index %7: %8")
+    QString text = QStringLiteral(
+                       "Character %1 of %2: %3 (code 0x%4)\nGlyph pixel: column %5, row %6\n"
+                       "Palette index %7: %8")
                        .arg(hit->Position + 1)
                        .arg(RenderedText_.size())
                        .arg(CharacterName(hit->Code))
@@ -914,8 +916,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Drop:
             if (TakeDrop(*static_cast<QDropEvent*>(event))) return true;  // else text, for the box
             break;
-        default:
-            break;
+        default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

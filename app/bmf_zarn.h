@@ -107,7 +107,7 @@ public:
     QAction* CopyItem = nullptr;
     QAction* ShowAllItem = nullptr;
     TOpenDialog OpenDialog1;
-    TSaveDialog SaveDialog1;        // the export's file name
+    TSaveDialog SaveDialog1;  // the export's file name
     // The font's file name for Save as, and at the first save of a new font or an import.
     TSaveDialog SaveDialog2;
     TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
@@ -215,8 +215,8 @@ private:
     TImportDialog* ImportDialog_ = nullptr;  // a child window, deleted with this one
     bool Shown_ = false;
     bool Activated_ = false;
-    bool Closing_ = false;        // inside closeEvent, while the question is asked
-    bool CloseSettled_ = false;   // the changes were saved or discarded: the close goes on
+    bool Closing_ = false;       // inside closeEvent, while the question is asked
+    bool CloseSettled_ = false;  // the changes were saved or discarded: the close goes on
 };
 
 // The main window, created by the program entry.

@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (!HasDisplay(argc, argv)) {
-        std::fprintf(stderr, "bmf_zarn: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
-                             "use -platform offscreen to run without one\n");
+        std::fprintf(stderr,
+                     "bmf_zarn: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "use -platform offscreen to run without one\n");
         return 1;
     }
     QApplication application(argc, argv);

@@ -28,7 +28,8 @@ const QString kToolKey = QStringLiteral("editor/tool");
 std::span<const TCanvasToolInfo> CanvasTools() { return kTools; }
 
 const TCanvasToolInfo& ToolInfo(TCanvasTool tool) {
-    return *std::find_if(kTools.begin(), kTools.end(), [tool](const TCanvasToolInfo& info) { return info.Tool == tool; });
+    return *std::find_if(kTools.begin(), kTools.end(),
+                         [tool](const TCanvasToolInfo& info) { return info.Tool == tool; });
 }
 
 TCanvasTool SavedTool() {

@@ -30,7 +30,9 @@ int NearestBorder(int value, int zoom) {
     return (shifted % zoom != 0 && shifted < 0) ? quotient - 1 : quotient;
 }
 
-TFontRect Moved(const TFontRect& rect, QPoint by) { return {rect.Left + by.x(), rect.Top + by.y(), rect.Width, rect.Height}; }
+TFontRect Moved(const TFontRect& rect, QPoint by) {
+    return {rect.Left + by.x(), rect.Top + by.y(), rect.Width, rect.Height};
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ const TBmfGlyph& TGlyphCanvas::ShownGlyph() const {
     return Preview_ ? *Preview_ : Table_.Font().Glyphs[Table_.SelectedCode()];
 }
 
-int TGlyphCanvas::AdvanceLineX() const { return Origin_.x() + (ShownGlyph().Advance + Table_.Font().ExtraAdvance) * Zoom_; }
+int TGlyphCanvas::AdvanceLineX() const {
+    return Origin_.x() + (ShownGlyph().Advance + Table_.Font().ExtraAdvance) * Zoom_;
+}
 
 int TGlyphCanvas::GuideGrab() const { return Zoom_ >= kGuideZoom ? std::min(Zoom_ / 4, 3) : -1; }
 
@@ -94,7 +98,7 @@ bool TGlyphCanvas::PressTool(const QMouseEvent& event) {
             case TCanvasTool::Selection: {
                 const TBmfGlyph& glyph = Table_.Font().Glyphs[Table_.SelectedCode()];
                 drag = Selection_ && SelectionInBox(glyph, *Selection_).Contains(point) ? TDrag::MoveSelection
-                                                                                         : TDrag::Select;
+                                                                                        : TDrag::Select;
                 break;
             }
         }
@@ -143,8 +147,11 @@ void TGlyphCanvas::UpdatePreview() {
                 PendingText_ = QStringLiteral("draw a line in ") + name;
             } else {
                 const bool filled = tool == TCanvasTool::FilledRectangle;
-                result = PaintRectangle(font, code, DragStart_, at, index, filled ? TShapeFill::Filled : TShapeFill::Outline);
-                PendingText_ = (filled ? QStringLiteral("draw a filled rectangle in ") : QStringLiteral("draw a rectangle in ")) + name;
+                result = PaintRectangle(font, code, DragStart_, at, index,
+                                        filled ? TShapeFill::Filled : TShapeFill::Outline);
+                PendingText_ =
+                    (filled ? QStringLiteral("draw a filled rectangle in ") : QStringLiteral("draw a rectangle in ")) +
+                    name;
             }
             break;
         }
@@ -160,7 +167,8 @@ void TGlyphCanvas::UpdatePreview() {
             PendingMerge_ = MetricMergeId(TGlyphMetric::Advance);
             break;
         case TDrag::PenPoint:
-            move = QPoint(NearestBorder(DragAt_.x() - PressAt_.x(), Zoom_), NearestBorder(DragAt_.y() - PressAt_.y(), Zoom_));
+            move = QPoint(NearestBorder(DragAt_.x() - PressAt_.x(), Zoom_),
+                          NearestBorder(DragAt_.y() - PressAt_.y(), Zoom_));
             result = SetOffsets(font, code, glyph.OffsetX - move.x(), glyph.OffsetY - move.y());
             PendingText_ = QStringLiteral("move the pen point of ") + name;
             break;
@@ -195,14 +203,16 @@ void TGlyphCanvas::ReleaseDrag() {
     if (drag == TDrag::Select) {
         const TFontPoint end = FontPointAt(DragAt_);
         // A click without a drag drops the selection.
-        SetSelection(end == DragStart_ ? std::nullopt
-                                       : std::optional(SelectionInBox(Table_.Font().Glyphs[code], RectBetween(DragStart_, end))));
+        SetSelection(end == DragStart_
+                         ? std::nullopt
+                         : std::optional(SelectionInBox(Table_.Font().Glyphs[code], RectBetween(DragStart_, end))));
         return;
     }
     const TFontRect area = Selection_ ? SelectionInBox(Table_.Font().Glyphs[code], *Selection_) : TFontRect{};
     const bool pushed = Table_.PushEdit(result, PendingText_, PendingMerge_);
     PendingMerge_ = -1;
-    if (pushed && drag == TDrag::MoveSelection) SetSelection(SelectionInBox(Table_.Font().Glyphs[code], Moved(area, move)));
+    if (pushed && drag == TDrag::MoveSelection)
+        SetSelection(SelectionInBox(Table_.Font().Glyphs[code], Moved(area, move)));
     Fitted_ = Fitted_ && drag != TDrag::PenPoint;
     update();
 }
@@ -231,7 +241,8 @@ bool TGlyphCanvas::NudgeSelection(int dx, int dy) {
 }
 
 void TGlyphCanvas::Pick(TFontPoint at, Qt::MouseButton button) {
-    const std::optional<std::uint8_t> index = PickIndex(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), at);
+    const std::optional<std::uint8_t> index =
+        PickIndex(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), at);
     if (!index) {
         Table_.ShowMessage(QStringLiteral("Nothing to pick outside the box"));
         return;
@@ -243,7 +254,8 @@ void TGlyphCanvas::Pick(TFontPoint at, Qt::MouseButton button) {
 void TGlyphCanvas::PaintSelection(QPainter& painter) const {
     if (!Selection_) return;
     const TFontRect shown = Drag_ == TDrag::MoveSelection ? Moved(*Selection_, PendingMove_) : *Selection_;
-    const QRect area(Origin_ + QPoint(shown.Left * Zoom_, shown.Top * Zoom_), QSize(shown.Width * Zoom_, shown.Height * Zoom_));
+    const QRect area(Origin_ + QPoint(shown.Left * Zoom_, shown.Top * Zoom_),
+                     QSize(shown.Width * Zoom_, shown.Height * Zoom_));
     QPen line(kSelectionLine);
     line.setStyle(Qt::DashLine);
     painter.setPen(line);

@@ -23,7 +23,8 @@ QString Pixels(std::size_t count) { return QStringLiteral("%1 pixel%2").arg(coun
 // What a paste says: what landed, and how many pixels took the nearest colour the font has.
 QString PasteFeedback(const QString& what, std::size_t approximated) {
     QString text = QStringLiteral("Pasted ") + what;
-    if (approximated > 0) text += QStringLiteral("; %1 drawn with the nearest colour of the palette").arg(Pixels(approximated));
+    if (approximated > 0)
+        text += QStringLiteral("; %1 drawn with the nearest colour of the palette").arg(Pixels(approximated));
     return text;
 }
 
@@ -53,8 +54,9 @@ std::optional<TGlyphClip> TGlyphTable::TakeClip(QString& what) const {
 bool TGlyphTable::CopyToClipboard(QString& what) {
     const std::optional<TGlyphClip> clip = TakeClip(what);
     if (!clip) {
-        ShowMessage(CanvasHasFocus() && Canvas->HasSelection() ? QStringLiteral("Nothing to copy: the selection is outside the box")
-                                                               : QStringLiteral("Nothing to copy: the selected codes have no glyph"));
+        ShowMessage(CanvasHasFocus() && Canvas->HasSelection()
+                        ? QStringLiteral("Nothing to copy: the selection is outside the box")
+                        : QStringLiteral("Nothing to copy: the selected codes have no glyph"));
         return false;
     }
     QGuiApplication::clipboard()->setMimeData(GlyphClipMimeData(*clip).release());
@@ -79,8 +81,10 @@ void TGlyphTable::CutItemClick() {
             if (!CopyToClipboard(what)) return;
             const auto code = static_cast<std::uint8_t>(Selected_);
             const std::vector<std::uint8_t> codes = SelectedCodes();
-            const bool cut = onCanvas ? PushEdit(ClearBlock(Font(), code, *Canvas->Selection()), QStringLiteral("cut from ") + GlyphName(code))
-                                      : PushEdit(RemoveGlyphs(Font(), codes), QStringLiteral("cut ") + GlyphsName(codes));
+            const bool cut = onCanvas
+                                 ? PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
+                                            QStringLiteral("cut from ") + GlyphName(code))
+                                 : PushEdit(RemoveGlyphs(Font(), codes), QStringLiteral("cut ") + GlyphsName(codes));
             if (cut) ShowMessage(QStringLiteral("Cut ") + what);
         },
         [this] { ShowOutOfMemory(); });
@@ -108,22 +112,27 @@ void TGlyphTable::PasteItemClick() {
                 if (!PushEdit(paste.Result, QStringLiteral("paste into ") + GlyphName(code))) return;
                 const TBmfGlyph& block = clip.Glyphs.front().Glyph;
                 Canvas->SetSelection(TFontRect{selection.Left, selection.Top, block.Width, block.Height});
-                ShowMessage(PasteFeedback(QStringLiteral("%1 x %2 pixels into %3").arg(block.Width).arg(block.Height).arg(GlyphName(code)),
-                                          paste.Approximated));
+                ShowMessage(PasteFeedback(
+                    QStringLiteral("%1 x %2 pixels into %3").arg(block.Width).arg(block.Height).arg(GlyphName(code)),
+                    paste.Approximated));
                 return;
             }
             const std::uint8_t first = SelectedCodes().front();
-            const QString text = clip.Glyphs.size() == 1
-                                     ? QStringLiteral("paste into ") + GlyphName(first)
-                                     : QStringLiteral("paste %1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first));
+            const QString text =
+                clip.Glyphs.size() == 1
+                    ? QStringLiteral("paste into ") + GlyphName(first)
+                    : QStringLiteral("paste %1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first));
             const TClipPaste paste = PasteGlyphs(Font(), clip, first);
             if (!PushEdit(paste.Result, text)) return;
             std::vector<std::uint8_t> pasted;
-            for (const TClipGlyph& glyph : clip.Glyphs) pasted.push_back(static_cast<std::uint8_t>(first + glyph.Code - clip.Glyphs.front().Code));
+            for (const TClipGlyph& glyph : clip.Glyphs)
+                pasted.push_back(static_cast<std::uint8_t>(first + glyph.Code - clip.Glyphs.front().Code));
             MarkCodes(pasted);
-            ShowMessage(PasteFeedback(clip.Glyphs.size() == 1 ? QStringLiteral("into ") + GlyphName(first)
-                                                              : QStringLiteral("%1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first)),
-                                      paste.Approximated));
+            ShowMessage(PasteFeedback(
+                clip.Glyphs.size() == 1
+                    ? QStringLiteral("into ") + GlyphName(first)
+                    : QStringLiteral("%1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first)),
+                paste.Approximated));
         },
         [this] { ShowOutOfMemory(); });
 }
@@ -136,7 +145,8 @@ void TGlyphTable::DeleteItemClick() {
             const auto code = static_cast<std::uint8_t>(Selected_);
             if (CanvasHasFocus()) {
                 if (Canvas->HasSelection()) {
-                    PushEdit(ClearBlock(Font(), code, *Canvas->Selection()), QStringLiteral("clear the selection in ") + GlyphName(code));
+                    PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
+                             QStringLiteral("clear the selection in ") + GlyphName(code));
                 } else {
                     EditGlyph(ClearPixels, QStringLiteral("clear %1"));
                 }

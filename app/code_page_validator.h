@@ -37,12 +37,12 @@ bool FitsCodePage(QStringView text);
 // A text that was to go into the box, split into what the box takes and what it leaves
 // out. Characters are counted as Unicode characters, a surrogate pair as one.
 struct TFittedText {
-    QString Kept;                 // the characters with a byte, as many as there is room for
-    QList<char32_t> Missing;      // characters without a byte, each once, in order, at most kShownMissing
-    bool MoreMissing = false;     // there were other such characters besides
-    qsizetype MissingCount = 0;   // characters without a byte, repeats counted
-    qsizetype ZeroCount = 0;      // U+0000: its byte would end the info text
-    qsizetype BeyondCount = 0;    // characters with a byte for which there was no room
+    QString Kept;                // the characters with a byte, as many as there is room for
+    QList<char32_t> Missing;     // characters without a byte, each once, in order, at most kShownMissing
+    bool MoreMissing = false;    // there were other such characters besides
+    qsizetype MissingCount = 0;  // characters without a byte, repeats counted
+    qsizetype ZeroCount = 0;     // U+0000: its byte would end the info text
+    qsizetype BeyondCount = 0;   // characters with a byte for which there was no room
 
     static constexpr qsizetype kShownMissing = 8;
     bool LeftOut() const { return MissingCount + ZeroCount + BeyondCount > 0; }

@@ -45,7 +45,8 @@ QString NotAFont(const TDecodeReport& report) {
     const std::string_view found = SignatureFound(report);
     if (found.empty()) return QStringLiteral("not a BMF font (the file is empty)");
     QStringList bytes;
-    for (char byte : found) bytes << QStringLiteral("%1").arg(static_cast<unsigned char>(byte), 2, 16, QChar('0')).toUpper();
+    for (char byte : found)
+        bytes << QStringLiteral("%1").arg(static_cast<unsigned char>(byte), 2, 16, QChar('0')).toUpper();
     return QStringLiteral("not a BMF font (it begins with %1)").arg(bytes.join(QChar(' ')));
 }
 
@@ -99,8 +100,7 @@ QString Characters(qsizetype count) {
 
 // A character as the message line shows it: itself when it prints, else U+XXXX.
 QString ShownCharacter(char32_t character) {
-    if (QChar::isPrint(character) && QChar::category(character) != QChar::Other_Format &&
-        !QChar::isSpace(character)) {
+    if (QChar::isPrint(character) && QChar::category(character) != QChar::Other_Format && !QChar::isSpace(character)) {
         return QString::fromUcs4(&character, 1);
     }
     return QStringLiteral("U+%1").arg(static_cast<unsigned>(character), 4, 16, QChar('0')).toUpper();
@@ -136,8 +136,7 @@ QString LeftOutFeedback(const TFittedText& fitted) {
     if (fitted.ZeroCount > 0) {
         parts << QStringLiteral("%1 %2 (U+0000), which would end the info text")
                      .arg(fitted.ZeroCount)
-                     .arg(fitted.ZeroCount == 1 ? QStringLiteral("zero character")
-                                                : QStringLiteral("zero characters"));
+                     .arg(fitted.ZeroCount == 1 ? QStringLiteral("zero character") : QStringLiteral("zero characters"));
     }
     if (fitted.BeyondCount > 0) {
         parts << QStringLiteral("%1 beyond the text box's limit of %2")

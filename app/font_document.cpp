@@ -139,7 +139,8 @@ QString TFontDocument::ImportedStem() const {
 
 QString TFontDocument::ShownName() const {
     if (!FileName_.isEmpty()) return ShownFileName(FileNameFromQString(FileName_));
-    if (!ImportedFrom_.isEmpty()) return ShownFileName(FileNameFromQString(ImportedStem())) + QStringLiteral(" (imported)");
+    if (!ImportedFrom_.isEmpty())
+        return ShownFileName(FileNameFromQString(ImportedStem())) + QStringLiteral(" (imported)");
     return QStringLiteral("untitled");
 }
 
@@ -265,8 +266,7 @@ void TFontDocument::SetFileName(const QString& fileName, const QString& imported
 // The typed text counts only beside a font: before any font, the box's text is no change.
 void TFontDocument::UpdateModified() {
     const bool modified = HoldsFont_ && (!ImportedFrom_.isEmpty() || !UndoStack_.isClean() ||
-                                         (Live_ && !IsNoChange(*Live_)) ||
-                                         TypedInfoText_ != ShownText(Font_.InfoText));
+                                         (Live_ && !IsNoChange(*Live_)) || TypedInfoText_ != ShownText(Font_.InfoText));
     if (modified == Modified_) return;
     Modified_ = modified;
     emit ModifiedChanged(modified);

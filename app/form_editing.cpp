@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "bmf/glyph_boxes.h"
-
 #include "bmf_zarn.h"
 #include "feedback.h"
 

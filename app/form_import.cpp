@@ -34,8 +34,9 @@ QString ImportFeedback(const TImportedFont& imported) {
 bool SameFile(const QString& a, const QString& b) {
     struct stat first {};
     struct stat second {};
-    return ::stat(FileNameFromQString(a).c_str(), &first) == 0 && ::stat(FileNameFromQString(b).c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ::stat(FileNameFromQString(a).c_str(), &first) == 0 &&
+           ::stat(FileNameFromQString(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -90,8 +91,8 @@ void TForm1::SaveDocumentAs(const std::function<void()>& saved) {
     const QString& source = Document.ImportedFrom();
     const QString folder = source.isEmpty() ? OpenDialog1.InitialDir : QFileInfo(source).path();
     const QString stem = source.isEmpty() ? QStringLiteral("untitled") : Document.ImportedStem();
-    SaveDialog2.FileName = !Document.FileName().isEmpty() ? Document.FileName()
-                                                          : QDir(folder).filePath(stem + QStringLiteral(".bmf"));
+    SaveDialog2.FileName =
+        !Document.FileName().isEmpty() ? Document.FileName() : QDir(folder).filePath(stem + QStringLiteral(".bmf"));
     if (!SaveDialog2.Execute()) return;
     if (!source.isEmpty() && SameFile(SaveDialog2.FileName, source)) {
         RefuseSave(QStringLiteral("%1 is the file the font was imported from")

@@ -27,18 +27,23 @@ void TGlyphTable::CreateEditActions() {
             action->setShortcutContext(Qt::WidgetShortcut);
             context->addAction(action);
         }
-        connect(action, &QAction::triggered, this, [this, handler] { RunGuarded(handler, [this] { ShowOutOfMemory(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { RunGuarded(handler, [this] { ShowOutOfMemory(); }); });
         menu->addAction(action);
         return action;
     };
 
     EditMenu->addSeparator();
-    CutItem = item(EditMenu, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr, [this] { CutItemClick(); });
-    CopyItem = item(EditMenu, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), nullptr, [this] { CopyItemClick(); });
-    PasteItem = item(EditMenu, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), nullptr, [this] { PasteItemClick(); });
-    DeleteItem = item(EditMenu, QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), nullptr, [this] { DeleteItemClick(); });
-    SelectAllItem =
-        item(EditMenu, QStringLiteral("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A), nullptr, [this] { SelectAllItemClick(); });
+    CutItem =
+        item(EditMenu, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr, [this] { CutItemClick(); });
+    CopyItem = item(EditMenu, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), nullptr,
+                    [this] { CopyItemClick(); });
+    PasteItem = item(EditMenu, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), nullptr,
+                     [this] { PasteItemClick(); });
+    DeleteItem =
+        item(EditMenu, QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), nullptr, [this] { DeleteItemClick(); });
+    SelectAllItem = item(EditMenu, QStringLiteral("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A), nullptr,
+                         [this] { SelectAllItemClick(); });
 
     ToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
     ToolBar = addToolBar(QStringLiteral("Tools"));
@@ -48,7 +53,8 @@ void TGlyphTable::CreateEditActions() {
     Tool_ = SavedTool();
     for (const TCanvasToolInfo& info : CanvasTools()) {
         const TCanvasTool tool = info.Tool;
-        QAction* action = item(ToolsMenu, QString::fromLatin1(info.Title), info.Key, Canvas, [this, tool] { SetTool(tool); });
+        QAction* action =
+            item(ToolsMenu, QString::fromLatin1(info.Title), info.Key, Canvas, [this, tool] { SetTool(tool); });
         action->setCheckable(true);
         action->setChecked(tool == Tool_);
         action->setToolTip(QStringLiteral("%1 (%2 on the canvas)").arg(action->text(), info.Key.toString()));
@@ -66,26 +72,32 @@ void TGlyphTable::CreateEditActions() {
          [this] { EditGlyph(RotateClockwise, QStringLiteral("rotate %1")); });
     item(GlyphMenu, QStringLiteral("Trim the box"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), Canvas,
          [this] { EditGlyph(TrimBox, QStringLiteral("trim %1")); });
-    item(GlyphMenu, QStringLiteral("Clear the pixels"), {}, nullptr, [this] { EditGlyph(ClearPixels, QStringLiteral("clear %1")); });
+    item(GlyphMenu, QStringLiteral("Clear the pixels"), {}, nullptr,
+         [this] { EditGlyph(ClearPixels, QStringLiteral("clear %1")); });
     GlyphMenu->addSeparator();
     struct TMove {
         const char* Direction;
         Qt::Key Key;
         int Dx, Dy;
     };
-    static constexpr TMove kMoves[] = {{"left", Qt::Key_Left, -1, 0}, {"right", Qt::Key_Right, 1, 0},
-                                       {"up", Qt::Key_Up, 0, -1}, {"down", Qt::Key_Down, 0, 1}};
+    static constexpr TMove kMoves[] = {{"left", Qt::Key_Left, -1, 0},
+                                       {"right", Qt::Key_Right, 1, 0},
+                                       {"up", Qt::Key_Up, 0, -1},
+                                       {"down", Qt::Key_Down, 0, 1}};
     QMenu* pixels = GlyphMenu->addMenu(QStringLiteral("Move the pixels in the box"));
     QMenu* glyph = GlyphMenu->addMenu(QStringLiteral("Move the glyph against the pen point"));
     for (const TMove& move : kMoves) {
         const QString direction = QString::fromLatin1(move.Direction);
         item(pixels, direction, QKeySequence(Qt::ALT | Qt::SHIFT | move.Key), Canvas,
              [this, move] { MovePixelsBy(move.Dx, move.Dy); });
-        item(glyph, direction, QKeySequence(Qt::CTRL | move.Key), Canvas, [this, move] { MoveGlyphBy(move.Dx, move.Dy); });
+        item(glyph, direction, QKeySequence(Qt::CTRL | move.Key), Canvas,
+             [this, move] { MoveGlyphBy(move.Dx, move.Dy); });
     }
     GlyphMenu->addSeparator();
-    item(GlyphMenu, QStringLiteral("Advance \u2212 1"), QKeySequence(Qt::ALT | Qt::Key_Left), nullptr, [this] { StepAdvance(-1); });
-    item(GlyphMenu, QStringLiteral("Advance + 1"), QKeySequence(Qt::ALT | Qt::Key_Right), nullptr, [this] { StepAdvance(1); });
+    item(GlyphMenu, QStringLiteral("Advance \u2212 1"), QKeySequence(Qt::ALT | Qt::Key_Left), nullptr,
+         [this] { StepAdvance(-1); });
+    item(GlyphMenu, QStringLiteral("Advance + 1"), QKeySequence(Qt::ALT | Qt::Key_Right), nullptr,
+         [this] { StepAdvance(1); });
 }
 
 void TGlyphTable::SetTool(TCanvasTool tool) {

@@ -169,7 +169,8 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
                 }
                 previousRow = row;
                 const bool inRow = hasPixels && row >= 0 && row < glyph.Height;
-                const std::uint8_t* pixels = inRow ? glyph.Pixels.data() + static_cast<std::size_t>(row) * glyph.Width : nullptr;
+                const std::uint8_t* pixels =
+                    inRow ? glyph.Pixels.data() + static_cast<std::size_t>(row) * glyph.Width : nullptr;
                 for (int x = 0; x < area.width(); ++x) {
                     const int column = columns[static_cast<std::size_t>(x)];
                     line[x] = inRow && column >= 0 && column < glyph.Width ? colors[pixels[column]] : outside;
@@ -222,7 +223,9 @@ void TGlyphCanvas::resizeEvent(QResizeEvent* event) {
         Fit();
         return;
     }
-    Origin_ += QPoint(event->size().width() - event->oldSize().width(), event->size().height() - event->oldSize().height()) / 2;
+    Origin_ +=
+        QPoint(event->size().width() - event->oldSize().width(), event->size().height() - event->oldSize().height()) /
+        2;
 }
 
 // A press of the left or the right button starts a stroke with that button's index; the
@@ -235,7 +238,8 @@ void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
         RunGuarded([&] { FinishStroke(); }, [this] { CancelStroke(); });
         StrokeButton_ = Qt::NoButton;
     }
-    if (Drag_ != TDrag::None && (event->buttons() & DragButton_) == 0) RunGuarded([&] { ReleaseDrag(); }, [this] { CancelDrag(); });
+    if (Drag_ != TDrag::None && (event->buttons() & DragButton_) == 0)
+        RunGuarded([&] { ReleaseDrag(); }, [this] { CancelDrag(); });
     if (Stroke_ || StrokeButton_ != Qt::NoButton || Drag_ != TDrag::None ||
         (button != Qt::LeftButton && button != Qt::RightButton)) {
         return;
@@ -346,7 +350,8 @@ void TGlyphCanvas::StrokeTo(QPoint point) {
     const TFontPoint from = LastPoint_;
     LastPoint_ = at;
     const TStrokeStep step = Stroke_->Add(at);
-    if (!step.Refusal.empty()) Table_.ShowMessage(QStringLiteral("Not painted: ") + QString::fromStdString(step.Refusal));
+    if (!step.Refusal.empty())
+        Table_.ShowMessage(QStringLiteral("Not painted: ") + QString::fromStdString(step.Refusal));
     if (step.Changed == 0 && !step.BoxChanged) return;
     Dirty_ = step.BoxChanged ? rect() : SquareRect(from).united(SquareRect(at));
     const std::uint8_t code = Stroke_->Code();

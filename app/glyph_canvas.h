@@ -101,8 +101,8 @@ private:
     bool Fitted_ = true;  // the zoom is the fitted one: a resize fits again
     std::optional<TStroke> Stroke_;
     Qt::MouseButton StrokeButton_ = Qt::NoButton;
-    bool Ending_ = false;     // inside FinishStroke or CancelStroke
-    bool Applying_ = false;   // inside the document's ApplyLive of a stroke's step
+    bool Ending_ = false;    // inside FinishStroke or CancelStroke
+    bool Applying_ = false;  // inside the document's ApplyLive of a stroke's step
     TFontPoint LastPoint_;
     QRect Dirty_;  // what the last step painted
 

@@ -9,7 +9,9 @@
 namespace bmf {
 namespace {
 
-QString MimeType() { return QString::fromLatin1(kGlyphClipMimeType.data(), static_cast<qsizetype>(kGlyphClipMimeType.size())); }
+QString MimeType() {
+    return QString::fromLatin1(kGlyphClipMimeType.data(), static_cast<qsizetype>(kGlyphClipMimeType.size()));
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ QImage ClipPicture(const TGlyphClip& clip) {
 std::unique_ptr<QMimeData> GlyphClipMimeData(const TGlyphClip& clip) {
     auto mimeData = std::make_unique<QMimeData>();
     const std::vector<std::uint8_t> bytes = EncodeGlyphClip(clip);
-    mimeData->setData(MimeType(), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mimeData->setData(MimeType(),
+                      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     const QImage picture = ClipPicture(clip);
     if (!picture.isNull()) {
         QByteArray png;
@@ -50,7 +53,8 @@ TClipRead ReadGlyphClip(const QMimeData* mimeData) {
         return read;
     }
     const QByteArray bytes = mimeData->data(MimeType());
-    return DecodeGlyphClip(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    return DecodeGlyphClip(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace bmf

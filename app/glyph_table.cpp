@@ -227,7 +227,8 @@ void TGlyphGrid::PaintCell(QPainter& painter, int code) {
     painter.setPen(kCodeText);
     painter.drawText(codeLine, Qt::AlignCenter, QStringLiteral("%1").arg(code, 2, 16, QChar('0')).toUpper());
     painter.setPen(Qt::white);
-    painter.drawText(codeLine.translated(0, lineHeight), Qt::AlignCenter, CellCharacter(static_cast<std::uint8_t>(code)));
+    painter.drawText(codeLine.translated(0, lineHeight), Qt::AlignCenter,
+                     CellCharacter(static_cast<std::uint8_t>(code)));
 }
 
 // Ctrl+click adds a code to the selection or takes it away, Shift+click selects the codes
@@ -314,8 +315,8 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     UpdatePaintIndices();
     // Room for all 16 columns at the first glyph side, whatever the font: larger glyphs are
     // drawn smaller, and a zoomed grid scrolls.
-    const int gridWidth = Grid->WidthFor(kCellGlyphSide) + 2 * GridArea->frameWidth() +
-                          GridArea->verticalScrollBar()->sizeHint().width();
+    const int gridWidth =
+        Grid->WidthFor(kCellGlyphSide) + 2 * GridArea->frameWidth() + GridArea->verticalScrollBar()->sizeHint().width();
     GridArea->setFixedWidth(gridWidth);
     resize(gridWidth + 520, std::min(Grid->height() + 80, 760));
 }
@@ -372,13 +373,16 @@ void TGlyphTable::CreateMenus() {
     const auto item = [this](const QString& text, QList<QKeySequence> shortcuts, auto handler) {
         auto* action = new QAction(text, this);
         action->setShortcuts(shortcuts);
-        connect(action, &QAction::triggered, this, [this, handler] { RunGuarded(handler, [this] { ShowOutOfMemory(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { RunGuarded(handler, [this] { ShowOutOfMemory(); }); });
         ViewMenu->addAction(action);
         return action;
     };
-    ZoomInItem = item(QStringLiteral("Zoom in"), {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-                      [this] { Canvas->ZoomIn(); });
-    ZoomOutItem = item(QStringLiteral("Zoom out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Canvas->ZoomOut(); });
+    ZoomInItem =
+        item(QStringLiteral("Zoom in"), {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+             [this] { Canvas->ZoomIn(); });
+    ZoomOutItem =
+        item(QStringLiteral("Zoom out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Canvas->ZoomOut(); });
     FitItem = item(QStringLiteral("Fit the glyph"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Canvas->Fit(); });
     CreateEditActions();
 }
@@ -416,8 +420,10 @@ void TGlyphTable::ShowGlyph(int code) {
             } else {
                 Grid->update(Grid->CellRect(code));
             }
-            const unsigned last = std::max<unsigned>(PaletteCount(), *std::max_element(Highest_.begin(), Highest_.end()));
-            if (PaletteList->count() != static_cast<int>(std::min<unsigned>(last, kPaletteSize - 1)) + 1) UpdatePalette();
+            const unsigned last =
+                std::max<unsigned>(PaletteCount(), *std::max_element(Highest_.begin(), Highest_.end()));
+            if (PaletteList->count() != static_cast<int>(std::min<unsigned>(last, kPaletteSize - 1)) + 1)
+                UpdatePalette();
             if (code == Selected_) {
                 UpdateDetails();
                 Canvas->GlyphChanged();
@@ -579,7 +585,9 @@ bool TGlyphTable::HandleKey(const QKeyEvent& event) {
         case Qt::Key_Left: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
         case Qt::Key_Right: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
         case Qt::Key_Up: MoveTo(Selected_ >= kColumns ? Selected_ - kColumns : Selected_, extend); return true;
-        case Qt::Key_Down: MoveTo(Selected_ + kColumns < kCodeCount ? Selected_ + kColumns : Selected_, extend); return true;
+        case Qt::Key_Down:
+            MoveTo(Selected_ + kColumns < kCodeCount ? Selected_ + kColumns : Selected_, extend);
+            return true;
         case Qt::Key_PageUp: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
         case Qt::Key_PageDown: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
         case Qt::Key_Home: MoveTo(0, extend); return true;
@@ -644,7 +652,8 @@ void TGlyphTable::UpdateDetails() {
         if (index > paletteCount) beyond.push_back(index);
     }
     QString indices = QStringLiteral("Palette indices: ") + (used.empty() ? QStringLiteral("none") : JoinIndices(used));
-    if (!beyond.empty()) indices += QStringLiteral("; beyond the palette of %1: %2").arg(paletteCount).arg(JoinIndices(beyond));
+    if (!beyond.empty())
+        indices += QStringLiteral("; beyond the palette of %1: %2").arg(paletteCount).arg(JoinIndices(beyond));
     lines << indices;
     switch (GlyphKind(glyph)) {
         case TGlyphKind::Drawn: break;
@@ -660,9 +669,8 @@ void TGlyphTable::UpdateDetails() {
 void TGlyphTable::UpdatePalette() {
     const TBmfFont& font = Font();
     const unsigned paletteCount = PaletteCount();
-    const unsigned last =
-        std::min<unsigned>(std::max<unsigned>(paletteCount, *std::max_element(Highest_.begin(), Highest_.end())),
-                           kPaletteSize - 1);
+    const unsigned last = std::min<unsigned>(
+        std::max<unsigned>(paletteCount, *std::max_element(Highest_.begin(), Highest_.end())), kPaletteSize - 1);
     PaletteList->clear();
     for (unsigned index = 0; index <= last; ++index) {
         const TPaletteEntry& entry = font.Palette[index];

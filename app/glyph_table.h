@@ -194,7 +194,7 @@ public:
     QPushButton* RemoveEntryButton = nullptr;
     QPushButton* SwapEntriesButton = nullptr;
     QPushButton* RemoveUnusedButton = nullptr;
-    QMenu* PaletteMenu = nullptr;  // the palette list's context menu
+    QMenu* PaletteMenu = nullptr;    // the palette list's context menu
     QAction* ZoomInItem = nullptr;   // Ctrl+=
     QAction* ZoomOutItem = nullptr;  // Ctrl+-
     QAction* FitItem = nullptr;      // Ctrl+0

@@ -95,7 +95,8 @@ TImportDialog::TImportDialog(QWidget* owner) : QDialog(owner), OpenDialog1(this)
 void TImportDialog::AddOption(const char* name, const char* value, const QString& label, QWidget* field,
                               const QString& help) {
     auto* caption = new QLabel(label);
-    const QString option = *value != '\0' ? QLatin1String(name) + QChar(' ') + QLatin1String(value) : QLatin1String(name);
+    const QString option =
+        *value != '\0' ? QLatin1String(name) + QChar(' ') + QLatin1String(value) : QLatin1String(name);
     const QString tip = option + QStringLiteral(": ") + help;
     caption->setToolTip(tip);
     field->setToolTip(tip);
@@ -119,8 +120,7 @@ void TImportDialog::CreateControls() {
     GridButton = new QRadioButton(QStringLiteral("Grid of cells (--cell)"));
     GridButton->setToolTip(QStringLiteral("--cell WxH: cells of one size, read left to right and top to bottom"));
     DetectButton = new QRadioButton(QStringLiteral("Glyphs in boxes (--detect)"));
-    DetectButton->setToolTip(
-        QStringLiteral("--detect: each glyph is a rectangle of its own colour on the key colour"));
+    DetectButton->setToolTip(QStringLiteral("--detect: each glyph is a rectangle of its own colour on the key colour"));
     GridButton->setChecked(true);
     auto* modes = new QWidget;
     auto* modeRow = new QHBoxLayout(modes);
@@ -395,10 +395,9 @@ void TImportDialog::ShowRead() {
         return;
     }
     const TBmfFont& font = Read_->Font;
-    QString text = Plural(DefinedGlyphCount(font), QStringLiteral("glyph"), QStringLiteral("glyphs")) +
-                   QStringLiteral(", ") +
-                   Plural(static_cast<int>(font.PaletteCount), QStringLiteral("palette entry"),
-                          QStringLiteral("palette entries"));
+    QString text =
+        Plural(DefinedGlyphCount(font), QStringLiteral("glyph"), QStringLiteral("glyphs")) + QStringLiteral(", ") +
+        Plural(static_cast<int>(font.PaletteCount), QStringLiteral("palette entry"), QStringLiteral("palette entries"));
     for (const std::string& warning : Read_->Warnings) {
         text += QStringLiteral("\nWarning: ") + QString::fromStdString(warning);
     }

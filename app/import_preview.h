@@ -13,7 +13,7 @@
 
 namespace bmf {
 
-inline constexpr int kPreviewMargin = 8;     // black pixels around the lines
+inline constexpr int kPreviewMargin = 8;      // black pixels around the lines
 inline constexpr int kPreviewMaxSide = 4096;  // the picture is cut beyond this
 inline constexpr int kPreviewColumns = 16;
 

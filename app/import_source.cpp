@@ -75,7 +75,8 @@ std::optional<std::string> ImportOptionsProblem(const TFontFormat& format, const
 
 TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& options) {
     const TFontFormat* format = FormatOfFile(fileName);
-    if (format != nullptr && IsBmf(*format)) return FailedRead("a BMF font is opened (Open\u2026, Ctrl+O), not imported");
+    if (format != nullptr && IsBmf(*format))
+        return FailedRead("a BMF font is opened (Open\u2026, Ctrl+O), not imported");
     if (format == nullptr || !format->CanRead()) {
         return FailedRead("cannot tell the format from the extension; the import reads " + ImportedExtensions());
     }

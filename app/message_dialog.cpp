@@ -46,8 +46,8 @@ void TMessageDialog::Execute(const std::function<void(TAnswer)>& answered) {
     // A box that is closing (its answer is what runs this) is left to finish.
     if (Box_ && Box_->isVisible()) Box_->reject();
     const bool question = kind != TKind::Warning;
-    auto* box = new QMessageBox(question ? QMessageBox::Question : QMessageBox::Warning, Title, Text, Buttons(kind),
-                                Owner_);
+    auto* box =
+        new QMessageBox(question ? QMessageBox::Question : QMessageBox::Warning, Title, Text, Buttons(kind), Owner_);
     if (question) {
         box->setDefaultButton(QMessageBox::Cancel);
         box->setEscapeButton(QMessageBox::Cancel);

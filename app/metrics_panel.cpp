@@ -30,7 +30,8 @@ void TMetricBox::Show(int value) {
 
 void TMetricBox::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
-    if ((!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    if ((!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace ||
+        event->key() == Qt::Key_Delete) {
         Typed_ = true;
     }
     QSpinBox::keyPressEvent(event);

@@ -60,7 +60,8 @@ void TGlyphTable::ShowPaletteMenu(QPoint at) {
             PaletteMenu->addAction(QStringLiteral("Remove the last entry"), this, [this] { RemoveLastEntryClick(); });
             PaletteMenu->addAction(QStringLiteral("Swap entries %1 and %2").arg(LeftIndex_).arg(RightIndex_), this,
                                    [this] { SwapEntriesClick(); });
-            PaletteMenu->addAction(QStringLiteral("Remove the unused entries"), this, [this] { RemoveUnusedEntriesClick(); });
+            PaletteMenu->addAction(QStringLiteral("Remove the unused entries"), this,
+                                   [this] { RemoveUnusedEntriesClick(); });
             PaletteMenu->popup(PaletteList->viewport()->mapToGlobal(at));
         },
         [this] { ShowOutOfMemory(); });

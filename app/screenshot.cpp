@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>

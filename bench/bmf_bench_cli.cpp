@@ -1,8 +1,8 @@
 // bmf-tool's batch: 1,000 small fonts rendered to PNG files in one call, per font, against
 // one font's render and PNG encode alone, in process; and the same batch on all cores.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <chrono>
 #include <memory>

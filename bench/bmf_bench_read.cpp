@@ -67,7 +67,9 @@ void BM_ReadTextFormManyGlyphs(benchmark::State& state) {
 }
 
 // The largest font as BDF: 256 glyphs of 255 x 255 rows of hex, about 4 MB.
-void BM_ReadBdfLargest(benchmark::State& state) { MeasureRead(state, WriteBdf(LargestFont(), "largest").Text, ReadsBdf); }
+void BM_ReadBdfLargest(benchmark::State& state) {
+    MeasureRead(state, WriteBdf(LargestFont(), "largest").Text, ReadsBdf);
+}
 
 // 256 MiB of one-pixel glyphs that all want the same code: one is kept, the rest counted.
 void BM_ReadBdfManyGlyphs(benchmark::State& state) {

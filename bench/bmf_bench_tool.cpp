@@ -162,7 +162,7 @@ struct TToolPair {
     double Goal;
     std::function<std::vector<std::string>(const std::string& tool)> MeasuredArgs;
     std::function<std::optional<std::vector<std::string>>()> BaselineArgs;  // nothing: peer missing
-    const char* Missing;  // what to say when the peer is missing
+    const char* Missing;                                                    // what to say when the peer is missing
 };
 
 std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
@@ -176,7 +176,9 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
     using TArgs = std::optional<std::vector<std::string>>;
     return {
         {"BM_ToolVersion", "BM_SpawnBaseline", 1.5,
-         [](const std::string& tool) { return std::vector<std::string>{tool, "--version"}; },
+         [](const std::string& tool) {
+             return std::vector<std::string>{tool, "--version"};
+         },
          [baselineProgram]() -> TArgs { return std::vector<std::string>{baselineProgram}; }, ""},
         {"BM_ToolConvertBdf", "BM_BdftopcfBaseline", 1.5,
          [&work](const std::string& tool) {
@@ -198,16 +200,28 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
          "pcf2bdf, or bdftopcf for its PCF, is not installed (Debian packages pcf2bdf, xfonts-utils)"},
         {"BM_ToolRenderPreview", "BM_ImageMagickLabel", 0.25,
          [&work](const std::string& tool) {
-             return std::vector<std::string>{tool,     "render", work.Path("font.bmf"), "-o", work.Path("out.png"),
-                                             "--scale", std::to_string(kPreviewScale), "--text", kPreviewText};
+             return std::vector<std::string>{tool,
+                                             "render",
+                                             work.Path("font.bmf"),
+                                             "-o",
+                                             work.Path("out.png"),
+                                             "--scale",
+                                             std::to_string(kPreviewScale),
+                                             "--text",
+                                             kPreviewText};
          },
          [&work, imageMagick]() -> TArgs {
              if (!imageMagick) return std::nullopt;
              // The same font from its BDF at its own size, the same text, every pixel made a
              // square of the same scale.
-             return std::vector<std::string>{*imageMagick, "-font", work.Path("font.bdf"), "-pointsize",
-                                             PixelSize(work.Path("font.bdf")), std::string("label:") + kPreviewText,
-                                             "-scale", std::to_string(kPreviewScale * 100) + "%",
+             return std::vector<std::string>{*imageMagick,
+                                             "-font",
+                                             work.Path("font.bdf"),
+                                             "-pointsize",
+                                             PixelSize(work.Path("font.bdf")),
+                                             std::string("label:") + kPreviewText,
+                                             "-scale",
+                                             std::to_string(kPreviewScale * 100) + "%",
                                              work.Path("label.png")};
          },
          "ImageMagick is not installed (Debian package imagemagick)"},
@@ -229,10 +243,12 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::vector<std::string> measured = pair.MeasuredArgs(BMF_TOOL);
-        benchmark::RegisterBenchmark(pair.Measured, [measured](benchmark::State& state) { RunProcess(state, measured); })
+        benchmark::RegisterBenchmark(pair.Measured,
+                                     [measured](benchmark::State& state) { RunProcess(state, measured); })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(pair.Baseline, [args = *baseline](benchmark::State& state) { RunProcess(state, args); })
+        benchmark::RegisterBenchmark(pair.Baseline,
+                                     [args = *baseline](benchmark::State& state) { RunProcess(state, args); })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         pairs.push_back({pair.Measured, pair.Baseline, pair.Goal});

@@ -170,9 +170,8 @@ int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err)
     const TMessages messages(err, "chart");
     return RunPictureBatch(
         options.FontPaths, options.OutputPath, options.Jobs,
-        [&](const std::string& font, const TOutputTarget& target, std::ostream& fontOut, const TMessages& fontMessages) {
-            return ChartOne(options, font, target, fontOut, fontMessages);
-        },
+        [&](const std::string& font, const TOutputTarget& target, std::ostream& fontOut,
+            const TMessages& fontMessages) { return ChartOne(options, font, target, fontOut, fontMessages); },
         out, messages);
 }
 

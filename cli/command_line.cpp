@@ -77,11 +77,12 @@ std::string ToolHelp(const TArgumentParser& parser) {
     for (const TCommand& command : kCommands) {
         text += std::string("  ") + command.Name + " " + command.Synopsis + "\n      " + command.Summary + "\n";
     }
-    text += "\nRun 'bmf-tool COMMAND --help' for a command's options.\n"
-            "A FONT of - reads standard input; -o - writes standard output. Commands that take\n"
-            "several fonts work on them on all cores (-j N), their output in the order given.\n"
-            "Exit status: 0 success, 1 a file cannot be read, is not a font or cannot be written, "
-            "2 a usage error.\n";
+    text +=
+        "\nRun 'bmf-tool COMMAND --help' for a command's options.\n"
+        "A FONT of - reads standard input; -o - writes standard output. Commands that take\n"
+        "several fonts work on them on all cores (-j N), their output in the order given.\n"
+        "Exit status: 0 success, 1 a file cannot be read, is not a font or cannot be written, "
+        "2 a usage error.\n";
     return text;
 }
 

@@ -7,9 +7,8 @@
 
 namespace bmf {
 
-std::optional<std::vector<std::string>> Positional(const TArgumentParser& parser,
-                                                   const std::vector<const char*>& names, bool more,
-                                                   const TMessages& messages) {
+std::optional<std::vector<std::string>> Positional(const TArgumentParser& parser, const std::vector<const char*>& names,
+                                                   bool more, const TMessages& messages) {
     const std::vector<std::string>& given = parser.Positional();
     if (given.size() < names.size()) {
         messages.UsageError(std::string("missing ") + names[given.size()]);
@@ -22,8 +21,8 @@ std::optional<std::vector<std::string>> Positional(const TArgumentParser& parser
     return given;
 }
 
-std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* name, unsigned least,
-                                     unsigned most, const TMessages& messages) {
+std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* name, unsigned least, unsigned most,
+                                     const TMessages& messages) {
     const std::string value = parser.Value(name);
     // Digits only, no sign or space; past 32 bits a number is out of range as well.
     const bool digits =

@@ -77,8 +77,8 @@ std::optional<TFormatPair> ChooseFormats(const TConvertOptions& options, const T
     }
     if (pair.From == nullptr || pair.To == nullptr) {
         const std::string& path = pair.From == nullptr ? options.InputPath : options.OutputPath;
-        messages.UsageError("cannot tell the format of '" + PrintableFileName(path) + "' from its extension: " +
-                            Extensions([](const TFontFormat&) { return true; }));
+        messages.UsageError("cannot tell the format of '" + PrintableFileName(path) +
+                            "' from its extension: " + Extensions([](const TFontFormat&) { return true; }));
         return std::nullopt;
     }
     if (!pair.To->CanWrite()) {
@@ -239,8 +239,7 @@ void DeclareConvert(TArgumentParser& parser) {
     }
 }
 
-int RunConvertCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
-                      std::ostream& err) {
+int RunConvertCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
     const auto arguments = Positional(parser, {"IN", "OUT"}, false, messages);
     if (!arguments) return kExitUsage;

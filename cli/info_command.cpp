@@ -37,9 +37,9 @@ struct THeaderField {
 };
 
 std::vector<THeaderField> HeaderFields(const TBmfFont& font) {
-    return {{"header_byte5", font.HeaderByte5}, {"header_byte6", font.HeaderByte6},
-            {"header_byte7", font.HeaderByte7}, {"extra_advance", font.ExtraAdvance},
-            {"header_byte9", font.HeaderByte9}, {"color_count", font.ColorCount},
+    return {{"header_byte5", font.HeaderByte5},  {"header_byte6", font.HeaderByte6},
+            {"header_byte7", font.HeaderByte7},  {"extra_advance", font.ExtraAdvance},
+            {"header_byte9", font.HeaderByte9},  {"color_count", font.ColorCount},
             {"header_byte11", font.HeaderByte11}};
 }
 

@@ -96,9 +96,8 @@ int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& er
     }
     return RunPictureBatch(
         options.FontPaths, options.OutputPath, options.Jobs,
-        [&](const std::string& font, const TOutputTarget& target, std::ostream& fontOut, const TMessages& fontMessages) {
-            return RenderOne(options, text, font, target, fontOut, fontMessages);
-        },
+        [&](const std::string& font, const TOutputTarget& target, std::ostream& fontOut,
+            const TMessages& fontMessages) { return RenderOne(options, text, font, target, fontOut, fontMessages); },
         out, messages);
 }
 
@@ -106,7 +105,8 @@ void DeclareRender(TArgumentParser& parser) {
     DeclarePictureArguments(parser, "picture");
     parser.AddOption({{"text"}, "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
     parser.AddOption({{"scale"}, "Picture pixels per font pixel, 0 to 255 (default 1).", "N"});
-    parser.AddOption({{"margin"},
+    parser.AddOption(
+        {{"margin"},
          "Black picture pixels around the drawing, 1 to " + std::to_string(kMaxMargin) + " (default " +
              std::to_string(kDefaultMargin) +
              "). The picture is everything the text draws, whole, with this margin on every side; an empty drawing "
@@ -122,8 +122,7 @@ void DeclareRender(TArgumentParser& parser) {
     DeclareJobsOption(parser);
 }
 
-int RunRenderCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
-                     std::ostream& err) {
+int RunRenderCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
     auto arguments = PictureArguments(parser, messages);
     if (!arguments) return kExitUsage;

@@ -50,8 +50,7 @@ void DeclareSetInfo(TArgumentParser& parser) {
                       "has trailing bytes, repeated codes or pixels beyond its palette is left as it is)."});
 }
 
-int RunSetInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
-                      std::ostream& err) {
+int RunSetInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
     const auto arguments = Positional(parser, {"FONT", "TEXT"}, false, messages);
     if (!arguments) return kExitUsage;

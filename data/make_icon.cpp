@@ -44,7 +44,8 @@ std::vector<TCell> TextCells(const TBmfFont& font) {
         for (int row = 0; row < glyph.Height; ++row) {
             for (int column = 0; column < glyph.Width; ++column) {
                 const std::uint8_t index = glyph.Pixels[static_cast<std::size_t>(row * glyph.Width + column)];
-                if (index != 0) cells.push_back({penX + glyph.OffsetX + column, glyph.OffsetY + row, font.PaletteColor(index)});
+                if (index != 0)
+                    cells.push_back({penX + glyph.OffsetX + column, glyph.OffsetY + row, font.PaletteColor(index)});
             }
         }
         penX += glyph.Advance + font.ExtraAdvance;
@@ -95,7 +96,8 @@ bool WritePng(const std::string& path, const std::vector<TCell>& cells, int size
                                        (kGrid - 2 * kTileInset) * cell),
                                 kTileRadius * cell, kTileRadius * cell);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        for (const TCell& c : cells) painter.fillRect(QRectF(c.X * cell, c.Y * cell, cell, cell), QColor(HexColor(c.Color)));
+        for (const TCell& c : cells)
+            painter.fillRect(QRectF(c.X * cell, c.Y * cell, cell, cell), QColor(HexColor(c.Color)));
     }
     return image.save(QString::fromStdString(path), "png");
 }

@@ -32,9 +32,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    const bool written = WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) &&
-                         WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds()) &&
-                         WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds()) &&
-                         WriteSeeds(folder / "clip", bmf::GlyphClipSeeds());
+    const bool written =
+        WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) &&
+        WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds()) &&
+        WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds()) &&
+        WriteSeeds(folder / "clip", bmf::GlyphClipSeeds());
     return written ? 0 : 1;
 }

@@ -79,18 +79,15 @@ std::vector<TFixture> Fixtures() {
         for (int code = 0; code < 256; code += 17) {
             const auto side = static_cast<std::uint8_t>(1 + code % 9);
             std::vector<std::uint8_t> pixels(std::size_t{side} * side);
-            for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 37 + code) % 256);
-            full.Glyph(TGlyphRecord{static_cast<std::uint8_t>(code), side, side, -1, -8, static_cast<std::int8_t>(side), pixels});
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = static_cast<std::uint8_t>((i * 37 + code) % 256);
+            full.Glyph(TGlyphRecord{static_cast<std::uint8_t>(code), side, side, -1, -8, static_cast<std::int8_t>(side),
+                                    pixels});
         }
         fixtures.push_back({"full", full.Bytes(), 255, 255});
     }
     // Counts that promise more than the file holds: 200 triples where there is one ...
-    fixtures.push_back({"overpromise",
-                        FontBuilder()
-                            .DeclaredPaletteCount(200)
-                            .Color(1, 2, 3)
-                            .Bytes(),
-                        1, 0});
+    fixtures.push_back({"overpromise", FontBuilder().DeclaredPaletteCount(200).Color(1, 2, 3).Bytes(), 1, 0});
     // ... and 65535 records where there is one, a 255 x 255 glyph with three of its pixels.
     fixtures.push_back({"huge-glyph",
                         FontBuilder()
@@ -118,9 +115,8 @@ std::string Hex(std::size_t value) {
 std::vector<std::size_t> CutLengths(const TFixture& fixture) {
     const std::size_t size = fixture.Bytes.size();
     const std::size_t records = fixture.RecordsStart();
-    std::vector<std::size_t> lengths = {0,           1,           3,           4,           5,
-                                        12,          16,          17,          18,          19,
-                                        records - 1, records,     records + 3, records + 6, records + 7};
+    std::vector<std::size_t> lengths = {0,  1,  3,           4,       5,           12,          16,         17,
+                                        18, 19, records - 1, records, records + 3, records + 6, records + 7};
     for (std::size_t n = 1; n < 8; ++n) lengths.push_back(size * n / 8);
     std::sort(lengths.begin(), lengths.end());
     lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
@@ -258,7 +254,8 @@ std::vector<TSeed> FntSeeds() {
     for (const TFixture& fixture : Fixtures()) {
         TBmfFont font;
         const TDecodeReport report = DecodeFont(font, fixture.Bytes);
-        if (report.IsFont) AddTextSeeds(seeds, fixture.Name, ".fnt", ExportAngelCode(font, font.InfoText, "p.png", false).Fnt);
+        if (report.IsFont)
+            AddTextSeeds(seeds, fixture.Name, ".fnt", ExportAngelCode(font, font.InfoText, "p.png", false).Fnt);
     }
     AddTextSeeds(seeds, "by-hand", ".fnt",
                  "info face=\"Hand\" size=12 unicode=1\r\n"

@@ -41,8 +41,8 @@ BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Set_Charmap, (FT_Face 
                   (face, charmap))
 BMF_LAZY_FUNCTION(bmf::FreeType(), 0, FT_UInt, FT_Get_Char_Index, (FT_Face face, FT_ULong charcode), (face, charcode))
 BMF_LAZY_FUNCTION(bmf::FreeType(), 0, FT_UInt, FT_Get_Sfnt_Name_Count, (FT_Face face), (face))
-BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Get_Sfnt_Name, (FT_Face face, FT_UInt idx, FT_SfntName* aname),
-                  (face, idx, aname))
+BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Get_Sfnt_Name,
+                  (FT_Face face, FT_UInt idx, FT_SfntName* aname), (face, idx, aname))
 BMF_LAZY_FUNCTION(bmf::FreeType(), , void, FT_Bitmap_Init, (FT_Bitmap * abitmap), (abitmap))
 BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Bitmap_Convert,
                   (FT_Library library, const FT_Bitmap* source, FT_Bitmap* target, FT_Int alignment),

@@ -494,8 +494,8 @@ private:
         for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
             Temporary_ = kTemporaryPrefix + RandomSuffix();
             Pending_.emplace();
-            linked = Pending_->Name(Target_.DirFd, Temporary_,
-                                    [&] { return Ops_.Link(Fd_, Target_.DirFd, Temporary_); });
+            linked =
+                Pending_->Name(Target_.DirFd, Temporary_, [&] { return Ops_.Link(Fd_, Target_.DirFd, Temporary_); });
             if (linked != 0) Pending_.reset();
             if (linked != 0 && errno != EEXIST) break;
         }
@@ -560,8 +560,8 @@ TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uin
     TReplaceResult result = unnamed.Run(bytes);
     // Where the file system cannot make unnamed files, or give one a name, a named
     // temporary file does the same job; RemovePendingTemporaries guards it.
-    if (!result.Ok() && ((result.Step == TReplaceStep::CreateTemporary && CannotMakeUnnamed(result.Errno)) ||
-                         unnamed.LinkFailed())) {
+    if (!result.Ok() &&
+        ((result.Step == TReplaceStep::CreateTemporary && CannotMakeUnnamed(result.Errno)) || unnamed.LinkFailed())) {
         result = TReplaceAttempt(ops, target, durability, true).Run(bytes);
     }
     return result;
@@ -579,7 +579,7 @@ void RemovePendingTemporaries() noexcept {
     gEnding.store(true);
     // Other threads may be naming a temporary file right now, each one system call from
     // arming its slot; wait for them, though not forever should a file system hang.
-    timespec start {};
+    timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     for (timespec now = start; gNaming.load() != 0 && now.tv_sec - start.tv_sec < 2;) {
         ::clock_gettime(CLOCK_MONOTONIC, &now);

@@ -79,7 +79,8 @@ private:
             std::string_view value;
             if (at < line.size() && line[at] == '"') {
                 const std::size_t close = line.find('"', at + 1);
-                if (close == std::string_view::npos) return Fail("the value of " + std::string(key) + " has no closing quote", number);
+                if (close == std::string_view::npos)
+                    return Fail("the value of " + std::string(key) + " has no closing quote", number);
                 value = line.substr(at + 1, close - at - 1);
                 at = close + 1;
             } else {
@@ -110,15 +111,17 @@ private:
 
     bool Variant() {
         if (Text_.size() >= 4 && Text_.substr(0, 3) == "BMF" && static_cast<unsigned char>(Text_[3]) < 0x20) {
-            return Fail("this is a binary .fnt; only the text variant is read (BMFont writes it with "
-                        "the file format \"Text\")");
+            return Fail(
+                "this is a binary .fnt; only the text variant is read (BMFont writes it with "
+                "the file format \"Text\")");
         }
         std::string_view rest = Text_;
         if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
         const std::size_t first = rest.find_first_not_of(" \t\r\n");
         if (first != std::string_view::npos && rest[first] == '<') {
-            return Fail("this is an XML .fnt; only the text variant is read (BMFont writes it with "
-                        "the file format \"Text\")");
+            return Fail(
+                "this is an XML .fnt; only the text variant is read (BMFont writes it with "
+                "the file format \"Text\")");
         }
         if (rest.size() < Text_.size()) Text_ = rest;
         return true;
@@ -284,8 +287,8 @@ private:
                                        "earlier char took");
         }
         if (Kernings_ > 0) {
-            Result_.Warnings.push_back(std::to_string(Kernings_) + " kerning pair" + (Kernings_ == 1 ? " is" : "s are") +
-                                       " ignored: BMF has no kerning");
+            Result_.Warnings.push_back(std::to_string(Kernings_) + " kerning pair" +
+                                       (Kernings_ == 1 ? " is" : "s are") + " ignored: BMF has no kerning");
         }
         if (auto warning = SixBitWarning(font, Used_)) Result_.Warnings.push_back(std::move(*warning));
         return true;

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "bmf/code_page.h"
-#include "text_scan.h"
 #include "bmf/utf8.h"
+#include "text_scan.h"
 
 namespace bmf {
 namespace {
@@ -153,12 +153,14 @@ std::optional<TBdfProblem> TBdfFontProperties::RestoreHeaderAndPalette(TBmfFont&
     return std::nullopt;
 }
 
-std::optional<TBdfProblem> TBdfFontProperties::RestoreInfo(std::string& info, std::vector<std::string>& warnings) const {
+std::optional<TBdfProblem> TBdfFontProperties::RestoreInfo(std::string& info,
+                                                           std::vector<std::string>& warnings) const {
     if (InfoBytes_) {
         const std::string hex = PropertyValue(InfoBytes_->Rest);
         for (std::size_t at = 0; at < hex.size(); at += 2) {
             const auto byte = at + 1 < hex.size() ? text::HexByte(hex[at], hex[at + 1]) : std::nullopt;
-            if (!byte) return TBdfProblem{InfoBytes_->Line, std::string(kBdfInfoProperty) + " must be pairs of hex digits"};
+            if (!byte)
+                return TBdfProblem{InfoBytes_->Line, std::string(kBdfInfoProperty) + " must be pairs of hex digits"};
             info += static_cast<char>(*byte);
         }
     } else if (Copyright_) {

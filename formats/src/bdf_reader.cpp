@@ -216,8 +216,8 @@ private:
         if (Pass_ == TPass::Check) {
             const auto bad = std::find_if(keyword.begin(), keyword.end(), [](char c) { return text::HexDigit(c) < 0; });
             if (bad != keyword.end() || !rest.empty()) {
-                return Fail(Line_, "glyph " + Quoted(Glyph_.Name) + ": a BITMAP row is hex digits, not " +
-                                       Quoted(LineText_));
+                return Fail(Line_,
+                            "glyph " + Quoted(Glyph_.Name) + ": a BITMAP row is hex digits, not " + Quoted(LineText_));
             }
         } else if (Glyph_.Target != nullptr) {
             FillRow(*Glyph_.Target, Glyph_.Rows, keyword);
@@ -244,7 +244,8 @@ private:
     // ---- Placing the glyphs
 
     std::optional<std::uint8_t> CodeOf(long encoding) const {
-        if (Unicode_ && encoding >= 0 && encoding <= 0x10FFFF) return EncodeCodePageChar(static_cast<char32_t>(encoding));
+        if (Unicode_ && encoding >= 0 && encoding <= 0x10FFFF)
+            return EncodeCodePageChar(static_cast<char32_t>(encoding));
         if (!Unicode_ && encoding >= 0 && encoding < kCodeCount) return static_cast<std::uint8_t>(encoding);
         return std::nullopt;
     }
@@ -279,8 +280,8 @@ private:
         Taken_[*code] = true;
         TBmfGlyph& glyph = Result_.Font.Glyphs[*code];
         glyph = TBmfGlyph{static_cast<std::uint8_t>(box.Width), static_cast<std::uint8_t>(box.Height),
-                          static_cast<std::int8_t>(box.X), static_cast<std::int8_t>(offsetY),
-                          static_cast<std::int8_t>(advance), {}};
+                          static_cast<std::int8_t>(box.X),      static_cast<std::int8_t>(offsetY),
+                          static_cast<std::int8_t>(advance),    {}};
         glyph.Pixels.assign(glyph.PixelCount(), 0);
         Glyph_.Target = &glyph;
         return true;
@@ -307,7 +308,8 @@ private:
         const std::string noCode = Unicode_ ? "no byte in the code page" : "no code from 0 to 255";
         const auto glyphs = [](std::size_t count) { return Number(count) + (count == 1 ? " glyph" : " glyphs"); };
         if (Repeated_ == 0 && Unplaced_ > 0) {
-            warnings.push_back("left out " + glyphs(Unplaced_) + (Unplaced_ == 1 ? " that has " : " that have ") + noCode);
+            warnings.push_back("left out " + glyphs(Unplaced_) + (Unplaced_ == 1 ? " that has " : " that have ") +
+                               noCode);
         } else if (Repeated_ > 0) {
             warnings.push_back("left out " + glyphs(Unplaced_ + Repeated_) + ": " + Number(Unplaced_) + " with " +
                                noCode + ", " + Number(Repeated_) + " with the code of an earlier glyph");

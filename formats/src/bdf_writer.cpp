@@ -7,8 +7,8 @@
 #include "bdf_box.h"
 #include "bmf/bmf_writer.h"
 #include "bmf/code_page.h"
-#include "text_scan.h"
 #include "bmf/utf8.h"
+#include "text_scan.h"
 
 namespace bmf {
 namespace {
@@ -84,7 +84,8 @@ std::string FamilyName(std::string_view fileStem) {
     for (char c : fileStem) {
         if (c == '-') {
             family += ' ';
-        } else if (text::IsPrintableAscii(static_cast<unsigned char>(c)) && std::string_view("?*,\"").find(c) == std::string_view::npos) {
+        } else if (text::IsPrintableAscii(static_cast<unsigned char>(c)) &&
+                   std::string_view("?*,\"").find(c) == std::string_view::npos) {
             family += c;
         }
     }
@@ -105,7 +106,8 @@ std::string GlyphName(char32_t ch) {
 
 std::string ColorHex(const TPaletteEntry& entry) {
     std::string hex;
-    for (std::uint8_t value : {entry.Red, entry.Green, entry.Blue}) text::AppendHexByte(hex, value, text::kUpperHexDigits);
+    for (std::uint8_t value : {entry.Red, entry.Green, entry.Blue})
+        text::AppendHexByte(hex, value, text::kUpperHexDigits);
     return hex;
 }
 
@@ -152,9 +154,9 @@ struct TFontFigures {
     long PixelSize = 1;      // ascent + descent, at least 1
     long Ascent = 0;
     long Descent = 0;
-    long AverageWidth = 0;   // in tenths of a pixel
+    long AverageWidth = 0;  // in tenths of a pixel
     const char* Spacing = "P";
-    TBdfBox Bounds;          // the union of the boxes that hold pixels
+    TBdfBox Bounds;  // the union of the boxes that hold pixels
 };
 
 TFontFigures Figures(const TBmfFont& font) {
@@ -217,7 +219,8 @@ void AddBmfProperties(TProperties& properties, const TBmfFont& font, std::string
         properties.emplace_back(std::string(kBdfHeaderProperties[field]), Number(header[field]));
     }
     for (unsigned index = 1; index <= PaletteCountToWrite(font); ++index) {
-        properties.emplace_back(std::string(kBdfColorProperty) + Number(index), BdfString(ColorHex(font.Palette[index])));
+        properties.emplace_back(std::string(kBdfColorProperty) + Number(index),
+                                BdfString(ColorHex(font.Palette[index])));
     }
     if (HasControls(info)) {
         std::string hex;

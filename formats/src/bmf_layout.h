@@ -41,13 +41,10 @@ using TRecordHead = std::array<std::uint8_t, kRecordHeadSize>;
 
 // The size of a file up to its first glyph record: 20 bytes for P = 0 and L = 0.
 constexpr std::size_t SizeBeforeRecords(std::size_t paletteCount, std::size_t infoLength) {
-    return kSignatureSize + kHeaderSize + kTripleSize * paletteCount + kInfoLengthSize + infoLength +
-           kGlyphCountSize;
+    return kSignatureSize + kHeaderSize + kTripleSize * paletteCount + kInfoLengthSize + infoLength + kGlyphCountSize;
 }
 
-constexpr std::size_t RecordSize(std::size_t width, std::size_t height) {
-    return kRecordHeadSize + width * height;
-}
+constexpr std::size_t RecordSize(std::size_t width, std::size_t height) { return kRecordHeadSize + width * height; }
 
 // The largest well-formed font: 255 triples, a 255-byte text and 256 records of 255 x 255.
 inline constexpr std::size_t kLargestFontSize =
@@ -79,8 +76,12 @@ inline void SetHeaderBytes(TBmfFont& font, const THeaderBytes& bytes) {
 
 // A record's six head bytes, and back: the code, then the five fields in TBmfGlyph's order.
 inline TRecordHead RecordHeadOf(std::uint8_t code, const TBmfGlyph& glyph) {
-    return {code, glyph.Width, glyph.Height, static_cast<std::uint8_t>(glyph.OffsetX),
-            static_cast<std::uint8_t>(glyph.OffsetY), static_cast<std::uint8_t>(glyph.Advance)};
+    return {code,
+            glyph.Width,
+            glyph.Height,
+            static_cast<std::uint8_t>(glyph.OffsetX),
+            static_cast<std::uint8_t>(glyph.OffsetY),
+            static_cast<std::uint8_t>(glyph.Advance)};
 }
 inline void SetRecordFields(TBmfGlyph& glyph, const TRecordHead& head) {
     glyph.Width = head[1];

@@ -8,9 +8,9 @@
 
 #include "bmf/bmf_records.h"
 #include "bmf/error_text.h"
-#include "bmf_layout.h"
 #include "bmf/file_read.h"
 #include "bmf/file_type.h"
+#include "bmf_layout.h"
 
 namespace bmf {
 namespace {
@@ -114,8 +114,8 @@ std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
         problems.push_back("codes repeated: " + JoinNumbers(report.RepeatedCodes));
     }
     if (!report.IndicesBeyondPalette.empty()) {
-        problems.push_back("pixel indices beyond the palette of " + std::to_string(report.PaletteCount) +
-                           ": " + JoinNumbers(report.IndicesBeyondPalette));
+        problems.push_back("pixel indices beyond the palette of " + std::to_string(report.PaletteCount) + ": " +
+                           JoinNumbers(report.IndicesBeyondPalette));
     }
     return problems;
 }
@@ -212,6 +212,8 @@ TLoadResult LoadFont(TBmfFont& font, const std::string& fileName, TFileKinds kin
     return Decode(font, ReadFile(fileName, {kMaxFontFileSize, kinds}));
 }
 
-TLoadResult LoadFontFromDescriptor(TBmfFont& font, int fd) { return Decode(font, ReadDescriptor(fd, kMaxFontFileSize)); }
+TLoadResult LoadFontFromDescriptor(TBmfFont& font, int fd) {
+    return Decode(font, ReadDescriptor(fd, kMaxFontFileSize));
+}
 
 }  // namespace bmf

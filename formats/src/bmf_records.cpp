@@ -153,7 +153,8 @@ TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes) { return Decod
 TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner) {
     TRecordsDecode decoded;
     decoded.FileSize = bytes.size();
-    if (bytes.size() < layout::kSignatureSize || !std::equal(layout::kSignature.begin(), layout::kSignature.end(), bytes.begin())) {
+    if (bytes.size() < layout::kSignatureSize ||
+        !std::equal(layout::kSignature.begin(), layout::kSignature.end(), bytes.begin())) {
         return decoded;
     }
     decoded.IsFont = true;
@@ -178,13 +179,17 @@ std::string TRecordsEncode::Message() const {
 
 TRecordsEncode EncodeRecords(const TBmfRecords& records) {
     TRecordsEncode result;
-    if (records.Triples.size() > kPaletteSize - 1) result.Problem = TRecordsProblem::TooManyTriples;
-    else if (records.Info.size() > kMaxInfoLength) result.Problem = TRecordsProblem::InfoTooLong;
-    else if (records.Records.size() > 0xFFFF) result.Problem = TRecordsProblem::TooManyRecords;
+    if (records.Triples.size() > kPaletteSize - 1)
+        result.Problem = TRecordsProblem::TooManyTriples;
+    else if (records.Info.size() > kMaxInfoLength)
+        result.Problem = TRecordsProblem::InfoTooLong;
+    else if (records.Records.size() > 0xFFFF)
+        result.Problem = TRecordsProblem::TooManyRecords;
     if (!result.Ok()) return result;
 
     std::size_t size = layout::SizeBeforeRecords(records.Triples.size(), records.Info.size());
-    for (const TBmfRecord& record : records.Records) size += layout::RecordSize(record.Glyph.Width, record.Glyph.Height);
+    for (const TBmfRecord& record : records.Records)
+        size += layout::RecordSize(record.Glyph.Width, record.Glyph.Height);
     // Unlike a TBmfFont's 256 glyphs, 65535 records can make a file no load reads back.
     if (size > kMaxFontFileSize) {
         result.Problem = TRecordsProblem::TooLarge;

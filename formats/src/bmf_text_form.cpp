@@ -8,8 +8,8 @@
 
 #include "bmf/code_page.h"
 #include "bmf/pixel_art.h"
-#include "text_scan.h"
 #include "bmf/utf8.h"
+#include "text_scan.h"
 
 namespace bmf {
 namespace {
@@ -188,7 +188,8 @@ private:
     bool Parse() {
         std::string_view line;
         if (!NextStatement(line) || !Magic(line)) {
-            if (!Error_) return Fail(1, "not a BMF text form: the first line must be '" + std::string(kTextFormMagic) + "'");
+            if (!Error_)
+                return Fail(1, "not a BMF text form: the first line must be '" + std::string(kTextFormMagic) + "'");
             return false;
         }
         while (NextStatement(line)) {
@@ -256,7 +257,8 @@ private:
             SeenOn_[statement] = Line_;
             return true;
         }
-        return Fail(column, std::string(name) + " is given twice (first on line " + std::to_string(SeenOn_[statement]) + ")");
+        return Fail(column,
+                    std::string(name) + " is given twice (first on line " + std::to_string(SeenOn_[statement]) + ")");
     }
 
     bool Statement(std::string_view line) {
@@ -333,7 +335,8 @@ private:
                 if (rest.size() >= 2 && (rest[1] == '"' || rest[1] == '\\')) {
                     info += rest[1];
                     length = 2;
-                } else if (const auto byte = rest.size() >= 4 && rest[1] == 'x' ? HexByte(rest[2], rest[3]) : std::nullopt) {
+                } else if (const auto byte =
+                               rest.size() >= 4 && rest[1] == 'x' ? HexByte(rest[2], rest[3]) : std::nullopt) {
                     info += static_cast<char>(*byte);
                     length = 4;
                 } else {
@@ -360,9 +363,11 @@ private:
         cursor.SkipSpaces();
         const std::string_view rest = cursor.Rest();
         if (!rest.empty() && rest[0] == '\'') {
-            const bool closed = rest.size() >= 3 && rest[2] == '\'' && IsPrintableAscii(static_cast<unsigned char>(rest[1]));
+            const bool closed =
+                rest.size() >= 3 && rest[2] == '\'' && IsPrintableAscii(static_cast<unsigned char>(rest[1]));
             const bool ends = rest.size() == 3 || (rest.size() > 3 && text::IsSpace(rest[3]));
-            if (!closed || !ends) return Fail(cursor.Column(), "a code in quotes is one printable ASCII character, as 'A'");
+            if (!closed || !ends)
+                return Fail(cursor.Column(), "a code in quotes is one printable ASCII character, as 'A'");
             code = static_cast<std::uint8_t>(rest[1]);
             cursor.Advance(3);
             return true;
@@ -393,8 +398,8 @@ private:
             std::string_view line;
             if (!NextLine(line)) {
                 Line_ = Lines_.Count() + 1;  // where the missing row should have been
-                return Fail(1, "the text ends inside glyph " + CodeLiteral(record.Code) + ", after " + std::to_string(row) +
-                                   " of its " + std::to_string(glyph.Height) + " rows");
+                return Fail(1, "the text ends inside glyph " + CodeLiteral(record.Code) + ", after " +
+                                   std::to_string(row) + " of its " + std::to_string(glyph.Height) + " rows");
             }
             if (!(hex ? HexRow(line, glyph) : ArtRow(line, glyph))) return false;
         }

@@ -35,8 +35,8 @@ std::optional<std::string> SixBitWarning(const TBmfFont& font, const std::vector
         const TPaletteEntry& c = font.Palette[index];
         const std::uint32_t narrow = (c.Red >> 2) | ((c.Green >> 2) << 8) | ((c.Blue >> 2) << 16);
         std::vector<std::size_t>& group = groups[narrow];
-        const bool repeat = std::any_of(group.begin(), group.end(),
-                                        [&](std::size_t other) { return font.Palette[other] == c; });
+        const bool repeat =
+            std::any_of(group.begin(), group.end(), [&](std::size_t other) { return font.Palette[other] == c; });
         if (!repeat) group.push_back(index);
     }
     std::string list;

@@ -148,8 +148,7 @@ TFontWrite WriteFntFile(const TFontWriteRequest& request) {
 constexpr std::string_view kImportGroup = "import options";
 
 constexpr TFormatOption kOptions[] = {
-    {.Name = "force",
-     .Help = "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."},
+    {.Name = "force", .Help = "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."},
     {.Name = "color",
      .ValueName = "RRGGBB",
      .Help = "BDF in: the ink's colour (default: white, or the palette the file's BMF_ properties keep); "
@@ -232,15 +231,14 @@ constexpr TFormatOption kOptions[] = {
      .Help = ".ttf/.otf/.ttc in: the face of a collection, from 0 (default 0).",
      .Check = CheckFace,
      .Group = kImportGroup},
-    {.Name = "opaque",
-     .Help = ".fnt out: index 0 is opaque black in the atlas (default: transparent)."},
+    {.Name = "opaque", .Help = ".fnt out: index 0 is opaque black in the atlas (default: transparent)."},
 };
 
 constexpr std::string_view kBdfReadOptions[] = {"force", "color"};
 constexpr std::string_view kFntReadOptions[] = {"alpha-threshold"};
 constexpr std::string_view kFntWriteOptions[] = {"opaque"};
-constexpr std::string_view kSheetReadOptions[] = {"cell",     "margin", "gutter", "first", "codes",          "baseline",
-                                                  "pen-x",    "fixed",  "detect", "key",   "alpha-threshold"};
+constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first", "codes",          "baseline",
+                                                  "pen-x", "fixed",  "detect", "key",   "alpha-threshold"};
 constexpr std::string_view kOutlineReadOptions[] = {"codes", "color", "size", "levels", "hinting", "face"};
 
 // ---- The table

@@ -46,8 +46,8 @@ bool LineHas(std::span<const std::uint8_t> text, std::string_view part) {
 TFormatGuess GuessFormat(std::span<const std::uint8_t> bytes) {
     if (StartsWith(bytes, "\xE1\xE6\xD5\x1A")) return TFormatGuess::Bmf;
     if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return TFormatGuess::Png;
-    static constexpr std::array<std::string_view, 4> kOutlineTags = {
-        std::string_view("\x00\x01\x00\x00", 4), "OTTO", "true", "ttcf"};
+    static constexpr std::array<std::string_view, 4> kOutlineTags = {std::string_view("\x00\x01\x00\x00", 4), "OTTO",
+                                                                     "true", "ttcf"};
     for (std::string_view tag : kOutlineTags) {
         if (StartsWith(bytes, tag)) return TFormatGuess::OutlineFont;
     }

@@ -29,7 +29,8 @@ inline std::optional<std::string> GlyphFitProblem(const TGlyphGeometry& g) {
     } fields[] = {{"OffsetX", g.OffsetX}, {"OffsetY", g.OffsetY}, {"Advance", g.Advance}};
     for (const auto& field : fields) {
         if (field.Value < -128 || field.Value > 127) {
-            return std::string("its ") + field.Name + " of " + std::to_string(field.Value) + " is outside BMF's -128..127";
+            return std::string("its ") + field.Name + " of " + std::to_string(field.Value) +
+                   " is outside BMF's -128..127";
         }
     }
     return std::nullopt;

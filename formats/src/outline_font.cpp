@@ -39,8 +39,8 @@ TFontRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& opti
         const TGlyphGeometry geometry{source.Width, source.Height, source.Left, -source.Top,
                                       static_cast<int>((source.AdvanceX + 32) >> 6)};
         if (auto problem = GlyphFitProblem(geometry)) {
-            return FailedRead("the glyph of code " + std::to_string(source.Code) + " (" + source.Name +
-                                 ") at " + std::to_string(face.Size) + "px: " + *problem);
+            return FailedRead("the glyph of code " + std::to_string(source.Code) + " (" + source.Name + ") at " +
+                              std::to_string(face.Size) + "px: " + *problem);
         }
         TBmfGlyph& glyph = read.Font.Glyphs[source.Code];
         SetGlyph(glyph, geometry);

@@ -41,7 +41,7 @@ private:
 bool ScanRegions(int height, const std::function<void(int y, std::vector<TPixelRun>& runs)>& rowRuns,
                  const std::function<bool(const TPixelBox& box)>& found) {
     std::vector<TPixelRun> aboveRuns, runs;
-    std::vector<std::size_t> aboveIds;   // the region id of each run above
+    std::vector<std::size_t> aboveIds;  // the region id of each run above
     std::vector<TPixelBox> aboveBoxes;  // by region id
     std::vector<std::size_t> ids, rootId;
     std::vector<bool> continues;

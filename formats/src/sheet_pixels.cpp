@@ -52,8 +52,9 @@ std::optional<bool> TSheetPixels::Opaque(std::uint8_t alpha, int x, int y) {
     if (alpha == 255) return true;
     if (alpha == 0) return false;
     if (Threshold_) return alpha >= *Threshold_;
-    Fail(x, y, "has alpha " + std::to_string(alpha) +
-                   ", neither transparent nor opaque; --alpha-threshold N makes alpha N and more opaque");
+    Fail(x, y,
+         "has alpha " + std::to_string(alpha) +
+             ", neither transparent nor opaque; --alpha-threshold N makes alpha N and more opaque");
     return std::nullopt;
 }
 
@@ -63,8 +64,9 @@ std::uint32_t TSheetPixels::Id(int x, int y) {
     if (Image_.Kind == TImageKind::Indexed) {
         const std::uint8_t index = pixel[0];
         if (index >= Image_.Palette.size()) {
-            Fail(x, y, "has index " + std::to_string(index) + ", past the " + std::to_string(Image_.Palette.size()) +
-                           " colours of the PNG's colour table");
+            Fail(x, y,
+                 "has index " + std::to_string(index) + ", past the " + std::to_string(Image_.Palette.size()) +
+                     " colours of the PNG's colour table");
             return kBackground;
         }
         const TRgba& entry = Image_.Palette[index];
@@ -84,8 +86,8 @@ std::uint8_t TSheetPixels::Index(std::uint32_t id, TColourTable& table) const {
         if (id == 0 && KeyId_) return static_cast<std::uint8_t>(*KeyId_);
         return static_cast<std::uint8_t>(id);
     }
-    return table.IndexOf({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
-                          static_cast<std::uint8_t>(id >> 16)});
+    return table.IndexOf(
+        {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id >> 16)});
 }
 
 void TSheetPixels::FillPalette(TFontRead& read) const {

@@ -90,7 +90,7 @@ private:
 
     // Puts the glyph in place once its numbers fit BMF; `where` names it for the error.
     bool PutGlyph(std::uint8_t code, const TGlyphGeometry& geometry, std::vector<std::uint8_t> pixels,
-               const std::string& where) {
+                  const std::string& where) {
         if (auto problem = GlyphFitProblem(geometry)) return Fail(where + ": " + *problem);
         TBmfGlyph& glyph = Result_.Font.Glyphs[code];
         SetGlyph(glyph, geometry);
@@ -205,8 +205,8 @@ private:
             const std::uint8_t code = Codes_[n];
             const TGlyphGeometry geometry{box.Width(), box.Height(), 0, -Options_.Baseline.value_or(box.Height()),
                                           box.Width()};
-            const std::string where = "the rectangle at " + Place(box.Left, box.Top) + " (code " +
-                                      std::to_string(code) + ")";
+            const std::string where =
+                "the rectangle at " + Place(box.Left, box.Top) + " (code " + std::to_string(code) + ")";
             if (!PutGlyph(code, geometry, Indices(box, BorderColour(box)), where)) return false;
         }
         return true;

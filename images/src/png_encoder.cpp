@@ -106,7 +106,8 @@ std::optional<TPngEncode> MissingLibrary() {
 
 TPngEncode EncodePng(const TIndexedPicture& picture) {
     if (auto missing = MissingLibrary()) return std::move(*missing);
-    const TPngShape shape{picture.Width, picture.Height, SPNG_COLOR_TYPE_INDEXED, static_cast<std::size_t>(picture.Width)};
+    const TPngShape shape{picture.Width, picture.Height, SPNG_COLOR_TYPE_INDEXED,
+                          static_cast<std::size_t>(picture.Width)};
     const TEncoder context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (const int code = Begin(context, shape)) return Failed(code);
     std::vector<TRgba> palette;
@@ -123,9 +124,9 @@ TPngEncode EncodePng(const TImage& image, std::uint32_t pixelsPerMetre) {
     if (auto missing = MissingLibrary()) return std::move(*missing);
     const bool indexed = image.Kind == TImageKind::Indexed;
     const std::size_t rowBytes = static_cast<std::size_t>(image.Width) * image.PixelSize();
-    const TPngShape shape{image.Width, image.Height,
-                          indexed ? std::uint8_t{SPNG_COLOR_TYPE_INDEXED} : std::uint8_t{SPNG_COLOR_TYPE_TRUECOLOR_ALPHA},
-                          rowBytes};
+    const TPngShape shape{
+        image.Width, image.Height,
+        indexed ? std::uint8_t{SPNG_COLOR_TYPE_INDEXED} : std::uint8_t{SPNG_COLOR_TYPE_TRUECOLOR_ALPHA}, rowBytes};
     const TEncoder context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (const int code = Begin(context, shape)) return Failed(code);
     if (indexed) {

@@ -13,8 +13,8 @@ BMF_LAZY_FUNCTION(bmf::Spng(), nullptr, void*, spng_get_png_buffer, (spng_ctx * 
                   (ctx, len, error))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_chunk_limits,
                   (spng_ctx * ctx, size_t chunk_size, size_t cache_size), (ctx, chunk_size, cache_size))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_option, (spng_ctx * ctx, enum spng_option option, int value),
-                  (ctx, option, value))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_option,
+                  (spng_ctx * ctx, enum spng_option option, int value), (ctx, option, value))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_decoded_image_size, (spng_ctx * ctx, int fmt, size_t* len),
                   (ctx, fmt, len))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_decode_image,
@@ -24,11 +24,18 @@ BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_encode_image,
                   (spng_ctx * ctx, const void* img, size_t len, int fmt, int flags), (ctx, img, len, fmt, flags))
 BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_encode_row, (spng_ctx * ctx, const void* row, size_t len),
                   (ctx, row, len))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_phys, (spng_ctx * ctx, struct spng_phys* phys), (ctx, phys))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_ihdr, (spng_ctx * ctx, struct spng_ihdr* ihdr), (ctx, ihdr))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_plte, (spng_ctx * ctx, struct spng_plte* plte), (ctx, plte))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_trns, (spng_ctx * ctx, struct spng_trns* trns), (ctx, trns))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_ihdr, (spng_ctx * ctx, struct spng_ihdr* ihdr), (ctx, ihdr))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_plte, (spng_ctx * ctx, struct spng_plte* plte), (ctx, plte))
-BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_trns, (spng_ctx * ctx, struct spng_trns* trns), (ctx, trns))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_phys, (spng_ctx * ctx, struct spng_phys* phys),
+                  (ctx, phys))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_ihdr, (spng_ctx * ctx, struct spng_ihdr* ihdr),
+                  (ctx, ihdr))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_plte, (spng_ctx * ctx, struct spng_plte* plte),
+                  (ctx, plte))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_get_trns, (spng_ctx * ctx, struct spng_trns* trns),
+                  (ctx, trns))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_ihdr, (spng_ctx * ctx, struct spng_ihdr* ihdr),
+                  (ctx, ihdr))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_plte, (spng_ctx * ctx, struct spng_plte* plte),
+                  (ctx, plte))
+BMF_LAZY_FUNCTION(bmf::Spng(), SPNG_EINTERNAL, int, spng_set_trns, (spng_ctx * ctx, struct spng_trns* trns),
+                  (ctx, trns))
 BMF_LAZY_FUNCTION(bmf::Spng(), "libspng is not loaded", const char*, spng_strerror, (int err), (err))

@@ -63,9 +63,7 @@ std::uint8_t HighestPaletteIndex(const TBmfGlyph& glyph) {
     return highest;
 }
 
-bool IsWrittenGlyph(const TBmfGlyph& glyph) {
-    return glyph.Width != 0 || glyph.Height != 0 || glyph.Advance != 0;
-}
+bool IsWrittenGlyph(const TBmfGlyph& glyph) { return glyph.Width != 0 || glyph.Height != 0 || glyph.Advance != 0; }
 
 unsigned PaletteEntryCount(const TBmfFont& font) {
     constexpr unsigned kMost = kPaletteSize - 1;

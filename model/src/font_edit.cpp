@@ -99,7 +99,8 @@ TGlyphsEdit ReplaceGlyph(const TBmfFont& font, std::uint8_t code, TBmfGlyph afte
 TGlyphsEdit ReplaceGlyphs(const TBmfFont& font, std::uint8_t first, std::vector<TBmfGlyph> after) {
     if (after.size() > static_cast<std::size_t>(kCodeCount - first)) after.resize(kCodeCount - first);
     TGlyphsEdit edit{first, {}, std::move(after)};
-    edit.Before.assign(font.Glyphs.begin() + first, font.Glyphs.begin() + first + static_cast<std::ptrdiff_t>(edit.After.size()));
+    edit.Before.assign(font.Glyphs.begin() + first,
+                       font.Glyphs.begin() + first + static_cast<std::ptrdiff_t>(edit.After.size()));
     return edit;
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace bmf {
 namespace {
 
@@ -158,7 +157,9 @@ TClipRead DecodeGlyphClip(std::span<const std::uint8_t> bytes) {
     const std::size_t glyphs = low | (std::size_t{in.Byte()} << 8);
     if (glyphs > kCodeCount) return Fail("the glyph data counts " + std::to_string(glyphs) + " glyphs, more than 256");
     for (std::size_t n = 0; n < glyphs; ++n) {
-        if (!in.Has(kRecordHead)) return Fail("the glyph data ends inside glyph record " + std::to_string(n + 1) + " of " + std::to_string(glyphs));
+        if (!in.Has(kRecordHead))
+            return Fail("the glyph data ends inside glyph record " + std::to_string(n + 1) + " of " +
+                        std::to_string(glyphs));
         TClipGlyph glyph;
         glyph.Code = in.Byte();
         const std::uint8_t width = in.Byte();

@@ -57,7 +57,8 @@ TEditResult SetMetric(const TBmfFont& font, std::span<const std::uint8_t> codes,
 }
 
 TEditResult SetOffsets(const TBmfFont& font, std::uint8_t code, int offsetX, int offsetY) {
-    for (const auto& [metric, value] : {std::pair{TGlyphMetric::OffsetX, offsetX}, std::pair{TGlyphMetric::OffsetY, offsetY}}) {
+    for (const auto& [metric, value] :
+         {std::pair{TGlyphMetric::OffsetX, offsetX}, std::pair{TGlyphMetric::OffsetY, offsetY}}) {
         std::string refusal = MetricRefusal(metric, value);
         if (!refusal.empty()) return TEditResult::Refuse(std::move(refusal));
     }

@@ -43,8 +43,10 @@ bool CutToReach(TFontPoint& from, TFontPoint& to) {
             continue;
         }
         const double t = q[k] / p[k];
-        if (p[k] < 0) low = std::max(low, t);
-        else high = std::min(high, t);
+        if (p[k] < 0)
+            low = std::max(low, t);
+        else
+            high = std::min(high, t);
     }
     if (low > high) return false;
     from = {static_cast<int>(std::lround(x0 + low * dx)), static_cast<int>(std::lround(y0 + low * dy))};
@@ -55,8 +57,9 @@ bool CutToReach(TFontPoint& from, TFontPoint& to) {
 }  // namespace
 
 std::string BoxRefusal(const TFontRect& box, bool creates) {
-    for (const auto& [metric, value] : {std::pair{TGlyphMetric::Width, box.Width}, std::pair{TGlyphMetric::Height, box.Height},
-                                        std::pair{TGlyphMetric::OffsetX, box.Left}, std::pair{TGlyphMetric::OffsetY, box.Top}}) {
+    for (const auto& [metric, value] :
+         {std::pair{TGlyphMetric::Width, box.Width}, std::pair{TGlyphMetric::Height, box.Height},
+          std::pair{TGlyphMetric::OffsetX, box.Left}, std::pair{TGlyphMetric::OffsetY, box.Top}}) {
         std::string refusal = MetricRefusal(metric, value);
         if (!refusal.empty()) return refusal;
     }

@@ -54,7 +54,8 @@ TEditResult MoveBlock(const TBmfFont& font, std::uint8_t code, const TFontRect& 
 }
 
 TEditResult PasteBlock(const TBmfFont& font, std::uint8_t code, const TPixelBlock& block, TFontPoint at) {
-    if (block.Pixels.size() != static_cast<std::size_t>(std::max(block.Area.Width, 0)) * std::max(block.Area.Height, 0)) {
+    if (block.Pixels.size() !=
+        static_cast<std::size_t>(std::max(block.Area.Width, 0)) * std::max(block.Area.Height, 0)) {
         return TEditResult::Refuse("the block's pixels do not match its size");
     }
     TGlyphPainter painter(font.Glyphs[code]);

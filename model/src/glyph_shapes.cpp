@@ -71,8 +71,8 @@ TEditResult FloodFill(const TBmfFont& font, std::uint8_t code, TFontPoint at, st
     while (!pending.empty()) {
         const TFontPoint p = pending.back();
         pending.pop_back();
-        for (const TFontPoint next : {TFontPoint{p.X - 1, p.Y}, TFontPoint{p.X + 1, p.Y}, TFontPoint{p.X, p.Y - 1},
-                                      TFontPoint{p.X, p.Y + 1}}) {
+        for (const TFontPoint next :
+             {TFontPoint{p.X - 1, p.Y}, TFontPoint{p.X + 1, p.Y}, TFontPoint{p.X, p.Y - 1}, TFontPoint{p.X, p.Y + 1}}) {
             if (!after.Contains(next.X, next.Y) || after.Pixel(next.X, next.Y) != target) continue;
             after.SetPixel(next.X, next.Y, index);
             pending.push_back(next);

@@ -22,8 +22,6 @@ TStrokeStep TStroke::Add(TFontPoint point) {
 
 const TBmfGlyph& TStroke::Glyph() const { return Painter_->Glyph(); }
 
-TGlyphsEdit TStroke::Edit() const {
-    return {Code_, {Before_}, {Changed_ ? Painter_->Glyph() : Before_}};
-}
+TGlyphsEdit TStroke::Edit() const { return {Code_, {Before_}, {Changed_ ? Painter_->Glyph() : Before_}}; }
 
 }  // namespace bmf

@@ -32,18 +32,21 @@ TEditResult Replaced(const TBmfFont& font, std::uint8_t code, TBmfGlyph after) {
 
 TEditResult FlipHorizontally(const TBmfFont& font, std::uint8_t code) {
     const TBmfGlyph& g = font.Glyphs[code];
-    return Replaced(font, code, Remapped(g, g.Width, g.Height, [&](int x, int y) { return g.Pixel(g.Width - 1 - x, y); }));
+    return Replaced(font, code,
+                    Remapped(g, g.Width, g.Height, [&](int x, int y) { return g.Pixel(g.Width - 1 - x, y); }));
 }
 
 TEditResult FlipVertically(const TBmfFont& font, std::uint8_t code) {
     const TBmfGlyph& g = font.Glyphs[code];
-    return Replaced(font, code, Remapped(g, g.Width, g.Height, [&](int x, int y) { return g.Pixel(x, g.Height - 1 - y); }));
+    return Replaced(font, code,
+                    Remapped(g, g.Width, g.Height, [&](int x, int y) { return g.Pixel(x, g.Height - 1 - y); }));
 }
 
 TEditResult RotateClockwise(const TBmfFont& font, std::uint8_t code) {
     const TBmfGlyph& g = font.Glyphs[code];
     // Column x of the turned glyph is row Height - 1 - x of the old one, read downward.
-    return Replaced(font, code, Remapped(g, g.Height, g.Width, [&](int x, int y) { return g.Pixel(y, g.Height - 1 - x); }));
+    return Replaced(font, code,
+                    Remapped(g, g.Height, g.Width, [&](int x, int y) { return g.Pixel(y, g.Height - 1 - x); }));
 }
 
 TEditResult MovePixels(const TBmfFont& font, std::uint8_t code, int dx, int dy) {
@@ -85,7 +88,8 @@ TEditResult TrimBox(const TBmfFont& font, std::uint8_t code) {
         empty.Advance = g.Advance;
         return Replaced(font, code, std::move(empty));
     }
-    TBmfGlyph after = Remapped(g, right - left + 1, bottom - top + 1, [&](int x, int y) { return g.Pixel(left + x, top + y); });
+    TBmfGlyph after =
+        Remapped(g, right - left + 1, bottom - top + 1, [&](int x, int y) { return g.Pixel(left + x, top + y); });
     // The new top left lies inside the old box, which may reach past 127: pixels that all
     // lie beyond it cannot become a box of their own.
     const int offsetX = g.OffsetX + left;

@@ -47,7 +47,9 @@ TEditResult Resized(const TBmfFont& font, const std::array<TPaletteEntry, kPalet
 
 }  // namespace
 
-TPaletteEntry StoredColor(TPaletteEntry chosen) { return {Stored(chosen.Red), Stored(chosen.Green), Stored(chosen.Blue)}; }
+TPaletteEntry StoredColor(TPaletteEntry chosen) {
+    return {Stored(chosen.Red), Stored(chosen.Green), Stored(chosen.Blue)};
+}
 
 std::array<std::size_t, kPaletteSize> PixelsPerIndex(const TBmfFont& font) {
     std::array<std::size_t, kPaletteSize> counts{};
@@ -79,8 +81,8 @@ TEditResult RemoveLastPaletteEntry(const TBmfFont& font) {
         glyphs += std::find(glyph.Pixels.begin(), glyph.Pixels.end(), count) != glyph.Pixels.end() ? 1 : 0;
     }
     if (glyphs > 0) {
-        return TEditResult::Refuse("palette entry " + std::to_string(count) + " is in use by " + std::to_string(glyphs) +
-                                   (glyphs == 1 ? " glyph" : " glyphs"));
+        return TEditResult::Refuse("palette entry " + std::to_string(count) + " is in use by " +
+                                   std::to_string(glyphs) + (glyphs == 1 ? " glyph" : " glyphs"));
     }
     std::array<TPaletteEntry, kPaletteSize> palette = font.Palette;
     palette[count] = {};

@@ -46,8 +46,7 @@ void AddSquares(TBoxUnion& drawn, const TBmfGlyph& glyph, std::int64_t scale, co
 
 }  // namespace
 
-std::optional<TGlyphBox> DrawnBox(const TBmfFont& font, std::string_view text, std::uint8_t scale,
-                                  TPenStart start) {
+std::optional<TGlyphBox> DrawnBox(const TBmfFont& font, std::string_view text, std::uint8_t scale, TPenStart start) {
     TBoxUnion drawn;
     TPen pen{start.X, start.Y};
     for (char c : text) {

@@ -42,8 +42,9 @@ std::optional<TTextHit> HitTestText(const TBmfFont& font, std::string_view text,
         const auto row =
             column ? SquareAt(y, Wrap(penY + std::int64_t{glyph.OffsetY} * scale), scale, glyph.Height) : std::nullopt;
         if (row) {
-            hit = TTextHit{position, code, column->Number, row->Number, glyph.Pixel(column->Number, row->Number),
-                           column->Start, row->Start};
+            hit = TTextHit{
+                position,      code,      column->Number, row->Number, glyph.Pixel(column->Number, row->Number),
+                column->Start, row->Start};
         }
         penX = Wrap(penX + std::int64_t{glyph.Advance + font.ExtraAdvance} * scale);
     }

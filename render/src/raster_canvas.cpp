@@ -48,8 +48,8 @@ void FillPixels(std::uint32_t* first, std::size_t count, std::uint32_t value) {
     for (std::int32_t y = y0; y < y1; ++y, row += Width_) FillPixels(row, width, value);
 }
 
-void TRasterCanvas::FillSquareRow(const std::uint32_t* pixels, std::int32_t count, std::int64_t left,
-                                  std::int64_t top, std::int32_t scale) {
+void TRasterCanvas::FillSquareRow(const std::uint32_t* pixels, std::int32_t count, std::int64_t left, std::int64_t top,
+                                  std::int32_t scale) {
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
     const std::int64_t y1 = std::min<std::int64_t>(top + scale, Height_);
     // The squares wholly left of the canvas, and those from its right edge on, show nothing.

@@ -1,10 +1,10 @@
 #include "bmf/text_renderer.h"
 
-#include "bmf/raster_canvas.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
+
+#include "bmf/raster_canvas.h"
 
 namespace bmf {
 namespace {
@@ -73,8 +73,7 @@ public:
         bool Fills = false;
     };
 
-    TGlyphPlaces(const std::optional<TShownArea>& shown, const TBmfFont& font, std::int64_t scale,
-                 std::int64_t penY)
+    TGlyphPlaces(const std::optional<TShownArea>& shown, const TBmfFont& font, std::int64_t scale, std::int64_t penY)
         : Left_(shown ? shown->Left : 0), Right_(shown ? shown->Left + shown->Width : 0) {
         for (int code = 0; code < kCodeCount; ++code) {
             const TBmfGlyph& glyph = font.Glyphs[code];
@@ -101,7 +100,7 @@ public:
     }
 
 private:
-    std::int64_t Left_;   // of the shown area
+    std::int64_t Left_;  // of the shown area
     std::int64_t Right_;
     std::array<TPlace, kCodeCount> Places_;
 };

@@ -51,7 +51,12 @@ inline QString GlyphArt(const TBmfGlyph& glyph) {
 
 // "Width Height OffsetX OffsetY Advance".
 inline QString GlyphMetrics(const TBmfGlyph& glyph) {
-    return QStringLiteral("%1 %2 %3 %4 %5").arg(glyph.Width).arg(glyph.Height).arg(glyph.OffsetX).arg(glyph.OffsetY).arg(glyph.Advance);
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(glyph.Width)
+        .arg(glyph.Height)
+        .arg(glyph.OffsetX)
+        .arg(glyph.OffsetY)
+        .arg(glyph.Advance);
 }
 
 }  // namespace bmf::test

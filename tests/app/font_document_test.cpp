@@ -1,12 +1,12 @@
 // The font document on its own: what opening, typing, saving and changing the font do to
 // it, and the signals that tell the views.
-#include "window_fixture.h"
+#include "font_document.h"
 
 #include <QSignalSpy>
 #include <QUndoCommand>
 
 #include "bmf/bmf_writer.h"
-#include "font_document.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -29,8 +29,13 @@ struct TDocumentSpies {
     // "glyph 2, palette 0, ..." in declaration order, for one comparison per test.
     QString Counts() const {
         return QStringLiteral("glyph %1, palette %2, info %3, header %4, replaced %5, file %6, modified %7")
-            .arg(Glyph.count()).arg(Palette.count()).arg(InfoText.count()).arg(Header.count())
-            .arg(Replaced.count()).arg(FileName.count()).arg(Modified.count());
+            .arg(Glyph.count())
+            .arg(Palette.count())
+            .arg(InfoText.count())
+            .arg(Header.count())
+            .arg(Replaced.count())
+            .arg(FileName.count())
+            .arg(Modified.count());
     }
     // The values ModifiedChanged carried, in order.
     QList<bool> ModifiedValues() const {
@@ -122,7 +127,8 @@ private slots:
         QVERIFY(document.Problems().empty());
         QVERIFY(!document.IsModified());
         QVERIFY(EncodeFont(document.Font(), "Hello") == EncodeFont(Decoded(Hello_), "Hello"));
-        QCOMPARE(spies.Counts(), QStringLiteral("glyph 0, palette 0, info 0, header 0, replaced 1, file 1, modified 0"));
+        QCOMPARE(spies.Counts(),
+                 QStringLiteral("glyph 0, palette 0, info 0, header 0, replaced 1, file 1, modified 0"));
         OpenHello(document);
         QCOMPARE(spies.Replaced.count(), 2);
         QCOMPARE(spies.FileName.count(), 1);
@@ -165,7 +171,8 @@ private slots:
         QCOMPARE(document.Font().ExtraAdvance, bye.ExtraAdvance);
         QCOMPARE(document.Font().Palette, bye.Palette);
         for (const TBmfGlyph& glyph : document.Font().Glyphs) QVERIFY(glyph.IsEmpty() && glyph.Advance == 0);
-        QCOMPARE(spies.Counts(), QStringLiteral("glyph 0, palette 0, info 0, header 0, replaced 1, file 1, modified 1"));
+        QCOMPARE(spies.Counts(),
+                 QStringLiteral("glyph 0, palette 0, info 0, header 0, replaced 1, file 1, modified 1"));
         QCOMPARE(spies.ModifiedValues(), QList<bool>{false});
     }
 
@@ -178,7 +185,8 @@ private slots:
         QTest::newRow("another") << QByteArray("Hello") << QByteArray("Hello") << QByteArray("Hello!") << true;
         QTest::newRow("emptied") << QByteArray("Hello") << QByteArray("Hello") << QByteArray() << true;
         // The box shows the text up to its zero byte, and saves just that.
-        QTest::newRow("up to the zero byte") << QByteArray("He\0lo", 5) << QByteArray("He") << QByteArray("He") << false;
+        QTest::newRow("up to the zero byte")
+            << QByteArray("He\0lo", 5) << QByteArray("He") << QByteArray("He") << false;
     }
 
     // Typing away from the file's text and back again.
@@ -204,14 +212,17 @@ private slots:
     void ApplySignalsWhatChanged_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("counts");
-        QTest::newRow("glyphs") << "glyphs" << "glyph 3, palette 0, info 0, header 0, replaced 0, file 0, modified 0";
+        QTest::newRow("glyphs") << "glyphs"
+                                << "glyph 3, palette 0, info 0, header 0, replaced 0, file 0, modified 0";
         QTest::newRow("palette entry") << "palette entry"
                                        << "glyph 0, palette 1, info 0, header 0, replaced 0, file 0, modified 0";
         QTest::newRow("whole palette") << "whole palette"
                                        << "glyph 0, palette 1, info 0, header 0, replaced 0, file 0, modified 0";
         // The font's text differs from the box's now, which counts as a change.
-        QTest::newRow("info text") << "info text" << "glyph 0, palette 0, info 1, header 0, replaced 0, file 0, modified 1";
-        QTest::newRow("header") << "header" << "glyph 0, palette 0, info 0, header 1, replaced 0, file 0, modified 0";
+        QTest::newRow("info text") << "info text"
+                                   << "glyph 0, palette 0, info 1, header 0, replaced 0, file 0, modified 1";
+        QTest::newRow("header") << "header"
+                                << "glyph 0, palette 0, info 0, header 1, replaced 0, file 0, modified 0";
     }
 
     // Each kind of edit says what it touched, forward and backward alike; a range of glyphs
@@ -284,7 +295,8 @@ private slots:
         QCOMPARE(document.Font().PaletteCount, 5u);
         QVERIFY(document.Problems().empty());
         QVERIFY(!document.IsModified());
-        QCOMPARE(spies.Counts(), QStringLiteral("glyph 0, palette 1, info 1, header 0, replaced 0, file 0, modified 1"));
+        QCOMPARE(spies.Counts(),
+                 QStringLiteral("glyph 0, palette 1, info 1, header 0, replaced 0, file 0, modified 1"));
 
         const std::string longText(300, 'x');
         document.SetTypedInfoText(longText);

@@ -1,8 +1,6 @@
 // Editing in the glyph window: strokes on the canvas as one undo step each, the box that
 // grows, the glyph that a stroke creates, refusals, the palette's choice of indices, and
 // the one undo history both windows share.
-#include "window_fixture.h"
-
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -14,6 +12,7 @@
 #include "editor_input.h"
 #include "glyph_canvas.h"
 #include "glyph_table.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -25,7 +24,8 @@ namespace {
 void Stroke(TGlyphCanvas& canvas, Qt::MouseButton button, const std::vector<TFontPoint>& points, bool release = true) {
     const auto at = [&](TFontPoint point) { return canvas.SquareRect(point).center(); };
     SendMouseEvent(canvas, QEvent::MouseButtonPress, at(points.front()), button, button);
-    for (std::size_t n = 1; n < points.size(); ++n) SendMouseEvent(canvas, QEvent::MouseMove, at(points[n]), Qt::NoButton, button);
+    for (std::size_t n = 1; n < points.size(); ++n)
+        SendMouseEvent(canvas, QEvent::MouseMove, at(points[n]), Qt::NoButton, button);
     if (release) SendMouseEvent(canvas, QEvent::MouseButtonRelease, at(points.back()), button, Qt::NoButton);
 }
 
@@ -134,7 +134,8 @@ private slots:
         // The pen from (32, 32): 'H' and 'e' move it by (3 + 1) * 3 and (2 + 1) * 3, the
         // first 'l' by (1 + 1) * 3; the box starts a row above the pen line.
         for (const QRect square : {QRect(53, 32, 3, 3), QRect(59, 32, 3, 3)}) {
-            QVERIFY2(painted.Region.contains(square), qPrintable(QStringLiteral("%1 squares").arg(painted.Region.rectCount())));
+            QVERIFY2(painted.Region.contains(square),
+                     qPrintable(QStringLiteral("%1 squares").arg(painted.Region.rectCount())));
         }
         QVERIFY(painted.Region.boundingRect().width() <= 9);
         QString difference = WindowDifference(*form, Expected(form->Document.Font(), "Hello", 3));
@@ -233,7 +234,8 @@ private slots:
         QCOMPARE(ArtText(document.Font().Glyphs['H']), art);
         QCOMPARE(document.UndoStack().count(), steps);
         QCOMPARE(document.IsModified(), steps > 0);
-        QCOMPARE(form->windowTitle(), steps > 0 ? QStringLiteral("hello.bmf* \u2014 bmf test") : QStringLiteral("hello.bmf \u2014 bmf test"));
+        QCOMPARE(form->windowTitle(), steps > 0 ? QStringLiteral("hello.bmf* \u2014 bmf test")
+                                                : QStringLiteral("hello.bmf \u2014 bmf test"));
         if (steps == 0) QVERIFY(document.Font() == Decoded(Hello_));
     }
 
@@ -275,10 +277,13 @@ private slots:
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wider than 255") << int('H') << 255 << 0 << "Not painted: the glyph would be wider than 255 pixels";
-        QTest::newRow("taller than 255") << int('H') << 0 << -254 << "Not painted: the glyph would be taller than 255 pixels";
+        QTest::newRow("wider than 255") << int('H') << 255 << 0
+                                        << "Not painted: the glyph would be wider than 255 pixels";
+        QTest::newRow("taller than 255") << int('H') << 0 << -254
+                                         << "Not painted: the glyph would be taller than 255 pixels";
         QTest::newRow("OffsetX below -128") << int('H') << -129 << 1 << "Not painted: OffsetX would leave -128..127";
-        QTest::newRow("a new glyph's OffsetY above 127") << int('Z') << 0 << 128 << "Not painted: OffsetY would leave -128..127";
+        QTest::newRow("a new glyph's OffsetY above 127")
+            << int('Z') << 0 << 128 << "Not painted: OffsetY would leave -128..127";
     }
 
     // A pixel the glyph cannot grow to is refused with a message; nothing changes and no

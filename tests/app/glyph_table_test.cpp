@@ -1,7 +1,7 @@
 // The glyph table: its window following the main one, the cells drawn at one zoom and
 // marked when empty, the details and drawing of the selected glyph, the palette, and the
 // character it types into the main window's text box.
-#include "window_fixture.h"
+#include "glyph_table.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -26,9 +26,7 @@ FontBuilder TableFontBuilder() {
         .Glyph(TGlyphRecord{'~', 4, 0, 0, 0, 0, {}});
 }
 
-QImage Region(const QImage& image, const QRect& area) {
-    return image.copy(area).convertToFormat(QImage::Format_RGB32);
-}
+QImage Region(const QImage& image, const QRect& area) { return image.copy(area).convertToFormat(QImage::Format_RGB32); }
 
 // Empty when `shown` holds, centred in `area`, the glyph's box as the renderer draws it at
 // `zoom` (a canvas rendered directly), on black.
@@ -84,7 +82,8 @@ private slots:
         QCOMPARE(table->windowTitle(), QStringLiteral("Glyphs \u2014 table.bmf"));
         table->SelectCode('H');
         QVERIFY(table->Details->text().contains(QStringLiteral("Width: 3")));
-        const QString bye = WriteFile(Dir_, QStringLiteral("bye.bmf"), HelloBuilder().Glyph('H', 0, 0, 1, {"1"}).Bytes());
+        const QString bye =
+            WriteFile(Dir_, QStringLiteral("bye.bmf"), HelloBuilder().Glyph('H', 0, 0, 1, {"1"}).Bytes());
         PickFile(*form, bye);
         QCOMPARE(table->windowTitle(), QStringLiteral("Glyphs \u2014 bye.bmf"));
         QVERIFY(table->Details->text().contains(QStringLiteral("Width: 1")));
@@ -106,7 +105,8 @@ private slots:
         TFontDocument& document = form->Document;
         const auto apply = [&](const TFontEdit& edit) { document.Apply(edit, TEditDirection::Forward); };
         apply(ReplaceGlyph(document.Font(), 'H', TBmfGlyph{1, 2, 0, 0, 3, {2, 3}}));
-        QVERIFY2(table.Details->text().contains(QStringLiteral("Width: 1\nHeight: 2")), qPrintable(table.Details->text()));
+        QVERIFY2(table.Details->text().contains(QStringLiteral("Width: 1\nHeight: 2")),
+                 qPrintable(table.Details->text()));
         QCOMPARE(table.CellScale(), (TCellScale{8, 1}));
         QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QString difference = CellDifference(grid, table.Grid->GlyphArea('H'), form->Document.Font(), 'H', 8);
@@ -174,7 +174,9 @@ private slots:
         std::string many;
         for (int index = 1; index < 256; ++index) many += char(index);
         auto form = StartWindow(WriteFile(dir, QStringLiteral("big.bmf"),
-                                          FontBuilder().Color(63, 0, 0).Glyph('W', 0, 0, 120, rows)
+                                          FontBuilder()
+                                              .Color(63, 0, 0)
+                                              .Glyph('W', 0, 0, 120, rows)
                                               .Glyph(TGlyphRecord{'A', 255, 1, 0, 0, 0, {many.begin(), many.end()}})
                                               .Bytes()));
         QVERIFY(form);
@@ -185,7 +187,8 @@ private slots:
         QCOMPARE(table.Grid->CellRect(0).size(), cell);
         QCOMPARE(table.Grid->GlyphArea('W').width(), kCellGlyphSide);
         QCOMPARE(table.GridArea->horizontalScrollBar()->maximum(), 0);
-        QVERIFY2(table.Details->text().contains(QStringLiteral("Palette indices: 1\u2013255; beyond the palette of 1: 2\u2013255")),
+        QVERIFY2(table.Details->text().contains(
+                     QStringLiteral("Palette indices: 1\u2013255; beyond the palette of 1: 2\u2013255")),
                  qPrintable(table.Details->text()));
         QCOMPARE(table.width(), width);
         QVERIFY(table.minimumSizeHint().width() <= width);

@@ -39,7 +39,9 @@ FontBuilder ToolsBuilder() {
         .Info("AB");
 }
 
-void Key(TGlyphTable& table, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(table.Canvas, key, modifiers); }
+void Key(TGlyphTable& table, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(table.Canvas, key, modifiers);
+}
 
 // Drags a selection with the selection tool from one square of the box to another.
 void SelectSquares(TGlyphTable& table, int c0, int r0, int c1, int r1) {
@@ -80,49 +82,130 @@ QString Expect(bool holds, const char* what) { return holds ? QString() : QStrin
 
 const std::vector<TOperation>& Operations() {
     static const std::vector<TOperation> operations{
-        {"line (L)", [](TGlyphTable& t) { Key(t, Qt::Key_L); DragThrough(*t.Canvas, {BoxSquare(t, 0, 0), BoxSquare(t, 1, 0), BoxSquare(t, 2, 0)}); },
-         "draw a line in 'A'", "111/1../11.", "3 3 1 -1 4", {}},
+        {"line (L)",
+         [](TGlyphTable& t) {
+             Key(t, Qt::Key_L);
+             DragThrough(*t.Canvas, {BoxSquare(t, 0, 0), BoxSquare(t, 1, 0), BoxSquare(t, 2, 0)});
+         },
+         "draw a line in 'A'",
+         "111/1../11.",
+         "3 3 1 -1 4",
+         {}},
         {"line at 45 degrees (L, Shift)",
-         [](TGlyphTable& t) { Key(t, Qt::Key_L); DragThrough(*t.Canvas, {BoxSquare(t, 0, 0), BoxSquare(t, 1, 2)}, Qt::LeftButton, Qt::ShiftModifier); },
-         "draw a line in 'A'", "13./11./111", nullptr, {}},
+         [](TGlyphTable& t) {
+             Key(t, Qt::Key_L);
+             DragThrough(*t.Canvas, {BoxSquare(t, 0, 0), BoxSquare(t, 1, 2)}, Qt::LeftButton, Qt::ShiftModifier);
+         },
+         "draw a line in 'A'",
+         "13./11./111",
+         nullptr,
+         {}},
         {"rectangle (R), right button",
          [](TGlyphTable& t) {
              t.ChooseIndex(Qt::RightButton, 3);
              Key(t, Qt::Key_R);
              DragThrough(*t.Canvas, {BoxSquare(t, 0, 0), BoxSquare(t, 2, 2)}, Qt::RightButton);
          },
-         "draw a rectangle in 'A'", "333/3.3/333", nullptr, {}},
+         "draw a rectangle in 'A'",
+         "333/3.3/333",
+         nullptr,
+         {}},
         {"filled rectangle (Shift+R) growing the box",
-         [](TGlyphTable& t) { Key(t, Qt::Key_R, Qt::ShiftModifier); DragThrough(*t.Canvas, {BoxSquare(t, 2, 0), BoxSquare(t, 3, 1)}); },
-         "draw a filled rectangle in 'A'", "1311/1.11/11..", "4 3 1 -1 4", {}},
-        {"flood fill (F)", [](TGlyphTable& t) { Key(t, Qt::Key_F); DragThrough(*t.Canvas, {BoxSquare(t, 2, 1)}); },
-         "fill in 'A'", "131/111/111", nullptr, {}},
+         [](TGlyphTable& t) {
+             Key(t, Qt::Key_R, Qt::ShiftModifier);
+             DragThrough(*t.Canvas, {BoxSquare(t, 2, 0), BoxSquare(t, 3, 1)});
+         },
+         "draw a filled rectangle in 'A'",
+         "1311/1.11/11..",
+         "4 3 1 -1 4",
+         {}},
+        {"flood fill (F)",
+         [](TGlyphTable& t) {
+             Key(t, Qt::Key_F);
+             DragThrough(*t.Canvas, {BoxSquare(t, 2, 1)});
+         },
+         "fill in 'A'",
+         "131/111/111",
+         nullptr,
+         {}},
         {"selection dragged (M)",
          [](TGlyphTable& t) {
              SelectSquares(t, 0, 0, 1, 0);
              DragThrough(*t.Canvas, {BoxSquare(t, 0, 0), BoxSquare(t, 0, 1)});
          },
-         "move the selection in 'A'", ".../13./11.", nullptr, {}},
-        {"selection nudged (arrow)", [](TGlyphTable& t) { SelectSquares(t, 0, 0, 0, 2); Key(t, Qt::Key_Right); },
-         "move the selection in 'A'", ".1./.1./.1.", nullptr, {}},
-        {"flip horizontally (Shift+H)", [](TGlyphTable& t) { Key(t, Qt::Key_H, Qt::ShiftModifier); },
-         "flip 'A' horizontally", ".31/..1/.11", "3 3 1 -1 4", {}},
-        {"flip vertically (Shift+V)", [](TGlyphTable& t) { Key(t, Qt::Key_V, Qt::ShiftModifier); },
-         "flip 'A' vertically", "11./1../13.", nullptr, {}},
-        {"rotate (Shift+O)", [](TGlyphTable& t) { Key(t, Qt::Key_O, Qt::ShiftModifier); },
-         "rotate 'A'", "111/1.3/...", "3 3 1 -1 4", {}},
-        {"pixels moved (Alt+Shift+Right)", [](TGlyphTable& t) { Key(t, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier); },
-         "move the pixels of 'A'", ".13/.1./.11", "3 3 1 -1 4", {}},
-        {"glyph moved (Ctrl+Up)", [](TGlyphTable& t) { Key(t, Qt::Key_Up, Qt::ControlModifier); },
-         "move 'A'", "13./1../11.", "3 3 1 -2 4", {}},
-        {"trim (Ctrl+Shift+T)", [](TGlyphTable& t) { Key(t, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier); },
-         "trim 'A'", "13/1./11", "2 3 1 -1 4", {}},
-        {"clear (Delete without a selection)", [](TGlyphTable& t) { Key(t, Qt::Key_Delete); },
-         "clear 'A'", ".../.../...", "3 3 1 -1 4", {}},
-        {"selection cleared (Delete)", [](TGlyphTable& t) { SelectSquares(t, 0, 0, 1, 0); Key(t, Qt::Key_Delete); },
-         "clear the selection in 'A'", ".../1../11.", nullptr, {}},
-        {"selection cut (Ctrl+X)", [](TGlyphTable& t) { SelectSquares(t, 0, 1, 0, 2); Key(t, Qt::Key_X, Qt::ControlModifier); },
-         "cut from 'A'", "13./.../.1.", nullptr, {}},
+         "move the selection in 'A'",
+         ".../13./11.",
+         nullptr,
+         {}},
+        {"selection nudged (arrow)",
+         [](TGlyphTable& t) {
+             SelectSquares(t, 0, 0, 0, 2);
+             Key(t, Qt::Key_Right);
+         },
+         "move the selection in 'A'",
+         ".1./.1./.1.",
+         nullptr,
+         {}},
+        {"flip horizontally (Shift+H)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_H, Qt::ShiftModifier); },
+         "flip 'A' horizontally",
+         ".31/..1/.11",
+         "3 3 1 -1 4",
+         {}},
+        {"flip vertically (Shift+V)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_V, Qt::ShiftModifier); },
+         "flip 'A' vertically",
+         "11./1../13.",
+         nullptr,
+         {}},
+        {"rotate (Shift+O)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_O, Qt::ShiftModifier); },
+         "rotate 'A'",
+         "111/1.3/...",
+         "3 3 1 -1 4",
+         {}},
+        {"pixels moved (Alt+Shift+Right)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier); },
+         "move the pixels of 'A'",
+         ".13/.1./.11",
+         "3 3 1 -1 4",
+         {}},
+        {"glyph moved (Ctrl+Up)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_Up, Qt::ControlModifier); },
+         "move 'A'",
+         "13./1../11.",
+         "3 3 1 -2 4",
+         {}},
+        {"trim (Ctrl+Shift+T)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier); },
+         "trim 'A'",
+         "13/1./11",
+         "2 3 1 -1 4",
+         {}},
+        {"clear (Delete without a selection)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_Delete); },
+         "clear 'A'",
+         ".../.../...",
+         "3 3 1 -1 4",
+         {}},
+        {"selection cleared (Delete)",
+         [](TGlyphTable& t) {
+             SelectSquares(t, 0, 0, 1, 0);
+             Key(t, Qt::Key_Delete);
+         },
+         "clear the selection in 'A'",
+         ".../1../11.",
+         nullptr,
+         {}},
+        {"selection cut (Ctrl+X)",
+         [](TGlyphTable& t) {
+             SelectSquares(t, 0, 1, 0, 2);
+             Key(t, Qt::Key_X, Qt::ControlModifier);
+         },
+         "cut from 'A'",
+         "13./.../.1.",
+         nullptr,
+         {}},
         {"block pasted into the selection (Ctrl+V)",
          [](TGlyphTable& t) {
              SelectSquares(t, 0, 0, 1, 0);
@@ -130,32 +213,52 @@ const std::vector<TOperation>& Operations() {
              SelectSquares(t, 1, 2, 2, 2);
              Key(t, Qt::Key_V, Qt::ControlModifier);
          },
-         "paste into 'A'", "13./1../113", nullptr, {}},
-        {"Advance + 1 (Alt+Right)", [](TGlyphTable& t) { Key(t, Qt::Key_Right, Qt::AltModifier); },
-         "set Advance of 'A'", nullptr, "3 3 1 -1 5", {}},
+         "paste into 'A'",
+         "13./1../113",
+         nullptr,
+         {}},
+        {"Advance + 1 (Alt+Right)",
+         [](TGlyphTable& t) { Key(t, Qt::Key_Right, Qt::AltModifier); },
+         "set Advance of 'A'",
+         nullptr,
+         "3 3 1 -1 5",
+         {}},
         {"advance line dragged",
          [](TGlyphTable& t) {
              const QPoint from(t.Canvas->AdvanceLineX(), t.Canvas->height() - 4);
              DragThrough(*t.Canvas, {from, from + QPoint(t.Canvas->Zoom(), 0), from + QPoint(2 * t.Canvas->Zoom(), 0)});
          },
-         "set Advance of 'A'", "13./1../11.", "3 3 1 -1 6", {}},
+         "set Advance of 'A'",
+         "13./1../11.",
+         "3 3 1 -1 6",
+         {}},
         {"pen point dragged",
          [](TGlyphTable& t) {
              const QPoint from = t.Canvas->PenPoint();
              DragThrough(*t.Canvas, {from, from + QPoint(t.Canvas->Zoom(), t.Canvas->Zoom())});
          },
-         "move the pen point of 'A'", "13./1../11.", "3 3 0 -2 4", {}},
-        {"Width typed", [](TGlyphTable& t) { TypeInto(*t.Metrics->Box(TGlyphMetric::Width), QStringLiteral("2")); },
-         "set Width of 'A'", "13/1./11", "2 3 1 -1 4", {}},
+         "move the pen point of 'A'",
+         "13./1../11.",
+         "3 3 0 -2 4",
+         {}},
+        {"Width typed",
+         [](TGlyphTable& t) { TypeInto(*t.Metrics->Box(TGlyphMetric::Width), QStringLiteral("2")); },
+         "set Width of 'A'",
+         "13/1./11",
+         "2 3 1 -1 4",
+         {}},
         {"ExtraAdvance stepped", [](TGlyphTable& t) { QTest::keyClick(t.Metrics->ExtraAdvanceBox, Qt::Key_Up); },
-         "set ExtraAdvance", "13./1../11.", "3 3 1 -1 4", [](const TBmfFont& f) { return Expect(f.ExtraAdvance == 2, "ExtraAdvance 2"); }},
+         "set ExtraAdvance", "13./1../11.", "3 3 1 -1 4",
+         [](const TBmfFont& f) { return Expect(f.ExtraAdvance == 2, "ExtraAdvance 2"); }},
         {"palette colour chosen (double click)",
          [](TGlyphTable& t) {
              t.ColorDialogHook = [](const QColor&) { return QColor(10, 20, 30); };
              ClickPaletteEntry(t, 2, true);
          },
          "set the colour of palette entry 2", "13./1../11.", nullptr,
-         [](const TBmfFont& f) { return Expect(f.Palette[2] == TPaletteEntry{11, 23, 31}, "entry 2 stored as 11, 23, 31"); }},
+         [](const TBmfFont& f) {
+             return Expect(f.Palette[2] == TPaletteEntry{11, 23, 31}, "entry 2 stored as 11, 23, 31");
+         }},
         {"palette entry added",
          [](TGlyphTable& t) {
              t.ColorDialogHook = [](const QColor&) { return QColor(Qt::white); };
@@ -163,23 +266,30 @@ const std::vector<TOperation>& Operations() {
          },
          "add palette entry 6", nullptr, nullptr,
          [](const TBmfFont& f) {
-             return Expect(PaletteEntryCount(f) == 6 && f.ColorCount == 7 && f.Palette[6] == TPaletteEntry{255, 255, 255},
-                           "6 entries, ColorCount 7, entry 6 white");
+             return Expect(
+                 PaletteEntryCount(f) == 6 && f.ColorCount == 7 && f.Palette[6] == TPaletteEntry{255, 255, 255},
+                 "6 entries, ColorCount 7, entry 6 white");
          }},
-        {"last palette entry removed", [](TGlyphTable& t) { t.RemoveEntryButton->click(); },
-         "remove palette entry 5", nullptr, nullptr,
-         [](const TBmfFont& f) { return Expect(PaletteEntryCount(f) == 4 && f.ColorCount == 5, "4 entries, ColorCount 5"); }},
+        {"last palette entry removed", [](TGlyphTable& t) { t.RemoveEntryButton->click(); }, "remove palette entry 5",
+         nullptr, nullptr,
+         [](const TBmfFont& f) {
+             return Expect(PaletteEntryCount(f) == 4 && f.ColorCount == 5, "4 entries, ColorCount 5");
+         }},
         {"palette entries swapped",
          [](TGlyphTable& t) {
              t.ChooseIndex(Qt::RightButton, 3);
              t.SwapEntriesButton->click();
          },
          "swap palette entries 1 and 3", "31./3../33.", nullptr,
-         [](const TBmfFont& f) { return Expect(f.Palette[1] == TPaletteEntry{3, 3, 255} && f.Palette[3] == TPaletteEntry{255, 3, 3}, "1 blue, 3 red"); }},
+         [](const TBmfFont& f) {
+             return Expect(f.Palette[1] == TPaletteEntry{3, 3, 255} && f.Palette[3] == TPaletteEntry{255, 3, 3},
+                           "1 blue, 3 red");
+         }},
         {"unused palette entries removed", [](TGlyphTable& t) { t.RemoveUnusedButton->click(); },
          "remove the unused palette entries", "12./1../11.", nullptr,
          [](const TBmfFont& f) {
-             return Expect(PaletteEntryCount(f) == 3 && f.ColorCount == 4 && f.Glyphs['E'].Pixel(0, 0) == 3, "3 entries, 'E' drawn with 3");
+             return Expect(PaletteEntryCount(f) == 3 && f.ColorCount == 4 && f.Glyphs['E'].Pixel(0, 0) == 3,
+                           "3 entries, 'E' drawn with 3");
          }},
         {"grid glyphs deleted (Ctrl+click, Delete)",
          [](TGlyphTable& t) {
@@ -187,7 +297,8 @@ const std::vector<TOperation>& Operations() {
              QTest::mouseClick(t.Grid, Qt::LeftButton, Qt::ControlModifier, t.Grid->CellRect('B').center());
              QTest::keyClick(t.Grid, Qt::Key_Delete);
          },
-         "delete 2 glyphs", "", "0 0 0 0 0", [](const TBmfFont& f) { return Expect(!IsWrittenGlyph(f.Glyphs['B']), "no 'B'"); }},
+         "delete 2 glyphs", "", "0 0 0 0 0",
+         [](const TBmfFont& f) { return Expect(!IsWrittenGlyph(f.Glyphs['B']), "no 'B'"); }},
         {"grid glyph copied and pasted (Ctrl+C, Ctrl+V)",
          [](TGlyphTable& t) {
              t.Grid->setFocus();
@@ -195,14 +306,16 @@ const std::vector<TOperation>& Operations() {
              t.SelectCode('a');
              QTest::keyClick(t.Grid, Qt::Key_V, Qt::ControlModifier);
          },
-         "paste into 'a'", "13./1../11.", nullptr, [](const TBmfFont& f) { return Expect(f.Glyphs['a'] == f.Glyphs['A'], "'a' as 'A'"); }},
+         "paste into 'a'", "13./1../11.", nullptr,
+         [](const TBmfFont& f) { return Expect(f.Glyphs['a'] == f.Glyphs['A'], "'a' as 'A'"); }},
         {"grid glyphs cut (Shift+click, Ctrl+X)",
          [](TGlyphTable& t) {
              t.Grid->setFocus();
              QTest::mouseClick(t.Grid, Qt::LeftButton, Qt::ShiftModifier, t.Grid->CellRect('C').center());
              QTest::keyClick(t.Grid, Qt::Key_X, Qt::ControlModifier);
          },
-         "cut 3 glyphs", "", nullptr, [](const TBmfFont& f) { return Expect(!IsWrittenGlyph(f.Glyphs['B']), "no 'B'"); }},
+         "cut 3 glyphs", "", nullptr,
+         [](const TBmfFont& f) { return Expect(!IsWrittenGlyph(f.Glyphs['B']), "no 'B'"); }},
     };
     return operations;
 }
@@ -325,7 +438,8 @@ private slots:
         QCOMPARE(form->UndoItem->text(), QStringLiteral("Undo ") + QString::fromUtf8(operation.Step));
         QCOMPARE(form->Edit1->text(), QStringLiteral("AB"));  // no key reached the main window
         if (operation.Art != nullptr) QCOMPARE(GlyphArt(after.Glyphs['A']), QString::fromUtf8(operation.Art));
-        if (operation.Metrics != nullptr) QCOMPARE(GlyphMetrics(after.Glyphs['A']), QString::fromUtf8(operation.Metrics));
+        if (operation.Metrics != nullptr)
+            QCOMPARE(GlyphMetrics(after.Glyphs['A']), QString::fromUtf8(operation.Metrics));
         if (operation.Check) QCOMPARE(operation.Check(after), QString());
 
         document.Undo();
@@ -411,7 +525,8 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_Return);
         const TRasterCanvas before = form->Canvas();
         std::vector<QImage> cells;
-        for (const TBmfGlyph& glyph : form->Document.Font().Glyphs) cells.push_back(GlyphImage(form->Document.Font(), glyph, {3, 1}));
+        for (const TBmfGlyph& glyph : form->Document.Font().Glyphs)
+            cells.push_back(GlyphImage(form->Document.Font(), glyph, {3, 1}));
         table.ChooseIndex(Qt::LeftButton, 4);
         table.ChooseIndex(Qt::RightButton, 1);
         table.SwapEntriesButton->click();
@@ -419,7 +534,8 @@ private slots:
         const QString difference = CanvasDifference(form->Canvas(), before);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         for (int code = 0; code < kCodeCount; ++code) {
-            QCOMPARE(GlyphImage(form->Document.Font(), form->Document.Font().Glyphs[code], {3, 1}), cells[std::size_t(code)]);
+            QCOMPARE(GlyphImage(form->Document.Font(), form->Document.Font().Glyphs[code], {3, 1}),
+                     cells[std::size_t(code)]);
         }
     }
 
@@ -434,14 +550,16 @@ private slots:
         QTest::keyClick(table.Grid, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(table.Message(), QStringLiteral("Copied 2 glyphs"));
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-        QVERIFY(copied->hasFormat(QString::fromLatin1(kGlyphClipMimeType.data(), qsizetype(kGlyphClipMimeType.size()))));
+        QVERIFY(
+            copied->hasFormat(QString::fromLatin1(kGlyphClipMimeType.data(), qsizetype(kGlyphClipMimeType.size()))));
         QImage png;
         QVERIFY(png.loadFromData(copied->data(QStringLiteral("image/png")), "PNG"));
         QCOMPARE(png.size(), QSize(3 + 1 + 1, 3));
 
         // Red is not in the other palette: its nearest entry is the dark red 1; blue is, at 2.
-        const QString other = WriteFile(Dir_, QStringLiteral("other.bmf"),
-                                        FontBuilder().Color(40, 0, 0).Color(0, 0, 63).Color(63, 63, 63).ColorCount(4).Bytes());
+        const QString other =
+            WriteFile(Dir_, QStringLiteral("other.bmf"),
+                      FontBuilder().Color(40, 0, 0).Color(0, 0, 63).Color(63, 63, 63).ColorCount(4).Bytes());
         PickFile(*form, other);
         QCOMPARE(form->Document.FileName(), other);
         table.activateWindow();
@@ -453,7 +571,8 @@ private slots:
         QCOMPARE(GlyphArt(font.Glyphs['a']), QStringLiteral("12./1../11."));
         QCOMPARE(GlyphArt(font.Glyphs['b']), QStringLiteral("2/2"));
         QCOMPARE(GlyphMetrics(font.Glyphs['a']), QStringLiteral("3 3 1 -1 4"));
-        QCOMPARE(table.Message(), QStringLiteral("Pasted 2 glyphs from 'a' on; 4 pixels drawn with the nearest colour of the palette"));
+        QCOMPARE(table.Message(),
+                 QStringLiteral("Pasted 2 glyphs from 'a' on; 4 pixels drawn with the nearest colour of the palette"));
         QCOMPARE(table.SelectedCodes(), (std::vector<std::uint8_t>{'a', 'b'}));
         QCOMPARE(form->UndoItem->text(), QStringLiteral("Undo paste 2 glyphs from 'a' on"));
         form->Document.Undo();
@@ -487,8 +606,12 @@ private slots:
         TGlyphGrid& grid = *table.Grid;
         grid.setFocus();
         for (const QString& key : keys.split(' ')) {
-            if (key.startsWith("ctrl+click")) QTest::mouseClick(&grid, Qt::LeftButton, Qt::ControlModifier, grid.CellRect(key.mid(10).toInt(nullptr, 16)).center());
-            if (key.startsWith("shift+click")) QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, grid.CellRect(key.mid(11).toInt(nullptr, 16)).center());
+            if (key.startsWith("ctrl+click"))
+                QTest::mouseClick(&grid, Qt::LeftButton, Qt::ControlModifier,
+                                  grid.CellRect(key.mid(10).toInt(nullptr, 16)).center());
+            if (key.startsWith("shift+click"))
+                QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier,
+                                  grid.CellRect(key.mid(11).toInt(nullptr, 16)).center());
             if (key == "pgdn") QTest::keyClick(&grid, Qt::Key_PageDown);
             if (key == "pgup") QTest::keyClick(&grid, Qt::Key_PageUp);
             if (key == "ctrl+pgdn") QTest::keyClick(&grid, Qt::Key_PageDown, Qt::ControlModifier);
@@ -499,7 +622,8 @@ private slots:
         }
         QCOMPARE(table.SelectedCode(), selected);
         QStringList shown;
-        for (const std::uint8_t code : table.SelectedCodes()) shown << QStringLiteral("%1").arg(code, 2, 16, QChar('0'));
+        for (const std::uint8_t code : table.SelectedCodes())
+            shown << QStringLiteral("%1").arg(code, 2, 16, QChar('0'));
         QCOMPARE(shown.size() == kCodeCount ? QStringLiteral("all") : shown.join(' '), codes);
     }
 

@@ -1,12 +1,13 @@
 // The program itself: --help and --version print and end before any window, also with no
 // display at all, while Qt's own options still reach Qt; and the arguments the window gets
 // keep their bytes.
+#include "program_entry.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 
 #include "feedback.h"
-#include "program_entry.h"
 
 using namespace bmf;
 
@@ -87,11 +88,14 @@ private slots:
     void WindowArgumentsKeepTheirBytes_data() {
         QTest::addColumn<QByteArrayList>("argv");
         QTest::addColumn<QByteArrayList>("window");
-        QTest::newRow("not UTF-8") << QByteArrayList{"bmf_zarn", "bad\xFF\x01.bmf"} << QByteArrayList{"bmf_zarn", "bad\xFF\x01.bmf"};
-        QTest::newRow("UTF-8") << QByteArrayList{"bmf_zarn", "caf\xC3\xA9.bmf"} << QByteArrayList{"bmf_zarn", "caf\xC3\xA9.bmf"};
-        QTest::newRow("-- ends the options") << QByteArrayList{"bmf_zarn", "--", "-v"} << QByteArrayList{"bmf_zarn", "-v"};
-        QTest::newRow("a later -- is a name") << QByteArrayList{"bmf_zarn", "a.bmf", "--"}
-                                              << QByteArrayList{"bmf_zarn", "a.bmf", "--"};
+        QTest::newRow("not UTF-8") << QByteArrayList{"bmf_zarn", "bad\xFF\x01.bmf"}
+                                   << QByteArrayList{"bmf_zarn", "bad\xFF\x01.bmf"};
+        QTest::newRow("UTF-8") << QByteArrayList{"bmf_zarn", "caf\xC3\xA9.bmf"}
+                               << QByteArrayList{"bmf_zarn", "caf\xC3\xA9.bmf"};
+        QTest::newRow("-- ends the options")
+            << QByteArrayList{"bmf_zarn", "--", "-v"} << QByteArrayList{"bmf_zarn", "-v"};
+        QTest::newRow("a later -- is a name")
+            << QByteArrayList{"bmf_zarn", "a.bmf", "--"} << QByteArrayList{"bmf_zarn", "a.bmf", "--"};
     }
 
     void WindowArgumentsKeepTheirBytes() {

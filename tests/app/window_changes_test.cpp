@@ -1,14 +1,13 @@
 // Unsaved changes: opening another font (the dialog, a drop) and closing the window ask
 // first whether to save them, and each answer does what it says; without changes nothing
 // asks.
-#include "window_fixture.h"
-
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 
 #include "bmf/bmf_writer.h"
 #include "glyph_table.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -116,8 +115,12 @@ private slots:
             QTest::newRow(qPrintable(action + ", edit typed back")) << "back" << action << done;
         }
         // Nothing would be lost: the read changes nothing, or there is no font yet.
-        QTest::newRow("pick that cannot be opened") << "edit, missing" << "open" << "dialog names another file";
-        QTest::newRow("no font yet") << "no font" << "open" << "bye.bmf Bye";
+        QTest::newRow("pick that cannot be opened") << "edit, missing"
+                                                    << "open"
+                                                    << "dialog names another file";
+        QTest::newRow("no font yet") << "no font"
+                                     << "open"
+                                     << "bye.bmf Bye";
     }
 
     void NothingAsksWithoutChanges() {
@@ -156,10 +159,15 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("damaged font, rewrite declined") << "declined" << "Not saved: font.bmf is unchanged"
+        QTest::newRow("damaged font, rewrite declined") << "declined"
+                                                        << "Not saved: font.bmf is unchanged"
                                                         << "font.bmf Edited";
-        QTest::newRow("damaged font, rewrite confirmed") << "confirmed" << "" << "closed";
-        QTest::newRow("write fails") << "fails" << "font.bmf: not saved: " << "font.bmf Edited";
+        QTest::newRow("damaged font, rewrite confirmed") << "confirmed"
+                                                         << ""
+                                                         << "closed";
+        QTest::newRow("write fails") << "fails"
+                                     << "font.bmf: not saved: "
+                                     << "font.bmf Edited";
     }
 
     // Save goes through the save's own question and failures: the close goes on only once

@@ -1,11 +1,11 @@
 // Redraws: the scroll bar, typing and Enter in the text box, and the "+" and "-" keys.
-#include "window_fixture.h"
-
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QToolTip>
+
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -88,13 +88,14 @@ private slots:
         const QString noByte = QStringLiteral(" with no byte in the font's code page (Windows-1252): ");
         QTest::newRow("code page only") << QStringLiteral(" caf\u00E9") << 0 << QStringLiteral("Hello caf\u00E9")
                                         << QString();
-        QTest::newRow("characters without a byte") << QStringLiteral(" \u263Ax\u263A\u2665") << 0
-                                                   << QStringLiteral("Hello x")
-                                                   << "Left out 3 characters" + noByte + QStringLiteral("\u263A \u2665");
+        QTest::newRow("characters without a byte")
+            << QStringLiteral(" \u263Ax\u263A\u2665") << 0 << QStringLiteral("Hello x")
+            << "Left out 3 characters" + noByte + QStringLiteral("\u263A \u2665");
         QTest::newRow("over a selection") << QStringLiteral("\u03A9a") << 3 << QStringLiteral("Hao")
                                           << "Left out 1 character" + noByte + QStringLiteral("\u03A9");
-        QTest::newRow("nothing fits: the selection stays") << QStringLiteral("\u03A9") << 3 << QStringLiteral("Hello")
-                                                           << "Left out 1 character" + noByte + QStringLiteral("\u03A9");
+        QTest::newRow("nothing fits: the selection stays")
+            << QStringLiteral("\u03A9") << 3 << QStringLiteral("Hello")
+            << "Left out 1 character" + noByte + QStringLiteral("\u03A9");
         QTest::newRow("outside the Basic Multilingual Plane, and a zero")
             << QString::fromUtf8("a\xF0\x9F\x98\x80") + QChar(0) + QStringLiteral("b") << 0 << QStringLiteral("Helloab")
             << "Left out 1 character" + noByte + QString::fromUtf8("\xF0\x9F\x98\x80") +
@@ -105,9 +106,9 @@ private slots:
             << many << 0 << QStringLiteral("Hello")
             << "Left out 10 characters" + noByte +
                    QStringLiteral("\u03B1 \u03B2 \u03B3 \u03B4 \u03B5 \u03B6 \u03B7 \u03B8 \u2026");
-        QTest::newRow("100,000 characters") << QString(100000, QChar('a')) << 0
-                                            << "Hello" + QString(32767 - 5, QChar('a'))
-                                            << "Left out 67238 characters beyond the text box's limit of 32767";
+        QTest::newRow("100,000 characters")
+            << QString(100000, QChar('a')) << 0 << "Hello" + QString(32767 - 5, QChar('a'))
+            << "Left out 67238 characters beyond the text box's limit of 32767";
         QTest::newRow("both") << QString(40000, QChar('a')) + QStringLiteral("\u03A9") << 4
                               << "H" + QString(32766, QChar('a'))
                               << "Left out 1 character" + noByte + QStringLiteral("\u03A9") +
@@ -177,8 +178,15 @@ private slots:
             int Scale;
             int Bar;
         };
-        for (const TStep step : {TStep{'+', 2, 2}, {'+', 3, 3}, {'-', 2, 2}, {'-', 1, 1}, {'-', 0, 1}, {'-', 255, 1},
-                                 {'+', 0, 1}, {'+', 1, 1}, {'+', 2, 2}}) {
+        for (const TStep step : {TStep{'+', 2, 2},
+                                 {'+', 3, 3},
+                                 {'-', 2, 2},
+                                 {'-', 1, 1},
+                                 {'-', 0, 1},
+                                 {'-', 255, 1},
+                                 {'+', 0, 1},
+                                 {'+', 1, 1},
+                                 {'+', 2, 2}}) {
             QTest::keyClick(form.get(), step.Key);
             QCOMPARE(int(form->Scale), step.Scale);
             QCOMPARE(form->ScrollBar1->value(), step.Bar);
@@ -227,7 +235,8 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(QString, tip);
         QTemporaryDir dir;
-        auto form = StartWindow(WriteFile(dir, QStringLiteral("x.bmf"), HelloBuilder().Glyph('X', 0, 0, 1, {"5"}).Info(text.toStdString()).Bytes()));
+        auto form = StartWindow(WriteFile(dir, QStringLiteral("x.bmf"),
+                                          HelloBuilder().Glyph('X', 0, 0, 1, {"5"}).Info(text.toStdString()).Bytes()));
         QVERIFY(form);
         form->ScrollBar1->setValue(4);
         form->Edit1->setText(QStringLiteral("typed, not drawn"));
@@ -252,7 +261,7 @@ private slots:
         QFETCH(QString, control);
         auto form = Start();
         QVERIFY(form);
-        QWidget* target = control == "Button1" ? static_cast<QWidget*>(form->Button1)
+        QWidget* target = control == "Button1"      ? static_cast<QWidget*>(form->Button1)
                           : control == "ScrollBar1" ? static_cast<QWidget*>(form->ScrollBar1)
                                                     : static_cast<QWidget*>(form->Edit1);
         target->setFocus();

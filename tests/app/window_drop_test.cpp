@@ -1,12 +1,12 @@
 // Files dropped from a real drag source, Qt's own in-process drag (QDrag::exec), which
 // offers a move and proposes it, as a file manager does. The minimal platform runs that
 // drag; the offscreen platform's ends at once, before anything is dropped.
-#include "window_fixture.h"
-
 #include <QDrag>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -20,8 +20,8 @@ class TWindowDropTest : public QObject {
 
     // Drags `path` from a source offering `actions`, proposing `proposed`, onto `point` of
     // `target`, and returns the action the drop settled on: what the source then does.
-    static Qt::DropAction Drag(QWidget& target, const QString& path, Qt::DropActions actions,
-                               Qt::DropAction proposed, QPoint point) {
+    static Qt::DropAction Drag(QWidget& target, const QString& path, Qt::DropActions actions, Qt::DropAction proposed,
+                               QPoint point) {
         QObject source;
         auto* drag = new QDrag(&source);
         auto* data = new QMimeData;
@@ -49,10 +49,10 @@ private slots:
         for (const QString target : {"black area", "text box"}) {
             QTest::newRow(qPrintable(target + ", move proposed, copy offered"))
                 << target << moveOrCopy << int(Qt::MoveAction) << int(Qt::CopyAction);
-            QTest::newRow(qPrintable(target + ", copy proposed")) << target << moveOrCopy << int(Qt::CopyAction)
-                                                                   << int(Qt::CopyAction);
-            QTest::newRow(qPrintable(target + ", move only")) << target << int(Qt::MoveAction) << int(Qt::MoveAction)
-                                                               << int(Qt::IgnoreAction);
+            QTest::newRow(qPrintable(target + ", copy proposed"))
+                << target << moveOrCopy << int(Qt::CopyAction) << int(Qt::CopyAction);
+            QTest::newRow(qPrintable(target + ", move only"))
+                << target << int(Qt::MoveAction) << int(Qt::MoveAction) << int(Qt::IgnoreAction);
         }
     }
 

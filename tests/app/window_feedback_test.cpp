@@ -1,8 +1,6 @@
 // What the window tells the user: the title, the message line after loads and saves, the
 // warning on a failed save, the question before a damaged font is rewritten, and the
 // palette a load leaves behind.
-#include "window_fixture.h"
-
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -11,12 +9,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QUrl>
 #include <QPushButton>
+#include <QUrl>
 
 #include "bmf/bmf_writer.h"
 #include "bmf/file_name.h"
 #include "feedback.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -27,9 +26,7 @@ const QString kHelloTitle = QStringLiteral("hello.bmf \u2014 bmf test");
 const QString kHelloEditedTitle = QStringLiteral("hello.bmf* \u2014 bmf test");
 
 // A font with two oddities a rewrite does not keep: a repeated code and trailing bytes.
-TBytes DamagedFont() {
-    return HelloBuilder().Glyph('H', 0, 0, 3, {"2"}).Trailing({0xAA, 0xBB}).Bytes();
-}
+TBytes DamagedFont() { return HelloBuilder().Glyph('H', 0, 0, 3, {"2"}).Trailing({0xAA, 0xBB}).Bytes(); }
 
 }  // namespace
 
@@ -77,20 +74,32 @@ private slots:
         const QString tooLarge = QStringLiteral("big.bmf: too large for a BMF font (%1 bytes, at most %2)")
                                      .arg(kMaxFontFileSize + 1)
                                      .arg(kMaxFontFileSize);
-        QTest::newRow("font") << "bye.bmf" << "font" << QString() << true;
-        QTest::newRow("not a font") << "notes.txt" << "text"
+        QTest::newRow("font") << "bye.bmf"
+                              << "font" << QString() << true;
+        QTest::newRow("not a font") << "notes.txt"
+                                    << "text"
                                     << "notes.txt: not a BMF font (it begins with 41 42 43 44)" << true;
-        QTest::newRow("empty file") << "empty.bmf" << "empty" << "empty.bmf: not a BMF font (the file is empty)" << true;
-        QTest::newRow("damaged") << "damaged.bmf" << "damaged"
+        QTest::newRow("empty file") << "empty.bmf"
+                                    << "empty"
+                                    << "empty.bmf: not a BMF font (the file is empty)" << true;
+        QTest::newRow("damaged") << "damaged.bmf"
+                                 << "damaged"
                                  << "damaged.bmf: 2 bytes after the last record; codes repeated: 72" << true;
-        QTest::newRow("missing") << "missing.bmf" << "missing"
+        QTest::newRow("missing") << "missing.bmf"
+                                 << "missing"
                                  << "missing.bmf: cannot open: no such file or directory" << false;
-        QTest::newRow("folder") << "folder.bmf" << "folder" << "folder.bmf: cannot read: is a directory" << false;
-        QTest::newRow("too large") << "big.bmf" << "large" << tooLarge << false;
+        QTest::newRow("folder") << "folder.bmf"
+                                << "folder"
+                                << "folder.bmf: cannot read: is a directory" << false;
+        QTest::newRow("too large") << "big.bmf"
+                                   << "large" << tooLarge << false;
         // Neither blocks: no writer will ever open the FIFO.
-        QTest::newRow("FIFO") << "pipe.bmf" << "fifo" << "pipe.bmf: not a regular file (a FIFO)" << false;
-        QTest::newRow("device") << "null.bmf" << "device" << "null.bmf: not a regular file (a character device)"
-                                << false;
+        QTest::newRow("FIFO") << "pipe.bmf"
+                              << "fifo"
+                              << "pipe.bmf: not a regular file (a FIFO)" << false;
+        QTest::newRow("device") << "null.bmf"
+                                << "device"
+                                << "null.bmf: not a regular file (a character device)" << false;
     }
 
     // Through the open button: each load says what it found, the next one replaces it, and
@@ -206,8 +215,9 @@ private slots:
         form->SaveItemClick();
         const std::string saved = std::string(200, 'x') + std::string(55, 'y');
         QVERIFY(ReadFile(HelloPath_) == EncodeFont(Decoded(Hello_), saved));
-        QCOMPARE(form->Message(), QStringLiteral("Saved hello.bmf (%1 bytes); the info text was cut to its first 255 bytes")
-                                      .arg(EncodeFont(Decoded(Hello_), saved).size()));
+        QCOMPARE(form->Message(),
+                 QStringLiteral("Saved hello.bmf (%1 bytes); the info text was cut to its first 255 bytes")
+                     .arg(EncodeFont(Decoded(Hello_), saved).size()));
         QCOMPARE(form->InfoTextBytes(), saved);
         QCOMPARE(form->windowTitle(), kHelloTitle);
         QVERIFY(!form->Document.IsModified());
@@ -249,11 +259,15 @@ private slots:
     void FailedSaveWarns_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("folder removed") << "removed" << "hello.bmf: not saved: %1";
-        QTest::newRow("nothing loaded") << "nothing" << "Not saved: no font is loaded";
-        QTest::newRow("not a font") << "notfont" << "Not saved: no font is loaded";
-        QTest::newRow("pick that cannot be opened") << "missing" << "Not saved: the last file opened, %1, is not the "
-                                                                     "file the font was loaded from, %2";
+        QTest::newRow("folder removed") << "removed"
+                                        << "hello.bmf: not saved: %1";
+        QTest::newRow("nothing loaded") << "nothing"
+                                        << "Not saved: no font is loaded";
+        QTest::newRow("not a font") << "notfont"
+                                    << "Not saved: no font is loaded";
+        QTest::newRow("pick that cannot be opened") << "missing"
+                                                    << "Not saved: the last file opened, %1, is not the "
+                                                       "file the font was loaded from, %2";
     }
 
     // A save into a folder removed after the load, and the guard's refusals.
@@ -269,7 +283,8 @@ private slots:
             QVERIFY(folder.remove());
             message = message.arg(QString::fromStdString(ReplaceFile(path.toStdString(), {}).Message()));
         }
-        if (situation == "notfont") PickFile(*form, WriteFile(folder, QStringLiteral("notes.txt"), {'A', 'B', 'C', 'D'}));
+        if (situation == "notfont")
+            PickFile(*form, WriteFile(folder, QStringLiteral("notes.txt"), {'A', 'B', 'C', 'D'}));
         if (situation == "missing") {
             PickFile(*form, missing);
             message = message.arg(missing, path);
@@ -306,7 +321,8 @@ private slots:
         form->Edit1->setText(QStringLiteral("Fixed"));
         QTest::mouseDClick(form.get(), Qt::LeftButton, {}, kBlackArea);
         QCOMPARE(dialogs.Kinds, std::vector{TMessageDialog::TKind::Confirm});
-        QVERIFY2(dialogs.Texts[0].contains(QStringLiteral("\u2022 2 bytes after the last record\n\u2022 codes repeated: 72")),
+        QVERIFY2(dialogs.Texts[0].contains(
+                     QStringLiteral("\u2022 2 bytes after the last record\n\u2022 codes repeated: 72")),
                  qPrintable(dialogs.Texts[0]));
         if (!confirm) {
             QVERIFY(ReadFile(path) == damaged);
@@ -358,7 +374,8 @@ private slots:
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("message");
         QTest::newRow("font") << "hello.bmf" << QString();
-        QTest::newRow("not a font") << "notes.txt" << "notes.txt: not a BMF font (it begins with 41 42 43 44)";
+        QTest::newRow("not a font") << "notes.txt"
+                                    << "notes.txt: not a BMF font (it begins with 41 42 43 44)";
     }
 
     void AnotherLoadEndsTheProblems() {
@@ -419,7 +436,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("bad\\xff.bmf \u2014 bmf test"));
         form->Edit1->setText(QStringLiteral("Bye"));
         form->SaveItemClick();
-        QCOMPARE(form->Message(), QStringLiteral("Saved bad\\xff.bmf (%1 bytes)").arg(EncodeFont(Decoded(Hello_), "Bye").size()));
+        QCOMPARE(form->Message(),
+                 QStringLiteral("Saved bad\\xff.bmf (%1 bytes)").arg(EncodeFont(Decoded(Hello_), "Bye").size()));
         struct stat info {};
         QCOMPARE(::stat(bytes.c_str(), &info), 0);
         QCOMPARE(std::size_t(info.st_size), EncodeFont(Decoded(Hello_), "Bye").size());

@@ -23,11 +23,11 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "bmf_zarn.h"
-#include "support/rendered.h"
 #include "support/decoded_font.h"
 #include "support/file_bytes.h"
 #include "support/font_builder.h"
 #include "support/pixel_difference.h"
+#include "support/rendered.h"
 
 namespace bmf::test {
 
@@ -85,7 +85,10 @@ inline TRasterCanvas Expected(const TBmfFont& font, std::string_view text, std::
 inline QString CanvasDifference(const TRasterCanvas& actual, const TRasterCanvas& expected) {
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
         return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.Width()).arg(actual.Height()).arg(expected.Width()).arg(expected.Height());
+            .arg(actual.Width())
+            .arg(actual.Height())
+            .arg(expected.Width())
+            .arg(expected.Height());
     }
     return QString::fromStdString(PixelDifference(
         actual.Width(), actual.Height(), [&](int x, int y) { return actual.Pixel(x, y); },

@@ -2,8 +2,6 @@
 // hands over replacing the document without an undo step, the question before unsaved
 // changes are lost, the title of an import and its first save, which asks for a name, and
 // files that cannot be imported, which change nothing.
-#include "window_fixture.h"
-
 #include <sys/stat.h>
 
 #include <QCheckBox>
@@ -27,6 +25,7 @@
 #include "support/glyph_art.h"
 #include "support/interchange_samples.h"
 #include "support/sheet_art.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -37,10 +36,7 @@ using TAnswer = TMessageDialog::TAnswer;
 using TKind = TMessageDialog::TKind;
 
 // Two cells of 4 x 4 on black: 'A' in white and 'B' in red, when the first code is 'A'.
-const TImage kSheet = RgbaArt({"........",
-                               ".#...r..",
-                               ".##..rr.",
-                               "........"});
+const TImage kSheet = RgbaArt({"........", ".#...r..", ".##..rr.", "........"});
 
 TBytes Png(const TImage& image) { return EncodePng(image).Bytes; }
 
@@ -141,9 +137,9 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("format");
         QTest::newRow("sheet, grid") << "a.png" << false
-                                     << QStringList{"--cell", "--margin", "--gutter", "--first", "--codes",
-                                                    "--baseline", "--pen-x", "--fixed", "--key",
-                                                    "--alpha-threshold"}
+                                     << QStringList{"--cell",  "--margin",         "--gutter", "--first",
+                                                    "--codes", "--baseline",       "--pen-x",  "--fixed",
+                                                    "--key",   "--alpha-threshold"}
                                      << "PNG sheet";
         QTest::newRow("sheet, boxes") << "a.PNG" << true
                                       << QStringList{"--first", "--codes", "--baseline", "--key", "--alpha-threshold"}
@@ -172,9 +168,10 @@ private slots:
         QCOMPARE(dialog.ShownOptions(), options);
         QCOMPARE(dialog.FormatLabel->text(), format.isEmpty() ? QString() : "Reads it as: " + format);
         QCOMPARE(dialog.GridButton->isVisibleTo(&dialog), file.endsWith(".png", Qt::CaseInsensitive));
-        for (QWidget* field : {static_cast<QWidget*>(dialog.CellWidth->parentWidget()), static_cast<QWidget*>(dialog.Codes),
-                               static_cast<QWidget*>(dialog.Size), static_cast<QWidget*>(dialog.Hinting),
-                               static_cast<QWidget*>(dialog.Force), static_cast<QWidget*>(dialog.AlphaThreshold)}) {
+        for (QWidget* field :
+             {static_cast<QWidget*>(dialog.CellWidth->parentWidget()), static_cast<QWidget*>(dialog.Codes),
+              static_cast<QWidget*>(dialog.Size), static_cast<QWidget*>(dialog.Hinting),
+              static_cast<QWidget*>(dialog.Force), static_cast<QWidget*>(dialog.AlphaThreshold)}) {
             const QString name = "--" + field->objectName();
             QVERIFY2(field->toolTip().startsWith(name + ' ') || field->toolTip().startsWith(name + ':'),
                      qPrintable(field->toolTip()));
@@ -254,16 +251,35 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("status");
-        QTest::newRow("--first") << "a.png" << "first" << "A" << "--first takes a code 0..255, decimal or 0x, not 'A'";
-        QTest::newRow("--codes") << "a.png" << "codes" << "1-x" << "";
-        QTest::newRow("--baseline") << "a.png" << "baseline" << "2.5"
+        QTest::newRow("--first") << "a.png"
+                                 << "first"
+                                 << "A"
+                                 << "--first takes a code 0..255, decimal or 0x, not 'A'";
+        QTest::newRow("--codes") << "a.png"
+                                 << "codes"
+                                 << "1-x"
+                                 << "";
+        QTest::newRow("--baseline") << "a.png"
+                                    << "baseline"
+                                    << "2.5"
                                     << "--baseline takes a whole number, the row of the pen line, not '2.5'";
-        QTest::newRow("--key") << "a.png" << "key" << "#12345" << "--key takes RRGGBB, six hex digits, not '#12345'";
-        QTest::newRow("--alpha-threshold") << "a.fnt" << "alpha-threshold" << "0"
+        QTest::newRow("--key") << "a.png"
+                               << "key"
+                               << "#12345"
+                               << "--key takes RRGGBB, six hex digits, not '#12345'";
+        QTest::newRow("--alpha-threshold") << "a.fnt"
+                                           << "alpha-threshold"
+                                           << "0"
                                            << "--alpha-threshold takes a whole number 1..255, not '0'";
-        QTest::newRow("--color") << "a.bdf" << "color" << "red" << "--color takes RRGGBB, six hex digits, not 'red'";
+        QTest::newRow("--color") << "a.bdf"
+                                 << "color"
+                                 << "red"
+                                 << "--color takes RRGGBB, six hex digits, not 'red'";
         // A field the format does not read is not looked at.
-        QTest::newRow("--key, outline font") << "a.ttf" << "key" << "red" << "a.ttf: cannot open: no such file or directory";
+        QTest::newRow("--key, outline font") << "a.ttf"
+                                             << "key"
+                                             << "red"
+                                             << "a.ttf: cannot open: no such file or directory";
     }
 
     // A value is refused in the command line's words before anything is read.
@@ -396,13 +412,20 @@ private slots:
     void FirstSaveAsksForAName_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("chosen");  // "" cancels the save dialog
-        QTest::newRow("double click") << "double click" << "out.bmf";
-        QTest::newRow("Ctrl+S") << "Ctrl+S" << "out.bmf";
-        QTest::newRow("Save as") << "Ctrl+Shift+S" << "out.bmf";
-        QTest::newRow("close, Save") << "close" << "out.bmf";
-        QTest::newRow("double click, cancelled") << "double click" << "";
-        QTest::newRow("close, cancelled") << "close" << "";
-        QTest::newRow("the imported file named") << "double click" << "sheet.png";
+        QTest::newRow("double click") << "double click"
+                                      << "out.bmf";
+        QTest::newRow("Ctrl+S") << "Ctrl+S"
+                                << "out.bmf";
+        QTest::newRow("Save as") << "Ctrl+Shift+S"
+                                 << "out.bmf";
+        QTest::newRow("close, Save") << "close"
+                                     << "out.bmf";
+        QTest::newRow("double click, cancelled") << "double click"
+                                                 << "";
+        QTest::newRow("close, cancelled") << "close"
+                                          << "";
+        QTest::newRow("the imported file named") << "double click"
+                                                 << "sheet.png";
     }
 
     // The save dialog proposes STEM.bmf beside the imported file; once a file is named it
@@ -479,29 +502,28 @@ private slots:
         QTest::addColumn<QString>("status");
         const TBytes png = Png(kSheet);
         const TBytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
-        QTest::newRow("cut PNG") << WriteFile(Dir_, QStringLiteral("cut.png"), cut)
-                                 << "cut.png: the PNG is cut short";
+        QTest::newRow("cut PNG") << WriteFile(Dir_, QStringLiteral("cut.png"), cut) << "cut.png: the PNG is cut short";
         QTest::newRow("missing") << Dir_.filePath(QStringLiteral("missing.png"))
                                  << "missing.png: cannot open: no such file or directory";
         QTest::newRow("folder") << Dir_.filePath(QStringLiteral("folder.png"))
                                 << "folder.png: cannot read: is a directory";
-        QTest::newRow("FIFO, never waited on") << Dir_.filePath(QStringLiteral("pipe.fnt"))
-                                               << "pipe.fnt: not a regular file (a FIFO)";
+        QTest::newRow("FIFO, never waited on")
+            << Dir_.filePath(QStringLiteral("pipe.fnt")) << "pipe.fnt: not a regular file (a FIFO)";
         const TBmfFont hello = Decoded(Hello_);
         QTest::newRow("FIFO page, never waited on")
             << WriteFile(Dir_, QStringLiteral("piped.fnt"),
                          Bytes(ExportAngelCode(hello, hello.InfoText, "page.png", false).Fnt))
             << "";
-        QTest::newRow("binary .fnt") << WriteFile(Dir_, QStringLiteral("game.fnt"), {'B', 'M', 'F', 3, 1, 0})
-                                     << "";
-        QTest::newRow("text form") << WriteFile(Dir_, QStringLiteral("font.txt"), Bytes("bmf-text 1\nglyph x\n"))
-                                   << "";
-        QTest::newRow("BMF font") << Dir_.filePath(QStringLiteral("hello.bmf")) << "hello.bmf: a BMF font is opened (Open\u2026, Ctrl+O), not imported";
+        QTest::newRow("binary .fnt") << WriteFile(Dir_, QStringLiteral("game.fnt"), {'B', 'M', 'F', 3, 1, 0}) << "";
+        QTest::newRow("text form") << WriteFile(Dir_, QStringLiteral("font.txt"), Bytes("bmf-text 1\nglyph x\n")) << "";
+        QTest::newRow("BMF font") << Dir_.filePath(QStringLiteral("hello.bmf"))
+                                  << "hello.bmf: a BMF font is opened (Open\u2026, Ctrl+O), not imported";
         QTest::newRow("unknown") << WriteFile(Dir_, QStringLiteral("notes.doc"), {'x'})
                                  << "notes.doc: cannot tell the format from the extension; the import reads .txt, "
                                     ".bdf, .fnt, .png, .ttf, .otf and .ttc";
-        QTest::newRow("no file") << "" << "Choose a file: .txt (the text form), .bdf, .fnt (AngelCode text), .png (a "
-                                          "sprite sheet) or .ttf/.otf/.ttc (an outline font).";
+        QTest::newRow("no file") << ""
+                                 << "Choose a file: .txt (the text form), .bdf, .fnt (AngelCode text), .png (a "
+                                    "sprite sheet) or .ttf/.otf/.ttc (an outline font).";
     }
 
     // The dialog says why and keeps Import disabled; pressed anyway, it does nothing: no

@@ -1,11 +1,11 @@
 // An allocation failure inside a handler ends that handler with a message; the window
 // goes on. The failure is real: this program's operator new refuses large blocks while
 // a test asks it to, the way an exhausted address space refuses them.
-#include "window_fixture.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "window_fixture.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // The black area's context menu and the shortcuts of its entries, the export and copy of
 // the drawing, and files dropped on the window.
-#include "window_fixture.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -13,6 +11,7 @@
 #include "feedback.h"
 #include "glyph_table.h"
 #include "import_dialog.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -67,7 +66,7 @@ private slots:
         auto form = StartWindow(HelloPath_);
         QVERIFY(form);
         PickFile(*form, Dir_.filePath(QStringLiteral("missing.bmf")));  // shows the message line
-        QWidget* widget = target == "Button1" ? static_cast<QWidget*>(form->Button1)
+        QWidget* widget = target == "Button1"       ? static_cast<QWidget*>(form->Button1)
                           : target == "MessageLine" ? static_cast<QWidget*>(form->MessageLine)
                                                     : static_cast<QWidget*>(form.get());
         // What the window system sends on a right click (QTest's clicks go to the widget
@@ -207,8 +206,10 @@ private slots:
     void ExportRefused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder") << "no-such-folder/out.png" << "core";
-        QTest::newRow("not a PNG name") << "out.jpg" << "the drawing is written as PNG only; use a name ending in .png";
+        QTest::newRow("missing folder") << "no-such-folder/out.png"
+                                        << "core";
+        QTest::newRow("not a PNG name") << "out.jpg"
+                                        << "the drawing is written as PNG only; use a name ending in .png";
     }
 
     void ExportRefused() {

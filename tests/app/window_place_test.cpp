@@ -2,10 +2,10 @@
 // Ctrl+0, moves with the middle button and Shift+arrow keys, the inspector, copy and export
 // following a moved drawing, a load putting it back, and the magnification said after each
 // change, Ctrl+wheel among them.
-#include "window_fixture.h"
-
 #include <QClipboard>
 #include <QWheelEvent>
+
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -55,16 +55,16 @@ private slots:
         QTest::addColumn<QString>("message");  // after the load (scale 1) or the scale's change
         QTest::addColumn<QPoint>("shown");     // the pen start at which Ctrl+0 shows it all
         // At 1 the top rows lie under the text box, at 3 above the window.
-        QTest::newRow("above the pen, 1") << 0 << -16 << 1 << "The drawing is cut off at the top" + kCutSuffix
-                                          << QPoint(32, 48);
-        QTest::newRow("above the pen, 3") << 0 << -16 << 3
-                                          << "Magnification 3; the drawing is cut off at the top" + kCutSuffix
-                                          << QPoint(32, 80);
+        QTest::newRow("above the pen, 1")
+            << 0 << -16 << 1 << "The drawing is cut off at the top" + kCutSuffix << QPoint(32, 48);
+        QTest::newRow("above the pen, 3")
+            << 0 << -16 << 3 << "Magnification 3; the drawing is cut off at the top" + kCutSuffix << QPoint(32, 80);
         QTest::newRow("left of the pen, under the scroll bar")
             << -10 << 0 << 2 << "Magnification 2; the drawing is cut off at the left" + kCutSuffix << QPoint(52, 32);
-        QTest::newRow("above and left")
-            << -20 << -16 << 2 << "Magnification 2; the drawing is cut off at the top and the left" + kCutSuffix
-            << QPoint(72, 64);
+        QTest::newRow("above and left") << -20 << -16 << 2
+                                        << "Magnification 2; the drawing is cut off at the top and the left" +
+                                               kCutSuffix
+                                        << QPoint(72, 64);
         QTest::newRow("below and right of the pen") << 3 << 2 << 2 << "Magnification 2" << QPoint(32, 32);
     }
 
@@ -129,8 +129,10 @@ private slots:
             QTest::keyClick(form->Edit1, Qt::Key_Right, Qt::ShiftModifier);
         } else {
             for (const QString& key : gesture.split(QChar(' '))) {
-                const Qt::Key arrow = key == "Left" ? Qt::Key_Left : key == "Right" ? Qt::Key_Right
-                                      : key == "Up" ? Qt::Key_Up : Qt::Key_Down;
+                const Qt::Key arrow = key == "Left"    ? Qt::Key_Left
+                                      : key == "Right" ? Qt::Key_Right
+                                      : key == "Up"    ? Qt::Key_Up
+                                                       : Qt::Key_Down;
                 QTest::keyClick(form.get(), arrow, Qt::ShiftModifier);
             }
         }

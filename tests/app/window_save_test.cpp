@@ -1,12 +1,11 @@
 // The open button's dialog and the double-click save, with its guard against writing a
 // font over a file it was not read from.
-#include "window_fixture.h"
-
 #include <sys/stat.h>
 
 #include "bmf/bmf_writer.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -90,7 +89,8 @@ private slots:
         QCOMPARE(int(form->Scale), scale);
         const TBmfFont font = Decoded(byeFont ? Bye_ : Hello_);
         QCOMPARE(form->Document.Font().ExtraAdvance, font.ExtraAdvance);
-        const QString difference = WindowDifference(*form, Expected(font, drawnText.toStdString(), std::uint8_t(scale)));
+        const QString difference =
+            WindowDifference(*form, Expected(font, drawnText.toStdString(), std::uint8_t(scale)));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

@@ -1,8 +1,8 @@
 // Start-up: what the window shows with and without a font named on the command line,
 // and the glyphs released when it closes.
-#include "window_fixture.h"
-
 #include <QDir>
+
+#include "window_fixture.h"
 
 using namespace bmf;
 using namespace bmf::test;
@@ -41,11 +41,11 @@ private slots:
         // The box shows the code page's characters and draws (and saves) the same bytes.
         QTest::newRow("high bytes") << QByteArray("H\xE9\x80") << QString::fromUtf8("H\u00E9\u20AC")
                                     << QByteArray("H\xE9\x80") << 0;
-        QTest::newRow("zero byte ends the text") << QByteArray("He\0lo", 5) << QStringLiteral("He") << QByteArray("He")
-                                                 << 0;
+        QTest::newRow("zero byte ends the text")
+            << QByteArray("He\0lo", 5) << QStringLiteral("He") << QByteArray("He") << 0;
         // The name is used whole: cut to 255 characters it would name no file.
-        QTest::newRow("path over 255 characters") << QByteArray("Hello") << QStringLiteral("Hello")
-                                                  << QByteArray("Hello") << 200;
+        QTest::newRow("path over 255 characters")
+            << QByteArray("Hello") << QStringLiteral("Hello") << QByteArray("Hello") << 200;
     }
 
     // The first show draws, with no redraw request from outside.

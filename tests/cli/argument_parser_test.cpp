@@ -1,8 +1,9 @@
 // The command-line parser on its own: how arguments split into options, values and
 // positional arguments, the problem it names, and the help's columns.
+#include "bmf/cli/argument_parser.h"
+
 #include <gtest/gtest.h>
 
-#include "bmf/cli/argument_parser.h"
 #include "support/case_name.h"
 
 namespace bmf::test {
@@ -60,10 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"LastValueCounts", {"-j", "2", "--jobs", "3"}, "3", "", {}, {}},
         TParseCase{"FlagsTogether", {"-hv"}, "", "", {"help", "version"}, {}},
         TParseCase{"FlagsThenAValue", {"-hj8", "a"}, "8", "", {"help"}, {"a"}},
-        TParseCase{"OptionsAfterPositionalArguments", {"a.bmf", "--json", "b.bmf"}, "", "", {"json"}, {"a.bmf", "b.bmf"}},
+        TParseCase{
+            "OptionsAfterPositionalArguments", {"a.bmf", "--json", "b.bmf"}, "", "", {"json"}, {"a.bmf", "b.bmf"}},
         TParseCase{"DoubleDashEndsOptions", {"--", "--json", "-"}, "", "", {}, {"--json", "-"}},
         TParseCase{"DashAloneIsPositional", {"-", "-o", "-"}, "", "-", {}, {"-"}},
-        TParseCase{"BytesAsTheyAre", {"\xff\xfe.bmf", "-o", "\xef\xbb\xbf\xc3"}, "", "\xef\xbb\xbf\xc3", {}, {"\xff\xfe.bmf"}},
+        TParseCase{
+            "BytesAsTheyAre", {"\xff\xfe.bmf", "-o", "\xef\xbb\xbf\xc3"}, "", "\xef\xbb\xbf\xc3", {}, {"\xff\xfe.bmf"}},
         TParseCase{"CommandTakesTheRest", {"info", "--json", "-x"}, "", "", {}, {"info", "--json", "-x"}, true},
         TParseCase{"OptionsBeforeTheCommand", {"-v", "info", "-h"}, "", "", {"version"}, {"info", "-h"}, true}),
     TCaseName());
@@ -89,27 +92,27 @@ TEST_P(ParseProblem, NamesTheOneThatCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, ParseProblem,
-    testing::Values(
-        TProblemCase{"UnknownShort", {"-x"}, "unknown option '-x'"},
-        TProblemCase{"UnknownAmongShort", {"-hxy"}, "unknown option '-x'"},
-        TProblemCase{"UnknownLong", {"--colour"}, "unknown option '--colour'"},
-        TProblemCase{"UnknownLongMistyped", {"--jsn"}, "unknown option '--jsn' (did you mean '--json'?)"},
-        TProblemCase{"UnknownLongBegun", {"--vers"}, "unknown option '--vers' (did you mean '--version'?)"},
-        // A long option of one character reads as a short one; non-ASCII characters count
-        // as one, bytes of invalid sequences too, and are shown as given.
-        TProblemCase{"UnknownLongOfOneLetter", {"--x"}, "unknown option '-x'"},
-        TProblemCase{"UnknownShortCharacter", {"-\xc3\xa9"}, "unknown option '-\xc3\xa9'"},
-        TProblemCase{"UnknownShortByte", {"-\xff"}, "unknown option '-\xff'"},
-        TProblemCase{"UnknownShortOutsideTheBasicPlane", {"-\xf0\x9f\x98\x80"}, "unknown option '-\xef\xbf\xbd'"},
-        TProblemCase{"UnknownLongBytesEscaped", {"--\xff\xfe"}, "unknown option '--\\xff\\xfe'"},
-        TProblemCase{"UnknownLongWithValue", {"--size=3"}, "unknown option '--size'"},
-        TProblemCase{"UnknownBeforeValueProblem", {"--json=1", "-x"}, "unknown option '-x'"},
-        TProblemCase{"MissingValue", {"a", "-o"}, "missing value after '-o'"},
-        TProblemCase{"MissingValueOfLong", {"--jobs"}, "missing value after '--jobs'"},
-        TProblemCase{"MissingValueAfterFlags", {"-ho"}, "missing value after '-ho'"},
-        TProblemCase{"FlagWithValue", {"--json=yes"}, "'--json' takes no value"},
-        TProblemCase{"ShortFlagWithValue", {"-h=1"}, "'-h' takes no value"},
-        TProblemCase{"LastValueProblem", {"--json=1", "--help=2"}, "'--help' takes no value"}),
+    testing::Values(TProblemCase{"UnknownShort", {"-x"}, "unknown option '-x'"},
+                    TProblemCase{"UnknownAmongShort", {"-hxy"}, "unknown option '-x'"},
+                    TProblemCase{"UnknownLong", {"--colour"}, "unknown option '--colour'"},
+                    TProblemCase{"UnknownLongMistyped", {"--jsn"}, "unknown option '--jsn' (did you mean '--json'?)"},
+                    TProblemCase{"UnknownLongBegun", {"--vers"}, "unknown option '--vers' (did you mean '--version'?)"},
+                    // A long option of one character reads as a short one; non-ASCII characters count
+                    // as one, bytes of invalid sequences too, and are shown as given.
+                    TProblemCase{"UnknownLongOfOneLetter", {"--x"}, "unknown option '-x'"},
+                    TProblemCase{"UnknownShortCharacter", {"-\xc3\xa9"}, "unknown option '-\xc3\xa9'"},
+                    TProblemCase{"UnknownShortByte", {"-\xff"}, "unknown option '-\xff'"},
+                    TProblemCase{
+                        "UnknownShortOutsideTheBasicPlane", {"-\xf0\x9f\x98\x80"}, "unknown option '-\xef\xbf\xbd'"},
+                    TProblemCase{"UnknownLongBytesEscaped", {"--\xff\xfe"}, "unknown option '--\\xff\\xfe'"},
+                    TProblemCase{"UnknownLongWithValue", {"--size=3"}, "unknown option '--size'"},
+                    TProblemCase{"UnknownBeforeValueProblem", {"--json=1", "-x"}, "unknown option '-x'"},
+                    TProblemCase{"MissingValue", {"a", "-o"}, "missing value after '-o'"},
+                    TProblemCase{"MissingValueOfLong", {"--jobs"}, "missing value after '--jobs'"},
+                    TProblemCase{"MissingValueAfterFlags", {"-ho"}, "missing value after '-ho'"},
+                    TProblemCase{"FlagWithValue", {"--json=yes"}, "'--json' takes no value"},
+                    TProblemCase{"ShortFlagWithValue", {"-h=1"}, "'-h' takes no value"},
+                    TProblemCase{"LastValueProblem", {"--json=1", "--help=2"}, "'--help' takes no value"}),
     TCaseName());
 
 // The help's columns: names padded to the widest (at most 50), descriptions broken at
@@ -122,9 +125,11 @@ TEST(ArgumentParserHelp, WrapsDescriptionsBesideTheNames) {
                       "The file to write; - writes standard output. A folder for several fonts, each NAME.png there.",
                       "OUT.png"});
     parser.AddOption(
-        {{"flag"}, "Breaks here:\nand goes on after the forced break with text long enough to wrap once more at the end."});
+        {{"flag"},
+         "Breaks here:\nand goes on after the forced break with text long enough to wrap once more at the end."});
     parser.AddOption(
-        {{"word"}, "Averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongwordwithoutanyspace then more."});
+        {{"word"},
+         "Averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongwordwithoutanyspace then more."});
     parser.AddOption({{"a-really-long-option-name-that-passes-the-fifty-columns"}, "Short.", "VALUE"});
     parser.AddOption({{"empty"}, ""});
     parser.AddPositional("FONT", "The font files.");

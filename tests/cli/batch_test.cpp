@@ -58,8 +58,8 @@ TEST_P(PictureBatch, WritesNamePngForEachFontIntoTheFolder) {
 
     for (const char* jobs : {"1", "3"}) {
         SCOPED_TRACE(jobs);
-        std::vector<std::string> arguments = {c.Command, "a.bmf", "none.bmf", "sub/b.BMF", "c.fnt", "-o",
-                                              "out/pictures", "-j", jobs};
+        std::vector<std::string> arguments = {c.Command, "a.bmf",        "none.bmf", "sub/b.BMF", "c.fnt",
+                                              "-o",      "out/pictures", "-j",       jobs};
         arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
         const TToolRun run = dir.Run(arguments);
         EXPECT_EQ(run, (TToolRun{1, "", "bmf-tool: none.bmf: cannot open: no such file or directory\n"}));

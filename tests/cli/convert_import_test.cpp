@@ -96,7 +96,8 @@ TEST(ConvertImport, OutlineFontWithColourAndLevels) {
 TEST(ConvertImport, OptionsThatDoNotApplyAreIgnoredWithAWarning) {
     TToolDir dir;
     dir.Write("font.bmf", ReadFileBytes(BMF_SAMPLE_FONT));
-    const TToolRun run = dir.Run({"convert", "font.bmf", "font.txt", "--cell", "8x8", "--size", "3", "--color", "FFFFFF"});
+    const TToolRun run =
+        dir.Run({"convert", "font.bmf", "font.txt", "--cell", "8x8", "--size", "3", "--color", "FFFFFF"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "bmf-tool: convert: warning: --cell, --size, --color do not apply to this input; ignored\n");
 }
@@ -121,22 +122,35 @@ std::vector<std::uint8_t> CutPng() {
 }
 
 const TFailedImport kFailedImports[] = {
-    {"CutSheet", {{"s.png", CutPng()}}, {"s.png", "out.bmf", "--cell", "1x1"},
+    {"CutSheet",
+     {{"s.png", CutPng()}},
+     {"s.png", "out.bmf", "--cell", "1x1"},
      "bmf-tool: s.png: the PNG is cut short\n"},
-    {"SheetWithHalfAlpha", {{"s.png", Png(RgbaArt({".h"}))}}, {"s.png", "out.bmf", "--detect"},
+    {"SheetWithHalfAlpha",
+     {{"s.png", Png(RgbaArt({".h"}))}},
+     {"s.png", "out.bmf", "--detect"},
      "bmf-tool: s.png: the pixel at 1,0 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes "
      "alpha N and more opaque\n"},
-    {"NotAnOutlineFont", {{"f.ttf", Bytes(std::string(300, 'x'))}}, {"f.ttf", "out.bmf", "--size", "9"},
+    {"NotAnOutlineFont",
+     {{"f.ttf", Bytes(std::string(300, 'x'))}},
+     {"f.ttf", "out.bmf", "--size", "9"},
      "bmf-tool: f.ttf: not a font file that FreeType reads\n"},
-    {"FntXml", {{"f.fnt", Bytes("<?xml version=\"1.0\"?>\n")}}, {"f.fnt", "out.bmf"},
+    {"FntXml",
+     {{"f.fnt", Bytes("<?xml version=\"1.0\"?>\n")}},
+     {"f.fnt", "out.bmf"},
      "bmf-tool: f.fnt: this is an XML .fnt; only the text variant is read (BMFont writes it with the file format "
      "\"Text\")\n"},
-    {"FntWithoutItsPage", {{"f.fnt", Bytes("common base=2\npage id=0 file=\"f_0.png\"\nchar id=65 width=1 height=1\n")}},
+    {"FntWithoutItsPage",
+     {{"f.fnt", Bytes("common base=2\npage id=0 file=\"f_0.png\"\nchar id=65 width=1 height=1\n")}},
      {"f.fnt", "out.bmf"},
      "bmf-tool: f.fnt: page 0 (f_0.png): cannot open: no such file or directory\n"},
-    {"FntBadLine", {{"f.fnt", Bytes("common base=2\nchar id=A\n")}}, {"f.fnt", "out.bmf"},
+    {"FntBadLine",
+     {{"f.fnt", Bytes("common base=2\nchar id=A\n")}},
+     {"f.fnt", "out.bmf"},
      "bmf-tool: f.fnt:2: id='A' is not a whole number\n"},
-    {"MissingInput", {}, {"gone.png", "out.bmf", "--cell", "2x2"},
+    {"MissingInput",
+     {},
+     {"gone.png", "out.bmf", "--cell", "2x2"},
      "bmf-tool: gone.png: cannot open: no such file or directory\n"},
 };
 

@@ -157,18 +157,18 @@ void PrintTo(const TFailureCase& row, std::ostream* out) { *out << row.Name; }
 // Each file is replaced whole or not at all; the atlas page goes first, so that a .fnt
 // never names a page that is not there.
 const TFailureCase kFailureCases[] = {
-    {"BadText", {"bad.txt", "out.bmf"},
+    {"BadText",
+     {"bad.txt", "out.bmf"},
      "bmf-tool: bad.txt:4:2: '%' is not a pixel: use . for 0, 1-9, a-z for 10-35, A-Z for 36-61, or write the glyph "
      "with 'hex'"},
-    {"BdfGlyphTooLarge", {"big.bdf", "out.bmf"},
+    {"BdfGlyphTooLarge",
+     {"big.bdf", "out.bmf"},
      "bmf-tool: big.bdf:11: glyph 'wide' does not fit BMF: width 300 is outside 0..255 (--force drops such glyphs)"},
     {"BdfCutShort", {"cut.bdf", "out.bmf"}, "bmf-tool: cut.bdf:2: the file ends before ENDFONT"},
     {"NotAFont", {"text.bmf", "out.txt"}, "bmf-tool: text.bmf: not a BMF font"},
     {"MissingInput", {"none.txt", "out.bmf"}, "bmf-tool: none.txt: cannot open: no such file or directory"},
-    {"IntoMissingFolder", {"font.bmf", "none/out.txt"},
-     "bmf-tool: none/out.txt: the folder does not exist"},
-    {"PageIntoMissingFolder", {"font.bmf", "none/out.fnt"},
-     "bmf-tool: none/out_0.png: the folder does not exist"},
+    {"IntoMissingFolder", {"font.bmf", "none/out.txt"}, "bmf-tool: none/out.txt: the folder does not exist"},
+    {"PageIntoMissingFolder", {"font.bmf", "none/out.fnt"}, "bmf-tool: none/out_0.png: the folder does not exist"},
     {"PageOverFolder", {"font.bmf", "taken.fnt"}, "bmf-tool: taken_0.png: cannot replace the file: is a directory"},
 };
 

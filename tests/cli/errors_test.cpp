@@ -39,37 +39,46 @@ TEST_P(FileFailure, ExitsOneWithTheFileAndTheReasonAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, FileFailure,
     testing::Values(
-        TFailureCase{"InfoMissingFile", {"info", "none.bmf"},
-                     "bmf-tool: none.bmf: cannot open: no such file or directory"},
+        TFailureCase{
+            "InfoMissingFile", {"info", "none.bmf"}, "bmf-tool: none.bmf: cannot open: no such file or directory"},
         TFailureCase{"InfoFolder", {"info", "--json", "folder"}, "bmf-tool: folder: cannot read: is a directory"},
         TFailureCase{"InfoNotAFont", {"info", "text.bmf"}, "bmf-tool: text.bmf: not a BMF font"},
-        TFailureCase{"RenderMissingFile", {"render", "none.bmf", "-o", "a.png"},
+        TFailureCase{"RenderMissingFile",
+                     {"render", "none.bmf", "-o", "a.png"},
                      "bmf-tool: none.bmf: cannot open: no such file or directory"},
-        TFailureCase{"RenderNotAFont", {"render", "text.bmf", "-o", "a.png"},
-                     "bmf-tool: text.bmf: not a BMF font"},
-        TFailureCase{"RenderIntoMissingFolder", {"render", "font.bmf", "-o", "none/a.png"},
+        TFailureCase{"RenderNotAFont", {"render", "text.bmf", "-o", "a.png"}, "bmf-tool: text.bmf: not a BMF font"},
+        TFailureCase{"RenderIntoMissingFolder",
+                     {"render", "font.bmf", "-o", "none/a.png"},
                      "bmf-tool: none/a.png: the folder does not exist"},
-        TFailureCase{"RenderBatchIntoAFile", {"render", "font.bmf", "text.bmf", "-o", "font.bmf/x"},
+        TFailureCase{"RenderBatchIntoAFile",
+                     {"render", "font.bmf", "text.bmf", "-o", "font.bmf/x"},
                      "bmf-tool: font.bmf/x: cannot create the folder: not a directory"},
         // 120 glyphs advancing 3 font pixels each, at scale 255: 119 * 765 + 2 * 255 + 16 wide.
-        TFailureCase{"DrawingTooLarge", {"render", "font.bmf", "-o", "a.png", "--scale", "255", "--text", std::string(120, 'A')},
+        TFailureCase{"DrawingTooLarge",
+                     {"render", "font.bmf", "-o", "a.png", "--scale", "255", "--text", std::string(120, 'A')},
                      "bmf-tool: font.bmf: the drawing needs 91561x526 pixels, more than a picture may have "
                      "(32767x32767, 134217728 pixels); give a smaller --scale or a --size"},
-        TFailureCase{"ChartMissingFile", {"chart", "none.bmf", "-o", "a.png"},
+        TFailureCase{"ChartMissingFile",
+                     {"chart", "none.bmf", "-o", "a.png"},
                      "bmf-tool: none.bmf: cannot open: no such file or directory"},
         TFailureCase{"ChartNotAFont", {"chart", "text.bmf", "-o", "a.png"}, "bmf-tool: text.bmf: not a BMF font"},
         // 256 cells in a row, each 2 * 100 pixels wide and 4 more on either side.
-        TFailureCase{"ChartTooLarge", {"chart", "font.bmf", "-o", "a.png", "--scale", "100", "--all", "--columns", "256"},
+        TFailureCase{"ChartTooLarge",
+                     {"chart", "font.bmf", "-o", "a.png", "--scale", "100", "--all", "--columns", "256"},
                      "bmf-tool: font.bmf: the chart needs 53248x220 pixels, more than a picture may have "
                      "(32767x32767, 134217728 pixels); give a smaller --scale"},
-        TFailureCase{"SetInfoMissingFile", {"set-info", "none.bmf", "x"},
+        TFailureCase{"SetInfoMissingFile",
+                     {"set-info", "none.bmf", "x"},
                      "bmf-tool: none.bmf: cannot open: no such file or directory"},
         TFailureCase{"SetInfoNotAFont", {"set-info", "text.bmf", "x"}, "bmf-tool: text.bmf: not a BMF font"},
-        TFailureCase{"SetInfoNotAFontWithOutput", {"set-info", "text.bmf", "x", "-o", "new.bmf"},
+        TFailureCase{"SetInfoNotAFontWithOutput",
+                     {"set-info", "text.bmf", "x", "-o", "new.bmf"},
                      "bmf-tool: text.bmf: not a BMF font"},
-        TFailureCase{"SetInfoIntoMissingFolder", {"set-info", "font.bmf", "x", "-o", "none/new.bmf"},
+        TFailureCase{"SetInfoIntoMissingFolder",
+                     {"set-info", "font.bmf", "x", "-o", "none/new.bmf"},
                      "bmf-tool: none/new.bmf: the folder does not exist"},
-        TFailureCase{"SetInfoOverAFolder", {"set-info", "font.bmf", "x", "-o", "folder"},
+        TFailureCase{"SetInfoOverAFolder",
+                     {"set-info", "font.bmf", "x", "-o", "folder"},
                      "bmf-tool: folder: cannot replace the file: is a directory"}),
     TCaseName());
 
@@ -92,9 +101,9 @@ TEST_P(OtherFormat, PointsToConvert) {
     std::filesystem::create_directory(dir / "in");
     dir.Write(row.File, std::vector<std::uint8_t>(row.Bytes.begin(), row.Bytes.end()));
     const std::string reason = std::string(row.File) + ": not a BMF font" + row.Reason;
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"info", row.File}, {"render", row.File, "-o", "out.png"},
-          {"chart", row.File, "-o", "out.png"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"info", row.File},
+                                                      {"render", row.File, "-o", "out.png"},
+                                                      {"chart", row.File, "-o", "out.png"}}) {
         const TToolRun run = dir.Run(arguments);
         EXPECT_EQ(run.ExitCode, 1) << arguments[0];
         EXPECT_EQ(run.Err, "bmf-tool: " + reason + "\n") << arguments[0];
@@ -107,24 +116,26 @@ const std::string kPngStart = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, OtherFormat,
-    testing::Values(
-        TOtherFormatCase{"Bdf", "in/term.bdf", "STARTFONT 2.1\nFONT x\n", "; convert it first: bmf-tool convert in/term.bdf term.bmf"},
-        TOtherFormatCase{"TextForm", "form.txt", "# made by hand\n\n  bmf-text 1\ninfo \"x\"\n",
-                         "; convert it first: bmf-tool convert form.txt form.bmf"},
-        TOtherFormatCase{"Png", "sheet.png", kPngStart, "; convert it first: bmf-tool convert sheet.png sheet.bmf"},
-        TOtherFormatCase{"TrueType", "face.ttf", std::string("\0\x01\0\0\0\x0A", 6),
-                         "; convert it first: bmf-tool convert face.ttf face.bmf"},
-        TOtherFormatCase{"OpenType", "face.otf", "OTTO\0\x0A", "; convert it first: bmf-tool convert face.otf face.bmf"},
-        TOtherFormatCase{"AngelCode", "game.fnt", "info face=\"x\" size=8\ncommon lineHeight=8\n",
-                         "; convert it first: bmf-tool convert game.fnt game.bmf"},
-        TOtherFormatCase{"BdfUnderAnotherName", "term", "\xEF\xBB\xBFSTARTFONT 2.1\n",
-                         "; convert it first: bmf-tool convert term term.bmf"},
-        TOtherFormatCase{"NameForTheShell", "my font's.bdf", "STARTFONT 2.1\n",
-                         "; convert it first: bmf-tool convert 'my font'\\''s.bdf' 'my font'\\''s.bmf'"},
-        // Convert would read the file as BMF, and write over it.
-        TOtherFormatCase{"BdfNamedBmf", "term.bmf", "STARTFONT 2.1\n", ""},
-        TOtherFormatCase{"TextThatIsNoFont", "notes.txt", "info about bmf-text 1\n", ""},
-        TOtherFormatCase{"PngNamedOnly", "fake.png", "not a picture", ""}),
+    testing::Values(TOtherFormatCase{"Bdf", "in/term.bdf", "STARTFONT 2.1\nFONT x\n",
+                                     "; convert it first: bmf-tool convert in/term.bdf term.bmf"},
+                    TOtherFormatCase{"TextForm", "form.txt", "# made by hand\n\n  bmf-text 1\ninfo \"x\"\n",
+                                     "; convert it first: bmf-tool convert form.txt form.bmf"},
+                    TOtherFormatCase{"Png", "sheet.png", kPngStart,
+                                     "; convert it first: bmf-tool convert sheet.png sheet.bmf"},
+                    TOtherFormatCase{"TrueType", "face.ttf", std::string("\0\x01\0\0\0\x0A", 6),
+                                     "; convert it first: bmf-tool convert face.ttf face.bmf"},
+                    TOtherFormatCase{"OpenType", "face.otf", "OTTO\0\x0A",
+                                     "; convert it first: bmf-tool convert face.otf face.bmf"},
+                    TOtherFormatCase{"AngelCode", "game.fnt", "info face=\"x\" size=8\ncommon lineHeight=8\n",
+                                     "; convert it first: bmf-tool convert game.fnt game.bmf"},
+                    TOtherFormatCase{"BdfUnderAnotherName", "term", "\xEF\xBB\xBFSTARTFONT 2.1\n",
+                                     "; convert it first: bmf-tool convert term term.bmf"},
+                    TOtherFormatCase{"NameForTheShell", "my font's.bdf", "STARTFONT 2.1\n",
+                                     "; convert it first: bmf-tool convert 'my font'\\''s.bdf' 'my font'\\''s.bmf'"},
+                    // Convert would read the file as BMF, and write over it.
+                    TOtherFormatCase{"BdfNamedBmf", "term.bmf", "STARTFONT 2.1\n", ""},
+                    TOtherFormatCase{"TextThatIsNoFont", "notes.txt", "info about bmf-text 1\n", ""},
+                    TOtherFormatCase{"PngNamedOnly", "fake.png", "not a picture", ""}),
     TCaseName());
 
 }  // namespace

@@ -76,14 +76,13 @@ const std::string kFull = "write error: no space left on device";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, ExecutableStdout,
-    testing::Values(TStdoutCase{"InfoToFullDevice", TStdout::Full, {"info", "--json", "font.bmf"}, "bmf-tool: " + kFull},
-                    TStdoutCase{"HelpToFullDevice", TStdout::Full, {"--help"}, "bmf-tool: " + kFull},
-                    TStdoutCase{"FailedCheckToFullDevice", TStdout::Full, {"check", "font.bmf", "none.bmf"},
-                                "bmf-tool: " + kFull},
-                    TStdoutCase{"PngToFullDevice", TStdout::Full, {"render", "font.bmf", "-o", "-"},
-                                "bmf-tool: " + kFull},
-                    TStdoutCase{"InfoToClosedStdout", TStdout::Closed, {"info", "font.bmf"},
-                                "bmf-tool: write error: bad file descriptor"}),
+    testing::Values(
+        TStdoutCase{"InfoToFullDevice", TStdout::Full, {"info", "--json", "font.bmf"}, "bmf-tool: " + kFull},
+        TStdoutCase{"HelpToFullDevice", TStdout::Full, {"--help"}, "bmf-tool: " + kFull},
+        TStdoutCase{"FailedCheckToFullDevice", TStdout::Full, {"check", "font.bmf", "none.bmf"}, "bmf-tool: " + kFull},
+        TStdoutCase{"PngToFullDevice", TStdout::Full, {"render", "font.bmf", "-o", "-"}, "bmf-tool: " + kFull},
+        TStdoutCase{
+            "InfoToClosedStdout", TStdout::Closed, {"info", "font.bmf"}, "bmf-tool: write error: bad file descriptor"}),
     TCaseName());
 
 }  // namespace

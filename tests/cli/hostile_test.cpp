@@ -1,11 +1,10 @@
 // bmf-tool against damaged fonts, targets that are not files, endless inputs and the
 // limits a shell can set: it refuses with a message, keeps what it found, and loses nothing.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
@@ -53,7 +52,8 @@ const TDamagedCase kDamagedCases[] = {
     {"RepeatedCode",
      FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"1"}).Glyph('A', 0, 0, 2, {"11"}).Bytes(),
      {"codes repeated: 65"}},
-    {"IndexBeyondPalette", FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"13"}).Bytes(),
+    {"IndexBeyondPalette",
+     FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"13"}).Bytes(),
      {"pixel indices beyond the palette of 1: 3"}},
 };
 
@@ -144,9 +144,10 @@ TEST_P(CliPlantedLink, IsNotFollowed) {
     ASSERT_EQ(SymlinkAsUnprivilegedUser(dir.File("safe/victim"), dir.File(link)), "");
     const auto before = dir.Snapshot();
 
-    EXPECT_EQ(dir.Run(GetParam().Arguments),
-              (TToolRun{1, "", "bmf-tool: " + link + ": refusing to follow a link another user made in a shared "
-                                                     "folder\n"}));
+    EXPECT_EQ(dir.Run(GetParam().Arguments), (TToolRun{1, "",
+                                                       "bmf-tool: " + link +
+                                                           ": refusing to follow a link another user made in a shared "
+                                                           "folder\n"}));
     EXPECT_EQ(dir.Snapshot(), before);
 }
 
@@ -189,10 +190,9 @@ TEST(CliTargets, SavingAFileWithOtherHardLinksSaysSo) {
 TEST(CliInputs, AnEndlessInputIsRefusedAtTheLimit) {
     TToolDir dir;
     const std::string limit = std::to_string(kMaxFontFileSize);
-    EXPECT_EQ(dir.Run({"info", "/dev/zero"}),
-              (TToolRun{1, "",
-                        "bmf-tool: /dev/zero: too large for a BMF font (more than " + limit + " bytes, at most " +
-                            limit + ")\n"}));
+    EXPECT_EQ(dir.Run({"info", "/dev/zero"}), (TToolRun{1, "",
+                                                        "bmf-tool: /dev/zero: too large for a BMF font (more than " +
+                                                            limit + " bytes, at most " + limit + ")\n"}));
 }
 
 // Under `ulimit -v 100000` (98 MiB), which leaves the program room to start, a picture that
@@ -229,18 +229,17 @@ TEST(CliInputs, CheckPrintsEachLineBeforeAFifoBlocks) {
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     const std::string fifo = dir.File("fifo");
 
-    const TToolRun run =
-        dir.RunExecutable({"check", "a.bmf", "fifo", "b.bmf"}, TStdout::Streamed, [&](int stdoutFd) {
-            std::string seen;
-            char c = 0;
-            while (seen.find('\n') == std::string::npos && ::read(stdoutFd, &c, 1) == 1) seen += c;
-            // Only now does the FIFO get its writer, with a font in it.
-            const int fd = ::open(fifo.c_str(), O_WRONLY);
-            const std::vector<std::uint8_t> font = SmallFont();
-            EXPECT_EQ(::write(fd, font.data(), font.size()), static_cast<ssize_t>(font.size()));
-            ::close(fd);
-            return seen;
-        });
+    const TToolRun run = dir.RunExecutable({"check", "a.bmf", "fifo", "b.bmf"}, TStdout::Streamed, [&](int stdoutFd) {
+        std::string seen;
+        char c = 0;
+        while (seen.find('\n') == std::string::npos && ::read(stdoutFd, &c, 1) == 1) seen += c;
+        // Only now does the FIFO get its writer, with a font in it.
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const std::vector<std::uint8_t> font = SmallFont();
+        EXPECT_EQ(::write(fd, font.data(), font.size()), static_cast<ssize_t>(font.size()));
+        ::close(fd);
+        return seen;
+    });
 
     EXPECT_EQ(run, (TToolRun{0, "a.bmf: ok\nfifo: ok\nb.bmf: ok\n", ""}));
 }

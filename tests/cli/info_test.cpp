@@ -52,7 +52,8 @@ TEST(Info, JsonHoldsEveryFieldOfATrickyFont) {
     EXPECT_EQ(info["is_font"].toBool(), true);
     EXPECT_EQ(info["version"].toInt(), 0x12);
     EXPECT_EQ(info["header"].toObject(), Parse(R"({"header_byte5": 1, "header_byte6": 2, "header_byte7": 3,
-        "extra_advance": -2, "header_byte9": 5, "color_count": 4, "header_byte11": 7})").object());
+        "extra_advance": -2, "header_byte9": 5, "color_count": 4, "header_byte11": 7})")
+                                             .object());
     EXPECT_EQ(info["palette_count"].toInt(), 1);
     const QJsonArray palette = info["palette"].toArray();
     ASSERT_EQ(palette.size(), 256);
@@ -66,7 +67,8 @@ TEST(Info, JsonHoldsEveryFieldOfATrickyFont) {
         {"code": 65, "char": "A", "width": 1, "height": 1, "offset_x": -2, "offset_y": -128, "advance": -5, "pixels": "03"},
         {"code": 233, "char": "\u00e9", "width": 5, "height": 0, "offset_x": 0, "offset_y": 0, "advance": 0, "pixels": ""},
         {"code": 255, "char": "\u00ff", "width": 2, "height": 2, "offset_x": 0, "offset_y": 0, "advance": 1, "pixels": "01000002"}
-    ])").array());
+    ])")
+                                            .array());
     EXPECT_EQ(info["problems"].toArray(),
               (QJsonArray{"codes repeated: 65", "pixel indices beyond the palette of 1: 2, 3"}));
 }
@@ -76,10 +78,11 @@ TEST(Info, JsonKeysComeInTheDocumentedOrder) {
     dir.Write("font.bmf", SmallFont());
     const std::string out = dir.Run({"info", "--json", "font.bmf"}).Out;
     std::size_t last = 0;
-    for (const char* key : {"file", "is_font", "version", "header", "header_byte5", "header_byte6", "header_byte7",
-                            "extra_advance", "header_byte9", "color_count", "header_byte11", "palette_count",
-                            "palette", "info_text", "glyphs", "code", "char", "width", "height", "offset_x", "offset_y",
-                            "advance", "pixels", "problems"}) {
+    for (const char* key :
+         {"file",         "is_font",       "version",      "header",      "header_byte5",  "header_byte6",
+          "header_byte7", "extra_advance", "header_byte9", "color_count", "header_byte11", "palette_count",
+          "palette",      "info_text",     "glyphs",       "code",        "char",          "width",
+          "height",       "offset_x",      "offset_y",     "advance",     "pixels",        "problems"}) {
         const std::size_t at = out.find(std::string("\"") + key + "\":", last);
         ASSERT_NE(at, std::string::npos) << key << " missing or out of order";
         last = at;
@@ -108,8 +111,7 @@ TEST_P(InfoNotFont, JsonShowsTheBytesReadAndExitsOne) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, InfoNotFont,
                          testing::Values(TNotFontCase{"Letters", NotAFont(), "41424344"},
-                                         TNotFontCase{"TwoBytes", {0xE1, 0xE6}, "e1e6"},
-                                         TNotFontCase{"Empty", {}, ""}),
+                                         TNotFontCase{"TwoBytes", {0xE1, 0xE6}, "e1e6"}, TNotFontCase{"Empty", {}, ""}),
                          TCaseName());
 
 // Controls and the bytes Windows-1252 leaves undefined are characters too: U+0000, U+0081.
@@ -136,16 +138,17 @@ TEST(Info, GlyphsShowsThePixelsAsTextArt) {
     dir.Write("wide.bmf", wide.Bytes());
     const TToolRun run = dir.Run({"info", "--glyphs", "tricky.bmf", "wide.bmf"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    for (const char* part : {"glyph pixels:\n"
-                             "    32     0x0\n"
-                             "    65  A  1x1\n"
-                             "        3\n"
-                             "   233  \u00e9  5x0\n"
-                             "   255  \u00ff  2x2\n"
-                             "        1.\n"
-                             "        .2\n"
-                             "problems:",
-                             "\n\nfile: wide.bmf\n", "    87  W  4x1 hex\n        0a 3d 3e ff\n", "   119  w  2x1\n        aZ\n"}) {
+    for (const char* part :
+         {"glyph pixels:\n"
+          "    32     0x0\n"
+          "    65  A  1x1\n"
+          "        3\n"
+          "   233  \u00e9  5x0\n"
+          "   255  \u00ff  2x2\n"
+          "        1.\n"
+          "        .2\n"
+          "problems:",
+          "\n\nfile: wide.bmf\n", "    87  W  4x1 hex\n        0a 3d 3e ff\n", "   119  w  2x1\n        aZ\n"}) {
         EXPECT_NE(run.Out.find(part), std::string::npos) << "missing: " << part << "\nin:\n" << run.Out;
     }
     EXPECT_EQ(dir.Run({"info", "tricky.bmf"}).Out.find("glyph pixels"), std::string::npos);

@@ -1,9 +1,9 @@
 // JSON strings from any bytes: what is escaped, and what an invalid sequence becomes.
+#include "bmf/cli/json_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "bmf/cli/json_writer.h"
 
 namespace bmf::test {
 namespace {
@@ -17,11 +17,15 @@ TEST(JsonString, EscapesWhatJsonMustAndReplacesEachBadByte) {
         {"\"quoted\" back\\slash", "\"\\\"quoted\\\" back\\\\slash\""},
         {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
         {std::string("\0\x01\x1f", 3), "\"\\u0000\\u0001\\u001f\""},
-        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf\""},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf",
+         "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf\""},
         // One U+FFFD for each byte that starts no whole, shortest, valid sequence.
         {"\xff\xfe", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
         {"a\xe2\x82", "\"a\xef\xbf\xbd\xef\xbf\xbd\""},
-        {"\xe2\x82" "A", "\"\xef\xbf\xbd\xef\xbf\xbd" "A\""},
+        {"\xe2\x82"
+         "A",
+         "\"\xef\xbf\xbd\xef\xbf\xbd"
+         "A\""},
         {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
         {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
         {"\xf4\x90\x80\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},

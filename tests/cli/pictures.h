@@ -25,10 +25,13 @@ inline TPicture FromImage(const QImage& image) {
 }
 
 // The PNG file's pixels; an empty picture when it is not one.
-inline TPicture ReadPng(const std::filesystem::path& path) { return FromImage(QImage(QString::fromStdString(path.string()))); }
+inline TPicture ReadPng(const std::filesystem::path& path) {
+    return FromImage(QImage(QString::fromStdString(path.string())));
+}
 
 inline TPicture ReadPng(const std::string& bytes) {
-    return FromImage(QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
+    return FromImage(
+        QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
 }
 
 // The colour type in a PNG's header: 3 for a palette, 2 for RGB; -1 when it has none.

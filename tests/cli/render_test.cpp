@@ -37,7 +37,7 @@ struct TRenderCase {
     std::vector<std::string> Options;
     std::string Text;  // what the tool should draw, as font bytes
     std::uint8_t Scale;
-    int Width;    // the picture's expected size
+    int Width;  // the picture's expected size
     int Height;
     int WindowX;  // the window's pixel at the picture's top left
     int WindowY;
@@ -66,8 +66,8 @@ TEST_P(Render, PngEqualsTheWindowsDrawingMoved) {
     const TPicture picture = ReadPng(dir / "out.png");
     ASSERT_EQ(picture.Width, c.Width);
     ASSERT_EQ(picture.Height, c.Height);
-    const TPicture window = WindowPicture(Decoded(RenderFont()), c.Text, c.Scale, c.WindowX + c.Width,
-                                          c.WindowY + c.Height);
+    const TPicture window =
+        WindowPicture(Decoded(RenderFont()), c.Text, c.Scale, c.WindowX + c.Width, c.WindowY + c.Height);
     EXPECT_EQ(PixelDifference(
                   c.Width, c.Height, [&](int x, int y) { return picture.At(x, y); },
                   [&](int x, int y) { return window.At(c.WindowX + x, c.WindowY + y); }),
@@ -82,8 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Two 'A's at 32..35 and 37..40, rows 30..31: 8 x 2, at (8, 8).
         TRenderCase{"InfoTextUpToItsZeroByte", {}, "AA", 1, 24, 18, 24, 22},
         // 'A' at 32..41, rows 26..31; the pen moves to 47; 0xE9 at 44..49, rows 32..37: 18 x 12.
-        TRenderCase{"TextThroughTheCodePage", {"--text", "A\u00e9", "--scale", "3", "--margin", "2"}, "A\xe9", 3, 22,
-                    16, 30, 24},
+        TRenderCase{"TextThroughTheCodePage",
+                    {"--text", "A\u00e9", "--scale", "3", "--margin", "2"},
+                    "A\xe9",
+                    3,
+                    22,
+                    16,
+                    30,
+                    24},
         TRenderCase{"LaterGlyphsPaintOverEarlierOnes", {"--text", "BA", "--margin", "1"}, "BA", 1, 5, 4, 31, 29},
         // --size keeps the placement and cuts what does not fit at the right and bottom.
         TRenderCase{"SizeCutsRightAndBottom", {"--size", "6x9", "--margin", "1"}, "AA", 1, 6, 9, 31, 29},
@@ -91,10 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
         TRenderCase{"ScaleZeroIsABlackSquare", {"--scale", "0", "--margin", "1"}, "AA", 0, 2, 2, 0, 0},
         // --window: the pen at (32, 32), the picture reaching the rightmost and lowest square plus 32.
         TRenderCase{"WindowInfoText", {"--window"}, "AA", 1, 72, 64, 0, 0},
-        TRenderCase{"WindowTextThroughTheCodePage", {"--window", "--text", "A\u00e9", "--scale", "3"}, "A\xe9", 3, 82,
-                    70, 0, 0},
-        TRenderCase{"WindowSizeClipsNegativeOffsets", {"--window", "--text", "NA", "--scale", "2", "--size", "40x36"},
-                    "NA", 2, 40, 36, 0, 0},
+        TRenderCase{"WindowTextThroughTheCodePage",
+                    {"--window", "--text", "A\u00e9", "--scale", "3"},
+                    "A\xe9",
+                    3,
+                    82,
+                    70,
+                    0,
+                    0},
+        TRenderCase{"WindowSizeClipsNegativeOffsets",
+                    {"--window", "--text", "NA", "--scale", "2", "--size", "40x36"},
+                    "NA",
+                    2,
+                    40,
+                    36,
+                    0,
+                    0},
         TRenderCase{"WindowScaleZeroDrawsOnlyBlack", {"--window", "--scale", "0"}, "AA", 0, 64, 64, 0, 0},
         TRenderCase{"WindowEmptyText", {"--window", "--text", ""}, "", 1, 64, 64, 0, 0}),
     TCaseName());
@@ -131,7 +149,8 @@ TEST(RenderTallFont, PreviewHoldsEveryGlyphWhole) {
     }
 
     ASSERT_EQ(dir.Run({"render", "tall.bmf", "-o", "window.png", "--scale", "8", "--window"}), (TToolRun{0, "", ""}));
-    EXPECT_EQ(FindPicture(ReadPng(dir / "window.png"), GlyphPicture(font, 'T', 8)), (std::vector<std::pair<int, int>>{}));
+    EXPECT_EQ(FindPicture(ReadPng(dir / "window.png"), GlyphPicture(font, 'T', 8)),
+              (std::vector<std::pair<int, int>>{}));
 }
 
 // Passes every fill on and names no shown area, so that the renderer draws every glyph.

@@ -64,7 +64,9 @@ TEST_P(SetInfo, WritesTheSavesBytesAndKeepsModeAndLinks) {
     EXPECT_EQ(run.Out, "");
 
     // The text arrives as UTF-8 and is written in the font's code page.
-    EXPECT_EQ(dir.Read(c.Written), SavedBytes(SourceFont(), "Gr\xfc\xdf" "e, 100 \x80"));
+    EXPECT_EQ(dir.Read(c.Written), SavedBytes(SourceFont(),
+                                              "Gr\xfc\xdf"
+                                              "e, 100 \x80"));
     if (std::string(c.Written) != "old.bmf") {
         EXPECT_EQ(dir.Read("old.bmf"), (std::vector<std::uint8_t>{1, 2, 3}));
     }

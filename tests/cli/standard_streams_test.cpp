@@ -44,18 +44,28 @@ TEST_P(StandardStreams, GiveTheBytesOfTheCommandOnFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, StandardStreams,
     testing::Values(
-        TStreamCase{"RenderFromInput", {"render", "-", "-o", "out.png", "--scale", "2"}, "out.png",
+        TStreamCase{"RenderFromInput",
+                    {"render", "-", "-o", "out.png", "--scale", "2"},
+                    "out.png",
                     {"render", "font.bmf", "-o", "ref.png", "--scale", "2"}},
-        TStreamCase{"RenderToOutput", {"render", "font.bmf", "-o", "-", "--window"}, "",
+        TStreamCase{"RenderToOutput",
+                    {"render", "font.bmf", "-o", "-", "--window"},
+                    "",
                     {"render", "font.bmf", "-o", "ref.png", "--window"}},
         TStreamCase{"RenderFromInputToOutput", {"render", "-", "-o", "-"}, "", {"render", "font.bmf", "-o", "ref.png"}},
-        TStreamCase{"ChartFromInputToOutput", {"chart", "-", "-o", "-", "--all"}, "",
+        TStreamCase{"ChartFromInputToOutput",
+                    {"chart", "-", "-o", "-", "--all"},
+                    "",
                     {"chart", "font.bmf", "-o", "ref.png", "--all"}},
         // A font read from standard input is written to standard output unless -o is given.
         TStreamCase{"SetInfoFromInput", {"set-info", "-", "new"}, "", {"set-info", "font.bmf", "new", "-o", "ref.bmf"}},
-        TStreamCase{"SetInfoFromInputToAFile", {"set-info", "-", "new", "-o", "out.bmf"}, "out.bmf",
+        TStreamCase{"SetInfoFromInputToAFile",
+                    {"set-info", "-", "new", "-o", "out.bmf"},
+                    "out.bmf",
                     {"set-info", "font.bmf", "new", "-o", "ref.bmf"}},
-        TStreamCase{"SetInfoToOutput", {"set-info", "font.bmf", "new", "-o", "-"}, "",
+        TStreamCase{"SetInfoToOutput",
+                    {"set-info", "font.bmf", "new", "-o", "-"},
+                    "",
                     {"set-info", "font.bmf", "new", "-o", "ref.bmf"}}),
     TCaseName());
 
@@ -65,9 +75,9 @@ TEST(StandardInput, IsNamedInWhatTheCommandsPrint) {
     dir.Write("font.bmf", SmallFont());
     EXPECT_EQ(dir.RunExecutableWithInput(SmallFont(), {"check", "font.bmf", "-"}),
               (TToolRun{0, "font.bmf: ok\nstandard input: ok\n", ""}));
-    EXPECT_EQ(dir.RunExecutableWithInput(NotAFont(), {"info", "-"}),
-              (TToolRun{1, "file: standard input\nsignature: 41424344\n",
-                        "bmf-tool: standard input: not a BMF font\n"}));
+    EXPECT_EQ(
+        dir.RunExecutableWithInput(NotAFont(), {"info", "-"}),
+        (TToolRun{1, "file: standard input\nsignature: 41424344\n", "bmf-tool: standard input: not a BMF font\n"}));
     EXPECT_EQ(dir.RunExecutableWithInput(NotAFont(), {"info", "--json", "-"}),
               (TToolRun{1, "{\"file\":\"-\",\"is_font\":false,\"signature\":\"41424344\"}\n",
                         "bmf-tool: standard input: not a BMF font\n"}));

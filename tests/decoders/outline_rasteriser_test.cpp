@@ -1,9 +1,8 @@
 // The outline import against FreeType itself: for a TrueType font from a Debian package at
 // a few sizes, each glyph is the bitmap FreeType renders with the same flags, placed as the
 // import promises; and the faces, sizes and files it refuses.
-#include <gtest/gtest.h>
-
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
 #include <fstream>
@@ -34,8 +33,12 @@ struct TReference {
 TReference Render(FT_Face face, char32_t ch, bool mono) {
     EXPECT_EQ(FT_Load_Char(face, ch, FT_LOAD_RENDER | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL)), 0);
     const FT_Bitmap& bitmap = face->glyph->bitmap;
-    TReference reference{static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), face->glyph->bitmap_left,
-                         face->glyph->bitmap_top, static_cast<int>((face->glyph->advance.x + 32) >> 6), {}};
+    TReference reference{static_cast<int>(bitmap.width),
+                         static_cast<int>(bitmap.rows),
+                         face->glyph->bitmap_left,
+                         face->glyph->bitmap_top,
+                         static_cast<int>((face->glyph->advance.x + 32) >> 6),
+                         {}};
     for (unsigned y = 0; y < bitmap.rows; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
         for (unsigned x = 0; x < bitmap.width; ++x) {
@@ -122,7 +125,8 @@ TEST(OutlineImport, HintingModesDiffer) {
 
 // A face of bitmaps only (BDF, which FreeType reads too) has the sizes of its strikes.
 TEST(OutlineImport, BitmapStrikesAtTheirSizesOnly) {
-    const TBmfFont font = Decoded(FontBuilder().ColorCount(2).Color(63, 63, 63).Glyph('A', 0, -7, 4, {"1..1", ".11.", "1..1"}).Bytes());
+    const TBmfFont font =
+        Decoded(FontBuilder().ColorCount(2).Color(63, 63, 63).Glyph('A', 0, -7, 4, {"1..1", ".11.", "1..1"}).Bytes());
     const std::string bdf = WriteBdf(font, "strikes").Text;
     const std::vector<std::uint8_t> bytes(bdf.begin(), bdf.end());
     TOutlineOptions options;

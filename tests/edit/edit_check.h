@@ -12,10 +12,10 @@
 #include "bmf/bmf_writer.h"
 #include "bmf/edit_result.h"
 #include "bmf/font_edit.h"
-#include "font/font_test_util.h"
 #include "support/decoded_font.h"
 #include "support/font_builder.h"
 #include "support/glyph_art.h"
+#include "support/same_font.h"
 
 namespace bmf::test {
 

@@ -1,11 +1,12 @@
 // The glyph clipboard: its bytes read back as written, bad bytes refused with a reason,
 // and glyphs pasted into a font with another palette drawn with the nearest entries.
+#include "bmf/glyph_clipboard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bmf/glyph_clipboard.h"
 #include "edit_check.h"
 #include "support/case_name.h"
 
@@ -70,7 +71,8 @@ const TBadClip kBadClips[] = {
     {"TooManyGlyphs", Changed(15, 2), "the glyph data counts 513 glyphs, more than 256"},
     {"PixelWithoutColour", Changed(23, 8), "the glyph data's glyph 113 uses index 8, which has no colour"},
     {"ByteAfterTheLastGlyph", Appended(SmallClip(), {0}), "1 bytes after the glyph data's last glyph"},
-    {"EndsInsideTheSecondGlyph", Appended(Changed(14, 2), {'r', 1, 1}), "the glyph data ends inside glyph record 2 of 2"},
+    {"EndsInsideTheSecondGlyph", Appended(Changed(14, 2), {'r', 1, 1}),
+     "the glyph data ends inside glyph record 2 of 2"},
     {"CodesOutOfOrder", Appended(Changed(14, 2), {'p', 0, 0, 0, 0, 0}),
      "the glyph data's glyph 112 follows glyph 113; codes must ascend"},
 };

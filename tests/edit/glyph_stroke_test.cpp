@@ -1,11 +1,12 @@
 // Pencil strokes: the pixels on the way, the box growing without moving anything on
 // screen, new glyphs, the limits, and one undo step for the whole stroke.
+#include "bmf/glyph_stroke.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bmf/glyph_stroke.h"
 #include "edit_check.h"
 #include "support/case_name.h"
 
@@ -33,8 +34,18 @@ const TStrokeCase kStrokes[] = {
     {"NewGlyphAtThePenPoint", 'n', 1, {{0, -2}, {2, -2}}, {0, -2, 4, {"111"}}, ""},
     {"NewGlyphAdvanceFollowsItsWidth", 'n', 2, {{3, 0}, {3, 1}, {5, 1}}, {3, 0, 4, {"2..", "222"}}, ""},
     {"SpaceKeepsItsAdvance", ' ', 1, {{1, 1}}, {1, 1, 4, {"1"}}, ""},
-    {"WiderThan255", 'A', 1, {{256, -2}}, {1, -2, 5, {".1.", "1.1", "111"}}, "the glyph would be wider than 255 pixels"},
-    {"TallerThan255", 'A', 1, {{1, 254}}, {1, -2, 5, {".1.", "1.1", "111"}}, "the glyph would be taller than 255 pixels"},
+    {"WiderThan255",
+     'A',
+     1,
+     {{256, -2}},
+     {1, -2, 5, {".1.", "1.1", "111"}},
+     "the glyph would be wider than 255 pixels"},
+    {"TallerThan255",
+     'A',
+     1,
+     {{1, 254}},
+     {1, -2, 5, {".1.", "1.1", "111"}},
+     "the glyph would be taller than 255 pixels"},
     {"OffsetXBelow128", 'A', 1, {{-129, 0}}, {1, -2, 5, {".1.", "1.1", "111"}}, "OffsetX would leave -128..127"},
     {"NewGlyphOffsetYAbove127", 'n', 1, {{0, 128}}, {0, 0, 0, {}}, "OffsetY would leave -128..127"},
 };

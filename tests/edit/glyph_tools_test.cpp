@@ -1,6 +1,8 @@
 // The tools on one glyph, the whole-glyph changes and the metrics: each case's result as
 // text art, undone to the same bytes and redone to the same font, or refused with its
 // reason and nothing changed.
+#include "bmf/glyph_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "bmf/glyph_metrics.h"
 #include "bmf/glyph_selection.h"
 #include "bmf/glyph_shapes.h"
-#include "bmf/glyph_tools.h"
 #include "edit_check.h"
 #include "support/case_name.h"
 
@@ -33,26 +34,52 @@ const TGlyphLook kA = {1, -2, 5, {".1.", "1.1", "111"}};
 const TGlyphLook kC = {0, -3, 4, {"....", "12..", "3..."}};
 
 const TToolCase kTools[] = {
-    {"FlipHorizontally", 'C', [](const TBmfFont& f) { return FlipHorizontally(f, 'C'); },
-     {0, -3, 4, {"....", "..21", "...3"}}, ""},
-    {"FlipVertically", 'C', [](const TBmfFont& f) { return FlipVertically(f, 'C'); }, {0, -3, 4, {"3...", "12..", "...."}}, ""},
-    {"RotateClockwise", 'C', [](const TBmfFont& f) { return RotateClockwise(f, 'C'); },
-     {0, -3, 4, {"31.", ".2.", "...", "..."}}, ""},
-    {"MovePixelsRight", 'C', [](const TBmfFont& f) { return MovePixels(f, 'C', 1, 0); }, {0, -3, 4, {"....", ".12.", ".3.."}}, ""},
-    {"MovePixelsDropsWhatFallsOut", 'C', [](const TBmfFont& f) { return MovePixels(f, 'C', -1, -1); },
-     {0, -3, 4, {"2...", "....", "...."}}, ""},
+    {"FlipHorizontally",
+     'C',
+     [](const TBmfFont& f) { return FlipHorizontally(f, 'C'); },
+     {0, -3, 4, {"....", "..21", "...3"}},
+     ""},
+    {"FlipVertically",
+     'C',
+     [](const TBmfFont& f) { return FlipVertically(f, 'C'); },
+     {0, -3, 4, {"3...", "12..", "...."}},
+     ""},
+    {"RotateClockwise",
+     'C',
+     [](const TBmfFont& f) { return RotateClockwise(f, 'C'); },
+     {0, -3, 4, {"31.", ".2.", "...", "..."}},
+     ""},
+    {"MovePixelsRight",
+     'C',
+     [](const TBmfFont& f) { return MovePixels(f, 'C', 1, 0); },
+     {0, -3, 4, {"....", ".12.", ".3.."}},
+     ""},
+    {"MovePixelsDropsWhatFallsOut",
+     'C',
+     [](const TBmfFont& f) { return MovePixels(f, 'C', -1, -1); },
+     {0, -3, 4, {"2...", "....", "...."}},
+     ""},
     {"MoveGlyph", 'A', [](const TBmfFont& f) { return MoveGlyph(f, 'A', -2, 3); }, {-1, 1, 5, kA.Rows}, ""},
     {"MoveGlyphPastTheRange", 'A', [](const TBmfFont& f) { return MoveGlyph(f, 'A', -200, 0); }, kA,
      "OffsetX would leave -128..127"},
     {"TrimBox", 'C', [](const TBmfFont& f) { return TrimBox(f, 'C'); }, {0, -2, 4, {"12", "3."}}, ""},
     {"TrimAllZeroKeepsTheAdvance", 'D', [](const TBmfFont& f) { return TrimBox(f, 'D'); }, {0, 0, 6, {}}, ""},
     {"ClearPixels", 'A', [](const TBmfFont& f) { return ClearPixels(f, 'A'); }, {1, -2, 5, {"...", "...", "..."}}, ""},
-    {"WidthKeepsTheTopLeft", 'A', [](const TBmfFont& f) { return SetMetric(f, 'A', TGlyphMetric::Width, 5); },
-     {1, -2, 5, {".1...", "1.1..", "111.."}}, ""},
-    {"HeightKeepsTheTopLeft", 'A', [](const TBmfFont& f) { return SetMetric(f, 'A', TGlyphMetric::Height, 1); },
-     {1, -2, 5, {".1."}}, ""},
-    {"AdvanceOfANewCode", 'n', [](const TBmfFont& f) { return SetMetric(f, 'n', TGlyphMetric::Advance, -128); },
-     {0, 0, -128, {}}, ""},
+    {"WidthKeepsTheTopLeft",
+     'A',
+     [](const TBmfFont& f) { return SetMetric(f, 'A', TGlyphMetric::Width, 5); },
+     {1, -2, 5, {".1...", "1.1..", "111.."}},
+     ""},
+    {"HeightKeepsTheTopLeft",
+     'A',
+     [](const TBmfFont& f) { return SetMetric(f, 'A', TGlyphMetric::Height, 1); },
+     {1, -2, 5, {".1."}},
+     ""},
+    {"AdvanceOfANewCode",
+     'n',
+     [](const TBmfFont& f) { return SetMetric(f, 'n', TGlyphMetric::Advance, -128); },
+     {0, 0, -128, {}},
+     ""},
     {"AdvancePastTheRange", 'A', [](const TBmfFont& f) { return SetMetric(f, 'A', TGlyphMetric::Advance, 128); }, kA,
      "Advance would leave -128..127"},
     {"WidthPast255", 'A', [](const TBmfFont& f) { return SetMetric(f, 'A', TGlyphMetric::Width, 256); }, kA,
@@ -62,36 +89,96 @@ const TToolCase kTools[] = {
     {"SetOffsets", 'A', [](const TBmfFont& f) { return SetOffsets(f, 'A', -128, 127); }, {-128, 127, 5, kA.Rows}, ""},
     {"SetOffsetsPastTheRange", 'A', [](const TBmfFont& f) { return SetOffsets(f, 'A', 0, 128); }, kA,
      "OffsetY would leave -128..127"},
-    {"LineGrowsTheBox", 'A', [](const TBmfFont& f) { return PaintLine(f, 'A', {0, -2}, {4, -2}, 2); },
-     {0, -2, 5, {"22222", ".1.1.", ".111."}}, ""},
-    {"LineTooWide", 'A', [](const TBmfFont& f) { return PaintLine(f, 'A', {1, -2}, {300, -2}, 2); }, kA,
-     "the glyph would be wider than 255 pixels"},
-    {"RectangleMakesANewGlyph", 'n',
-     [](const TBmfFont& f) { return PaintRectangle(f, 'n', {3, 2}, {0, 0}, 1, TShapeFill::Outline); },
-     {0, 0, 5, {"1111", "1..1", "1111"}}, ""},
-    {"FilledRectangle", 'A', [](const TBmfFont& f) { return PaintRectangle(f, 'A', {1, -1}, {2, 0}, 4, TShapeFill::Filled); },
-     {1, -2, 5, {".1.", "441", "441"}}, ""},
-    {"ErasingRectangleStaysInTheBox", 'A',
-     [](const TBmfFont& f) { return PaintRectangle(f, 'A', {-50, -1}, {2, 40}, 0, TShapeFill::Filled); },
-     {1, -2, 5, {".1.", "..1", "..1"}}, ""},
+    {"LineGrowsTheBox",
+     'A',
+     [](const TBmfFont& f) {
+         return PaintLine(f, 'A', {0, -2}, {4, -2}, 2);
+     },
+     {0, -2, 5, {"22222", ".1.1.", ".111."}},
+     ""},
+    {"LineTooWide", 'A',
+     [](const TBmfFont& f) {
+         return PaintLine(f, 'A', {1, -2}, {300, -2}, 2);
+     },
+     kA, "the glyph would be wider than 255 pixels"},
+    {"RectangleMakesANewGlyph",
+     'n',
+     [](const TBmfFont& f) {
+         return PaintRectangle(f, 'n', {3, 2}, {0, 0}, 1, TShapeFill::Outline);
+     },
+     {0, 0, 5, {"1111", "1..1", "1111"}},
+     ""},
+    {"FilledRectangle",
+     'A',
+     [](const TBmfFont& f) {
+         return PaintRectangle(f, 'A', {1, -1}, {2, 0}, 4, TShapeFill::Filled);
+     },
+     {1, -2, 5, {".1.", "441", "441"}},
+     ""},
+    {"ErasingRectangleStaysInTheBox",
+     'A',
+     [](const TBmfFont& f) {
+         return PaintRectangle(f, 'A', {-50, -1}, {2, 40}, 0, TShapeFill::Filled);
+     },
+     {1, -2, 5, {".1.", "..1", "..1"}},
+     ""},
     {"RectangleTooTall", 'A',
-     [](const TBmfFont& f) { return PaintRectangle(f, 'A', {0, 0}, {0, 300}, 1, TShapeFill::Outline); }, kA,
-     "the glyph would be taller than 255 pixels"},
-    {"FloodFillFourWays", 'C', [](const TBmfFont& f) { return FloodFill(f, 'C', {0, -3}, 4); },
-     {0, -3, 4, {"4444", "1244", "3444"}}, ""},
-    {"FloodFillDoesNotLeakDiagonally", 'A', [](const TBmfFont& f) { return FloodFill(f, 'A', {2, -1}, 3); },
-     {1, -2, 5, {".1.", "131", "111"}}, ""},
-    {"FloodFillOutsideTheBox", 'C', [](const TBmfFont& f) { return FloodFill(f, 'C', {9, 9}, 4); }, kC, ""},
-    {"ClearBlock", 'C', [](const TBmfFont& f) { return ClearBlock(f, 'C', {0, -2, 2, 1}); }, {0, -3, 4, {"....", "....", "3..."}}, ""},
-    {"MoveBlockUncoversZeros", 'C', [](const TBmfFont& f) { return MoveBlock(f, 'C', {0, -2, 2, 2}, 2, -1); },
-     {0, -3, 4, {"..12", "..3.", "...."}}, ""},
-    {"MoveBlockDropsWhatLeavesTheBox", 'C', [](const TBmfFont& f) { return MoveBlock(f, 'C', {0, -2, 2, 2}, 3, 0); },
-     {0, -3, 4, {"....", "...1", "...3"}}, ""},
-    {"PasteBlockGrowsTheBox", 'A',
-     [](const TBmfFont& f) { return PasteBlock(f, 'A', {{0, 0, 2, 1}, {2, 0}}, {4, -2}); },
-     {1, -2, 5, {".1.2.", "1.1..", "111.."}}, ""},
-    {"PasteBlockTooFar", 'A', [](const TBmfFont& f) { return PasteBlock(f, 'A', {{0, 0, 2, 1}, {2, 0}}, {300, 0}); }, kA,
-     "the glyph would be wider than 255 pixels"},
+     [](const TBmfFont& f) {
+         return PaintRectangle(f, 'A', {0, 0}, {0, 300}, 1, TShapeFill::Outline);
+     },
+     kA, "the glyph would be taller than 255 pixels"},
+    {"FloodFillFourWays",
+     'C',
+     [](const TBmfFont& f) {
+         return FloodFill(f, 'C', {0, -3}, 4);
+     },
+     {0, -3, 4, {"4444", "1244", "3444"}},
+     ""},
+    {"FloodFillDoesNotLeakDiagonally",
+     'A',
+     [](const TBmfFont& f) {
+         return FloodFill(f, 'A', {2, -1}, 3);
+     },
+     {1, -2, 5, {".1.", "131", "111"}},
+     ""},
+    {"FloodFillOutsideTheBox", 'C',
+     [](const TBmfFont& f) {
+         return FloodFill(f, 'C', {9, 9}, 4);
+     },
+     kC, ""},
+    {"ClearBlock",
+     'C',
+     [](const TBmfFont& f) {
+         return ClearBlock(f, 'C', {0, -2, 2, 1});
+     },
+     {0, -3, 4, {"....", "....", "3..."}},
+     ""},
+    {"MoveBlockUncoversZeros",
+     'C',
+     [](const TBmfFont& f) {
+         return MoveBlock(f, 'C', {0, -2, 2, 2}, 2, -1);
+     },
+     {0, -3, 4, {"..12", "..3.", "...."}},
+     ""},
+    {"MoveBlockDropsWhatLeavesTheBox",
+     'C',
+     [](const TBmfFont& f) {
+         return MoveBlock(f, 'C', {0, -2, 2, 2}, 3, 0);
+     },
+     {0, -3, 4, {"....", "...1", "...3"}},
+     ""},
+    {"PasteBlockGrowsTheBox",
+     'A',
+     [](const TBmfFont& f) {
+         return PasteBlock(f, 'A', {{0, 0, 2, 1}, {2, 0}}, {4, -2});
+     },
+     {1, -2, 5, {".1.2.", "1.1..", "111.."}},
+     ""},
+    {"PasteBlockTooFar", 'A',
+     [](const TBmfFont& f) {
+         return PasteBlock(f, 'A', {{0, 0, 2, 1}, {2, 0}}, {300, 0});
+     },
+     kA, "the glyph would be wider than 255 pixels"},
 };
 
 class ToolTest : public testing::TestWithParam<TToolCase> {};
@@ -128,8 +215,8 @@ TEST(GlyphTools, ShiftKeepsLinesAtRightAnglesAndDiagonals) {
         TFontPoint Expected;
     };
     const TRow rows[] = {
-        {{10, 3}, {10, 0}},   {{-10, -4}, {-10, 0}}, {{2, 9}, {0, 9}},    {{-3, -12}, {0, -12}},
-        {{10, 6}, {8, 8}},    {{-7, 6}, {-7, 7}},     {{5, -5}, {5, -5}}, {{0, 0}, {0, 0}},
+        {{10, 3}, {10, 0}}, {{-10, -4}, {-10, 0}}, {{2, 9}, {0, 9}},   {{-3, -12}, {0, -12}},
+        {{10, 6}, {8, 8}},  {{-7, 6}, {-7, 7}},    {{5, -5}, {5, -5}}, {{0, 0}, {0, 0}},
     };
     for (const TRow& row : rows) {
         const TFontPoint got = ConstrainLine({0, 0}, row.To);
@@ -171,7 +258,8 @@ TEST(GlyphTools, SeveralGlyphsTakeAMetricInOneEdit) {
     for (const std::uint8_t code : codes) EXPECT_EQ(font.Glyphs[code].OffsetY, -7);
     EXPECT_EQ(font.Glyphs['C'].OffsetY, -3);
 
-    EXPECT_TRUE(test::RefusedWith(SetMetric(font, codes, TGlyphMetric::OffsetY, -129), "OffsetY would leave -128..127"));
+    EXPECT_TRUE(
+        test::RefusedWith(SetMetric(font, codes, TGlyphMetric::OffsetY, -129), "OffsetY would leave -128..127"));
     EXPECT_TRUE(IsNoChange(SetMetric(font, std::vector<std::uint8_t>{}, TGlyphMetric::Width, 3).Edit));
 }
 

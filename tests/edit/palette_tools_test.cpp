@@ -1,16 +1,17 @@
 // Palette changes: the entries, the palette count and ColorCount each leaves, undone to the
 // same bytes; swaps and removals that renumber pixels draw every glyph as before.
+#include "bmf/palette_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bmf/palette_tools.h"
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "edit_check.h"
-#include "support/rendered.h"
 #include "support/case_name.h"
+#include "support/rendered.h"
 
 namespace bmf {
 namespace {
@@ -50,7 +51,8 @@ TBmfFont FullFont() {
         row += '1';
     }
     TBmfFont font = test::Decoded(builder.Glyph('x', 0, 0, 1, {row}).Bytes());
-    for (int index = 1; index <= 255; ++index) font.Glyphs['x'].SetPixel(index - 1, 0, static_cast<std::uint8_t>(index));
+    for (int index = 1; index <= 255; ++index)
+        font.Glyphs['x'].SetPixel(index - 1, 0, static_cast<std::uint8_t>(index));
     return font;
 }
 
@@ -72,35 +74,104 @@ struct TPaletteCase {
 
 // EditFont has red, green, blue and grey, PaletteCount 4, ColorCount 5; its glyphs use 1..3.
 const TPaletteCase kPalette[] = {
-    {"SetColorAsASaveKeepsIt", test::EditFont, [](const TBmfFont& f) { return SetPaletteColor(f, 2, {10, 200, 255}); },
-     {Loaded(63, 0, 0), {11, 203, 255}, Loaded(0, 0, 63), Loaded(32, 32, 32)}, 4, 5, ""},
-    {"AddRaisesTheCounts", test::EditFont, [](const TBmfFont& f) { return AddPaletteEntry(f, {0, 0, 0}); },
-     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32), {3, 3, 3}}, 5, 6, ""},
-    {"RemoveTheLastUnused", test::EditFont, [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); },
-     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63)}, 3, 4, ""},
-    {"SwapRenumbersThePixels", test::EditFont, [](const TBmfFont& f) { return SwapPaletteEntries(f, 1, 3); },
-     {Loaded(0, 0, 63), Loaded(0, 63, 0), Loaded(63, 0, 0), Loaded(32, 32, 32)}, 4, 5, ""},
-    {"SwapWithItselfChangesNothing", test::EditFont, [](const TBmfFont& f) { return SwapPaletteEntries(f, 2, 2); },
-     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)}, 4, 5, ""},
-    {"RemoveUnusedMovesTheRestDown", SparseFont, [](const TBmfFont& f) { return RemoveUnusedPaletteEntries(f); },
-     {Loaded(20, 0, 0), Loaded(0, 0, 50)}, 2, 0, ""},
-    {"RemoveLastKeepsALowColorCount", TopUnusedFont, [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); },
-     {Loaded(10, 10, 10), Loaded(20, 0, 0)}, 2, 0, ""},
-    {"NothingUnusedChangesNothing", AllUsedFont, [](const TBmfFont& f) { return RemoveUnusedPaletteEntries(f); },
-     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63)}, 3, 4, ""},
-    {"EntryZeroStaysBlack", test::EditFont, [](const TBmfFont& f) { return SetPaletteColor(f, 0, {255, 255, 255}); },
-     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)}, 4, 5,
+    {"SetColorAsASaveKeepsIt",
+     test::EditFont,
+     [](const TBmfFont& f) {
+         return SetPaletteColor(f, 2, {10, 200, 255});
+     },
+     {Loaded(63, 0, 0), {11, 203, 255}, Loaded(0, 0, 63), Loaded(32, 32, 32)},
+     4,
+     5,
+     ""},
+    {"AddRaisesTheCounts",
+     test::EditFont,
+     [](const TBmfFont& f) {
+         return AddPaletteEntry(f, {0, 0, 0});
+     },
+     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32), {3, 3, 3}},
+     5,
+     6,
+     ""},
+    {"RemoveTheLastUnused",
+     test::EditFont,
+     [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); },
+     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63)},
+     3,
+     4,
+     ""},
+    {"SwapRenumbersThePixels",
+     test::EditFont,
+     [](const TBmfFont& f) { return SwapPaletteEntries(f, 1, 3); },
+     {Loaded(0, 0, 63), Loaded(0, 63, 0), Loaded(63, 0, 0), Loaded(32, 32, 32)},
+     4,
+     5,
+     ""},
+    {"SwapWithItselfChangesNothing",
+     test::EditFont,
+     [](const TBmfFont& f) { return SwapPaletteEntries(f, 2, 2); },
+     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)},
+     4,
+     5,
+     ""},
+    {"RemoveUnusedMovesTheRestDown",
+     SparseFont,
+     [](const TBmfFont& f) { return RemoveUnusedPaletteEntries(f); },
+     {Loaded(20, 0, 0), Loaded(0, 0, 50)},
+     2,
+     0,
+     ""},
+    {"RemoveLastKeepsALowColorCount",
+     TopUnusedFont,
+     [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); },
+     {Loaded(10, 10, 10), Loaded(20, 0, 0)},
+     2,
+     0,
+     ""},
+    {"NothingUnusedChangesNothing",
+     AllUsedFont,
+     [](const TBmfFont& f) { return RemoveUnusedPaletteEntries(f); },
+     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63)},
+     3,
+     4,
+     ""},
+    {"EntryZeroStaysBlack",
+     test::EditFont,
+     [](const TBmfFont& f) {
+         return SetPaletteColor(f, 0, {255, 255, 255});
+     },
+     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)},
+     4,
+     5,
      "palette entry 0 is the background and stays black"},
-    {"SetPastThePalette", test::EditFont, [](const TBmfFont& f) { return SetPaletteColor(f, 5, {255, 255, 255}); },
-     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)}, 4, 5,
+    {"SetPastThePalette",
+     test::EditFont,
+     [](const TBmfFont& f) {
+         return SetPaletteColor(f, 5, {255, 255, 255});
+     },
+     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)},
+     4,
+     5,
      "palette entry 5 is past the palette's 4 entries"},
-    {"SwapWithTheBackground", test::EditFont, [](const TBmfFont& f) { return SwapPaletteEntries(f, 0, 1); },
-     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)}, 4, 5,
+    {"SwapWithTheBackground",
+     test::EditFont,
+     [](const TBmfFont& f) { return SwapPaletteEntries(f, 0, 1); },
+     {Loaded(63, 0, 0), Loaded(0, 63, 0), Loaded(0, 0, 63), Loaded(32, 32, 32)},
+     4,
+     5,
      "palette entry 0 is the background and stays black"},
-    {"RemoveAnEntryInUse", SparseFont, [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); },
-     {Loaded(10, 10, 10), Loaded(20, 0, 0), Loaded(30, 30, 30), Loaded(40, 40, 40), Loaded(0, 0, 50)}, 5, 0,
+    {"RemoveAnEntryInUse",
+     SparseFont,
+     [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); },
+     {Loaded(10, 10, 10), Loaded(20, 0, 0), Loaded(30, 30, 30), Loaded(40, 40, 40), Loaded(0, 0, 50)},
+     5,
+     0,
      "palette entry 5 is in use by 2 glyphs"},
-    {"RemoveFromNoPalette", [] { return TBmfFont{}; }, [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); }, {}, 0, 0,
+    {"RemoveFromNoPalette",
+     [] { return TBmfFont{}; },
+     [](const TBmfFont& f) { return RemoveLastPaletteEntry(f); },
+     {},
+     0,
+     0,
      "the palette has no entry to remove"},
 };
 
@@ -126,7 +197,8 @@ TEST_P(PaletteTest, LeavesTheEntriesAndCountsAndUndoes) {
     }
     EXPECT_TRUE(test::RoundTrips(font, result.Edit));
     ASSERT_EQ(PaletteEntryCount(font), c.Entries.size());
-    for (std::size_t index = 1; index <= c.Entries.size(); ++index) EXPECT_EQ(font.Palette[index], c.Entries[index - 1]) << index;
+    for (std::size_t index = 1; index <= c.Entries.size(); ++index)
+        EXPECT_EQ(font.Palette[index], c.Entries[index - 1]) << index;
     EXPECT_EQ(font.Palette[0], TPaletteEntry{});
     EXPECT_EQ(font.PaletteCount, c.PaletteCount);
     EXPECT_EQ(font.ColorCount, c.ColorCount);

@@ -24,7 +24,9 @@ public:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Random_); }
     std::uint8_t Code() { return static_cast<std::uint8_t>(Pick(0, 5) == 0 ? Pick(0, 255) : Pick('@', 'D')); }
     std::uint8_t Index() { return static_cast<std::uint8_t>(Pick(0, 6)); }
-    TFontPoint Point() { return Pick(0, 9) == 0 ? TFontPoint{Pick(-300, 300), Pick(-300, 300)} : TFontPoint{Pick(-6, 8), Pick(-6, 6)}; }
+    TFontPoint Point() {
+        return Pick(0, 9) == 0 ? TFontPoint{Pick(-300, 300), Pick(-300, 300)} : TFontPoint{Pick(-6, 8), Pick(-6, 6)};
+    }
     std::vector<std::uint8_t> Codes() {
         std::vector<std::uint8_t> codes(static_cast<std::size_t>(Pick(0, 3)));
         for (std::uint8_t& code : codes) code = Code();
@@ -40,11 +42,14 @@ public:
                 return {stroke.Edit()};
             }
             case 1: return PaintLine(font, code, Point(), Point(), Index());
-            case 2: return PaintRectangle(font, code, Point(), Point(), Index(), Pick(0, 1) ? TShapeFill::Filled : TShapeFill::Outline);
+            case 2:
+                return PaintRectangle(font, code, Point(), Point(), Index(),
+                                      Pick(0, 1) ? TShapeFill::Filled : TShapeFill::Outline);
             case 3: return FloodFill(font, code, Point(), Index());
             case 4: return ClearBlock(font, code, RectBetween(Point(), Point()));
             case 5: return MoveBlock(font, code, RectBetween(Point(), Point()), Pick(-3, 3), Pick(-3, 3));
-            case 6: return PasteBlock(font, code, CopyBlock(font.Glyphs[Code()], RectBetween(Point(), Point())), Point());
+            case 6:
+                return PasteBlock(font, code, CopyBlock(font.Glyphs[Code()], RectBetween(Point(), Point())), Point());
             case 7: return FlipHorizontally(font, code);
             case 8: return FlipVertically(font, code);
             case 9: return RotateClockwise(font, code);
@@ -54,10 +59,14 @@ public:
             case 13: return ClearPixels(font, code);
             case 14: return RemoveGlyphs(font, Codes());
             case 15: return SetMetric(font, Codes(), static_cast<TGlyphMetric>(Pick(0, 4)), Pick(-130, 260));
-            case 16: return SetPaletteColor(font, static_cast<std::uint8_t>(Pick(0, 7)), {static_cast<std::uint8_t>(Pick(0, 255)), 9, 200});
+            case 16:
+                return SetPaletteColor(font, static_cast<std::uint8_t>(Pick(0, 7)),
+                                       {static_cast<std::uint8_t>(Pick(0, 255)), 9, 200});
             case 17: return AddPaletteEntry(font, {static_cast<std::uint8_t>(Pick(0, 255)), 1, 2});
             case 18: return RemoveLastPaletteEntry(font);
-            case 19: return SwapPaletteEntries(font, static_cast<std::uint8_t>(Pick(0, 7)), static_cast<std::uint8_t>(Pick(0, 7)));
+            case 19:
+                return SwapPaletteEntries(font, static_cast<std::uint8_t>(Pick(0, 7)),
+                                          static_cast<std::uint8_t>(Pick(0, 7)));
             case 20: return RemoveUnusedPaletteEntries(font);
             default: {
                 const TGlyphClip clip = DecodeGlyphClip(EncodeGlyphClip(CopyGlyphs(font, Codes()))).Clip;
@@ -93,7 +102,8 @@ TEST(RandomEdits, UndoneAllTheWayGiveBackTheBytes) {
         EXPECT_GT(history.size(), 200u);
         EXPECT_GT(refused, 10u);
         const TBmfFont done = font;
-        for (auto edit = history.rbegin(); edit != history.rend(); ++edit) ApplyEdit(font, *edit, TEditDirection::Backward);
+        for (auto edit = history.rbegin(); edit != history.rend(); ++edit)
+            ApplyEdit(font, *edit, TEditDirection::Backward);
         EXPECT_EQ(EncodeFont(font), start);
         EXPECT_TRUE(test::EqualFonts(font, test::EditFont()));
         for (const TFontEdit& edit : history) ApplyEdit(font, edit, TEditDirection::Forward);

@@ -1,8 +1,8 @@
 // Libraries loaded on first use: a missing one is a reason, not a crash, and its functions
 // give their failure value.
-#include <gtest/gtest.h>
-
 #include "bmf/lazy_library.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 // PNG files to pixels: every colour type as the importers see it (indexed or RGBA), and the
 // files refused before their pixels are allocated or because they are cut or damaged.
+#include "bmf/png_codec.h"
+
 #include <gtest/gtest.h>
 #include <spng.h>
 #include <zlib.h>
 
-#include "bmf/png_codec.h"
 #include "support/sheet_art.h"
 
 namespace bmf::test {
@@ -80,7 +81,8 @@ TEST(PngCodec, OtherColourTypesBecomeRgba) {
     ASSERT_TRUE(grey.Image) << grey.Error;
     EXPECT_EQ(grey.Image->Kind, TImageKind::Rgba);
     EXPECT_EQ(grey.Image->Pixels, (std::vector<std::uint8_t>{0x10, 0x10, 0x10, 255, 0xF0, 0xF0, 0xF0, 255}));
-    const TPngDecode deep = DecodePng(RawPng(1, 1, 16, SPNG_COLOR_TYPE_TRUECOLOR, {0xFF, 0xFF, 0x00, 0x80, 0x00, 0x00}));
+    const TPngDecode deep =
+        DecodePng(RawPng(1, 1, 16, SPNG_COLOR_TYPE_TRUECOLOR, {0xFF, 0xFF, 0x00, 0x80, 0x00, 0x00}));
     ASSERT_TRUE(deep.Image) << deep.Error;
     EXPECT_EQ(deep.Image->Pixels, (std::vector<std::uint8_t>{255, 128, 0, 255}));
 }

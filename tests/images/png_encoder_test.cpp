@@ -1,12 +1,13 @@
 // What the encoders write, read back by another decoder (Qt's, on libpng): the same pixels,
 // colours and resolution.
+#include "bmf/png_encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstring>
 #include <random>
 
-#include "bmf/png_encoder.h"
 #include "support/case_name.h"
 
 namespace bmf {
@@ -42,8 +43,8 @@ void PrintTo(const TRgbaCase& row, std::ostream* out) { *out << row.Name; }
 // Widths and heights of 1 (where some filters have nothing to look at), data under and
 // over the smallest deflate window, and output over 8 KiB (several IDAT chunks).
 const TRgbaCase kRgbaCases[] = {
-    {"OnePixel", 1, 1, 3},        {"OneRow", 100, 1, 0},   {"OneColumn", 1, 300, 0},
-    {"SmallSparse", 16, 8, 1},    {"Stripes", 64, 128, 2}, {"NoiseOverSeveralChunks", 257, 33, 0},
+    {"OnePixel", 1, 1, 3},         {"OneRow", 100, 1, 0},   {"OneColumn", 1, 300, 0},
+    {"SmallSparse", 16, 8, 1},     {"Stripes", 64, 128, 2}, {"NoiseOverSeveralChunks", 257, 33, 0},
     {"LargeSparse", 1024, 300, 1}, {"Empty", 512, 512, 3},
 };
 

@@ -1,6 +1,8 @@
 // Every input in tests/corrupt once broke something. Each must now decode into a font the
 // rest of the program can rely on, draw at both ends of the scale, and save and reload
 // without an oddity. The folder's README names each file and what it broke.
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +10,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
@@ -86,14 +86,13 @@ TEST_P(CorruptFile, LoadsDrawsAndSavesCleanly) {
 
 // Nothing to instantiate is fine: the folder may hold only its README.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorruptFile);
-INSTANTIATE_TEST_SUITE_P(Each, CorruptFile, ::testing::ValuesIn(CorruptFiles()),
-                         [](const auto& testInfo) {
-                             std::string name = testInfo.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Each, CorruptFile, ::testing::ValuesIn(CorruptFiles()), [](const auto& testInfo) {
+    std::string name = testInfo.param;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+});
 
 }  // namespace
 }  // namespace bmf

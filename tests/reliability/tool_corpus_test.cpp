@@ -1,5 +1,7 @@
 // bmf-tool survives the fuzz corpus: every command on every seed file and every file in
 // tests/corrupt either succeeds or says in one "bmf-tool: ..." line what is wrong.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -7,8 +9,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bmf/cli/commands.h"
 #include "bmf/cli/tool_output.h"
@@ -140,8 +140,7 @@ TEST_F(ToolCorpus, ConvertToEveryFormatAndBack) {
             TConvertOptions back;
             back.InputPath = Output(name).string();
             back.OutputPath = Output("back.bmf").string();
-            EXPECT_EQ(RunConvert(back, out, warnings), kExitOk)
-                << name << ": " << warnings.str();
+            EXPECT_EQ(RunConvert(back, out, warnings), kExitOk) << name << ": " << warnings.str();
         }
         return kExitOk;
     });

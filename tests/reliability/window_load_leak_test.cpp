@@ -24,7 +24,8 @@ std::vector<std::uint8_t> FontNumber(int n) {
         const auto height = static_cast<std::uint8_t>(1 + (n * 7 + code) % 16);
         std::vector<std::uint8_t> pixels(std::size_t{width} * height, static_cast<std::uint8_t>(1 + code % 2));
         builder.Glyph(test::TGlyphRecord{static_cast<std::uint8_t>(code), width, height, 0,
-                                         static_cast<std::int8_t>(-height), static_cast<std::int8_t>(width + 1), pixels});
+                                         static_cast<std::int8_t>(-height), static_cast<std::int8_t>(width + 1),
+                                         pixels});
     }
     return builder.Bytes();
 }

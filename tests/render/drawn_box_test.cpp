@@ -36,8 +36,8 @@ public:
             Drawn = box;
             return;
         }
-        Drawn = TGlyphBox{std::min(Drawn->Left, box.Left), std::min(Drawn->Top, box.Top), std::max(Drawn->Right, box.Right),
-                     std::max(Drawn->Bottom, box.Bottom)};
+        Drawn = TGlyphBox{std::min(Drawn->Left, box.Left), std::min(Drawn->Top, box.Top),
+                          std::max(Drawn->Right, box.Right), std::max(Drawn->Bottom, box.Bottom)};
     }
 
     std::optional<TGlyphBox> Drawn;

@@ -115,7 +115,10 @@ TEST(RasterCanvas, RenderTextDrawsTheseImages) {
         // Squares of 255: the glyph's four pixels meet at the pen.
         {Scale255Case(),
          {"RRRRGGGG", "RRRRGGGG", "RRRRGGGG", "RRRRGGGG", "BBBBWWWW", "BBBBWWWW", "BBBBWWWW", "BBBBWWWW"},
-         28, 28, 8, 8},
+         28,
+         28,
+         8,
+         8},
         {Scale255Case(), {"RRRR", "RRRR", "RRRR"}, 0, 0, 4, 3},
         {Scale255Case(), {"WWWW", "WWWW", "WWWW"}, 36, 37, 4, 3},
         // The background covers the area only; the glyph is clipped to the canvas, not the area.
@@ -124,7 +127,10 @@ TEST(RasterCanvas, RenderTextDrawsTheseImages) {
         // The last glyph, wrapped once past 2^32, lands one pixel left of the first.
         {WrappingPenCase(),
          {"...GGGGG", "...GGGGG", "...GGGGG", "...GGGGG", "....RRRR", "....RRRR", "....RRRR", "....RRRR"},
-         28, 28, 8, 8},
+         28,
+         28,
+         8,
+         8},
     };
     for (const TArtCase& row : table) {
         SCOPED_TRACE(row.Case.Name);

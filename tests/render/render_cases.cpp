@@ -159,20 +159,13 @@ TRenderCase LongLineCase() {
 
 std::vector<TRenderCase> AllRenderCases() {
     return {
-        EmptyTextCase(),
-        ScaleZeroCase(),
-        EmptyGlyphsAdvanceCase(),
-        UndefinedCodeCase(),
-        OffsetGlyphCase(),
-        FillOrderCase(),
-        NegativeAdvanceCase(),
-        Scale255Case(),
-        PastRightEdgeCase(),
-        AreaSmallerThanCanvasCase(),
-        NegativeAreaCase(),
-        WrappingPenCase(),
-        ScaledLineClippedCase(),
-        CanvasEdgesCase(),
+        EmptyTextCase(),          ScaleZeroCase(),
+        EmptyGlyphsAdvanceCase(), UndefinedCodeCase(),
+        OffsetGlyphCase(),        FillOrderCase(),
+        NegativeAdvanceCase(),    Scale255Case(),
+        PastRightEdgeCase(),      AreaSmallerThanCanvasCase(),
+        NegativeAreaCase(),       WrappingPenCase(),
+        ScaledLineClippedCase(),  CanvasEdgesCase(),
         LongLineCase(),
     };
 }

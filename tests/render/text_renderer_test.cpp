@@ -49,9 +49,15 @@ TEST(RenderText, FillsEachFontPixelInOrderAndMovesThePen) {
         // Scale 0: one empty square per font pixel, all at the pen, which never moves.
         {ScaleZeroCase(),
          {{clBlack, 0, 0, 40, 40},
-          {cRed, 32, 32, 32, 32}, {cGreen, 32, 32, 32, 32}, {cBlue, 32, 32, 32, 32}, {clBlack, 32, 32, 32, 32},
+          {cRed, 32, 32, 32, 32},
+          {cGreen, 32, 32, 32, 32},
+          {cBlue, 32, 32, 32, 32},
+          {clBlack, 32, 32, 32, 32},
           {cWhite, 32, 32, 32, 32},
-          {cRed, 32, 32, 32, 32}, {cGreen, 32, 32, 32, 32}, {cBlue, 32, 32, 32, 32}, {clBlack, 32, 32, 32, 32}},
+          {cRed, 32, 32, 32, 32},
+          {cGreen, 32, 32, 32, 32},
+          {cBlue, 32, 32, 32, 32},
+          {clBlack, 32, 32, 32, 32}},
          32},
         // ' ' moves (5 + 1) * 2, each 'A' (3 + 1) * 2, the 0-high 'c' (2 + 1) * 2.
         {EmptyGlyphsAdvanceCase(), {{clBlack, 0, 0, 80, 40}, {cRed, 44, 32, 46, 34}, {cRed, 58, 32, 60, 34}}, 66},
@@ -61,8 +67,12 @@ TEST(RenderText, FillsEachFontPixelInOrderAndMovesThePen) {
         // Rows outer, columns inner, index 0 filled black, then the next glyph.
         {FillOrderCase(),
          {{clBlack, 0, 0, 40, 36},
-          {cRed, 32, 32, 33, 33}, {cGreen, 33, 32, 34, 33}, {cBlue, 34, 32, 35, 33},
-          {cWhite, 32, 33, 33, 34}, {clBlack, 33, 33, 34, 34}, {cOrange, 34, 33, 35, 34},
+          {cRed, 32, 32, 33, 33},
+          {cGreen, 33, 32, 34, 33},
+          {cBlue, 34, 32, 35, 33},
+          {cWhite, 32, 33, 33, 34},
+          {clBlack, 33, 33, 34, 34},
+          {cOrange, 34, 33, 35, 34},
           {cGreen, 35, 32, 36, 33}},
          36},
         // Advance 1 + ExtraAdvance -2 moves left, so 'B' paints black over the first 'A' pixel.
@@ -71,8 +81,10 @@ TEST(RenderText, FillsEachFontPixelInOrderAndMovesThePen) {
          30},
         {Scale255Case(),
          {{clBlack, 0, 0, 40, 40},
-          {cRed, -223, -223, 32, 32}, {cGreen, 32, -223, 287, 32},
-          {cBlue, -223, 32, 32, 287}, {cWhite, 32, 32, 287, 287}},
+          {cRed, -223, -223, 32, 32},
+          {cGreen, 32, -223, 287, 32},
+          {cBlue, -223, 32, 32, 287},
+          {cWhite, 32, 32, 287, 287}},
          32},
     };
     for (const TExpectedRender& row : table) {

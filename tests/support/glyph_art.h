@@ -22,8 +22,8 @@ struct TGlyphArt {
 // Throws std::invalid_argument for a character outside the alphabet, which fails the test
 // that wrote it.
 inline TGlyphArt ParseGlyphArt(const std::vector<std::string>& rows) {
-    TGlyphArt art{static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size()), static_cast<std::uint8_t>(rows.size()),
-                  {}};
+    TGlyphArt art{
+        static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size()), static_cast<std::uint8_t>(rows.size()), {}};
     for (const std::string& row : rows) {
         for (char c : row) {
             const std::optional<std::uint8_t> index = PixelIndex(c);

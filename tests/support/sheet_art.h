@@ -13,8 +13,8 @@ namespace bmf::test {
 // '.' black, '#' white, 'r' red, 'g' green, 'b' blue, 't' transparent, 'h' white at half alpha.
 inline const std::map<char, TRgba>& DefaultLegend() {
     static const std::map<char, TRgba> legend = {
-        {'.', {0, 0, 0, 255}},   {'#', {255, 255, 255, 255}}, {'r', {255, 0, 0, 255}},   {'g', {0, 255, 0, 255}},
-        {'b', {0, 0, 255, 255}}, {'t', {0, 0, 0, 0}},          {'h', {255, 255, 255, 128}}};
+        {'.', {0, 0, 0, 255}},   {'#', {255, 255, 255, 255}}, {'r', {255, 0, 0, 255}},    {'g', {0, 255, 0, 255}},
+        {'b', {0, 0, 255, 255}}, {'t', {0, 0, 0, 0}},         {'h', {255, 255, 255, 128}}};
     return legend;
 }
 

@@ -39,7 +39,8 @@ inline std::string AsUnprivilegedUser(const std::filesystem::path& folder, const
     ::close(fds[1]);
     std::string result;
     char block[256];
-    for (ssize_t got; (got = ::read(fds[0], block, sizeof block)) > 0;) result.append(block, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(fds[0], block, sizeof block)) > 0;)
+        result.append(block, static_cast<std::size_t>(got));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -55,8 +56,8 @@ inline std::string SymlinkAsUnprivilegedUser(const std::string& target, const st
     const pid_t child = ::fork();
     if (child < 0) return "cannot fork";
     if (child == 0) {
-        const bool become = ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedUser) == 0 &&
-                            ::setuid(kUnprivilegedUser) == 0;
+        const bool become =
+            ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedUser) == 0 && ::setuid(kUnprivilegedUser) == 0;
         _exit(!become ? 2 : ::symlink(target.c_str(), path.c_str()) == 0 ? 0 : 1);
     }
     int status = 0;

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "bmf/import_read.h"
-#include "bmf/outline_font.h"
 #include "bmf/outcome.h"
+#include "bmf/outline_font.h"
 
 namespace bmf {
 

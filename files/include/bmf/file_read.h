@@ -38,13 +38,13 @@ private:
 
 // The step at which a read stopped.
 enum class TReadStep {
-    None,        // read to its end
-    Name,        // empty file name
+    None,  // read to its end
+    Name,  // empty file name
     Open,
     NotRegular,  // a FIFO, socket or device where only regular files are read
     Read,
-    TooLarge,    // more than the limit
-    Memory,      // an allocation failed
+    TooLarge,  // more than the limit
+    Memory,    // an allocation failed
 };
 
 enum class TFileKinds {
@@ -61,9 +61,9 @@ struct TReadLimits {
 // What a read got: the bytes when Step is None, otherwise why not.
 struct TFileRead {
     TReadStep Step = TReadStep::None;
-    int Errno = 0;            // the system's reason, 0 when there is none
-    std::uint64_t Size = 0;   // TooLarge: the file's size, 0 when it cannot be known (a pipe)
-    unsigned FileType = 0;    // NotRegular, Read: the st_mode type bits, 0 when unknown
+    int Errno = 0;           // the system's reason, 0 when there is none
+    std::uint64_t Size = 0;  // TooLarge: the file's size, 0 when it cannot be known (a pipe)
+    unsigned FileType = 0;   // NotRegular, Read: the st_mode type bits, 0 when unknown
     TFileBytes Bytes;
 
     bool Ok() const { return Step == TReadStep::None; }

@@ -85,8 +85,8 @@ enum class TDurability {
 // Replaces (or creates) `fileName` with `bytes`. Safe to call from several threads at once.
 TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
                            TFileOps& ops = DefaultFileOps());
-TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
-                           TDurability durability, TFileOps& ops = DefaultFileOps());
+TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uint8_t> bytes, TDurability durability,
+                           TFileOps& ops = DefaultFileOps());
 
 // Flushes everything written to the file system that holds `path` to disk (syncfs): what
 // a caller of NewFilesLater replaces does once at the end. Returns 0, or the system's

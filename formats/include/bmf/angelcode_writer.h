@@ -13,8 +13,8 @@
 namespace bmf {
 
 struct TAngelCodeExport {
-    std::string Fnt;  // the .fnt text
-    int PageWidth = 0;   // powers of two
+    std::string Fnt;    // the .fnt text
+    int PageWidth = 0;  // powers of two
     int PageHeight = 0;
     // PageWidth * PageHeight pixels, row by row from the top, each red, green, blue, alpha.
     std::vector<std::uint8_t> PageRgba;

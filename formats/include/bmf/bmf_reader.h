@@ -17,9 +17,9 @@ namespace bmf {
 
 // The parts of the file, in the order they are read.
 enum class TFontItem {
-    Header,       // version, header bytes, reserved bytes and the palette count
+    Header,  // version, header bytes, reserved bytes and the palette count
     PaletteTriple,
-    InfoText,     // the length byte and the text
+    InfoText,  // the length byte and the text
     GlyphCount,
     GlyphRecord,  // the six record bytes and the pixels
 };
@@ -30,21 +30,21 @@ const char* FontItemName(TFontItem item);
 struct TTruncation {
     std::size_t Offset = 0;  // the file's length: the first byte that was missing
     TFontItem Item = TFontItem::Header;
-    unsigned Index = 0;      // 1-based number of the triple or record, 0 otherwise
-    unsigned Count = 0;      // P for triples, G for records, 0 otherwise
+    unsigned Index = 0;  // 1-based number of the triple or record, 0 otherwise
+    unsigned Count = 0;  // P for triples, G for records, 0 otherwise
 };
 
 // What the decoder met, beside the font it filled. The load itself never depends on it.
 struct TDecodeReport {
-    bool IsFont = false;     // the signature matched
+    bool IsFont = false;       // the signature matched
     std::size_t FileSize = 0;  // the bytes decoded
-    std::string Signature;   // not a font: the 4 bytes found, spaces where the file had none
+    std::string Signature;     // not a font: the 4 bytes found, spaces where the file had none
     std::uint8_t Version = 0;
     unsigned PaletteCount = 0;  // P as the file declares it (the font keeps how many it had)
     unsigned GlyphCount = 0;    // G as read
     std::optional<TTruncation> EndedEarly;
-    std::size_t TrailingBytes = 0;              // bytes after the last record
-    std::vector<std::uint8_t> RepeatedCodes;    // codes with more than one record, ascending
+    std::size_t TrailingBytes = 0;                   // bytes after the last record
+    std::vector<std::uint8_t> RepeatedCodes;         // codes with more than one record, ascending
     std::vector<std::uint8_t> IndicesBeyondPalette;  // pixel indices > P, ascending
     TFormatGuess LooksLike = TFormatGuess::Unknown;  // not a font: what its first bytes say it is
 
@@ -81,10 +81,10 @@ using TLoadStep = TReadStep;
 struct TLoadResult {
     bool Opened = false;  // true when decoded; otherwise nothing has changed
     TLoadStep Step = TLoadStep::None;
-    int Errno = 0;                // the system's reason, 0 when there is none
-    std::uint64_t Size = 0;       // TooLarge: the file's size, 0 when it cannot be known (a pipe)
-    unsigned FileType = 0;        // NotRegular, Read: the st_mode type bits, 0 when unknown
-    TDecodeReport Report;         // valid when Opened
+    int Errno = 0;           // the system's reason, 0 when there is none
+    std::uint64_t Size = 0;  // TooLarge: the file's size, 0 when it cannot be known (a pipe)
+    unsigned FileType = 0;   // NotRegular, Read: the st_mode type bits, 0 when unknown
+    TDecodeReport Report;    // valid when Opened
 
     // "cannot open: No such file or directory", "too large for a BMF font (N bytes, at most M)"
     std::string Message() const;

@@ -90,10 +90,10 @@ TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLi
 // What a writer is given: a BMF file both as its records and as the font a load of them
 // gives, so that each writer takes what it writes exactly.
 struct TFontSource {
-    TBmfRecords Records;                // the input's own for BMF and its text form
-    std::vector<std::uint8_t> Bytes;    // Records encoded: the BMF file
-    TBmfFont Font;                      // what a load of Bytes gives, its info text too
-    std::vector<std::string> Notes;     // TFontRead::Notes
+    TBmfRecords Records;              // the input's own for BMF and its text form
+    std::vector<std::uint8_t> Bytes;  // Records encoded: the BMF file
+    TBmfFont Font;                    // what a load of Bytes gives, its info text too
+    std::vector<std::string> Notes;   // TFontRead::Notes
 };
 
 struct TFontWriteRequest {
@@ -135,7 +135,7 @@ struct TFormatReading {
     // The reason a file over MaxBytes is refused, for the read's result; null: the words
     // every other read uses ("too large (...)").
     std::string (*TooLarge)(const TFileRead& read, std::size_t maxBytes) = nullptr;
-    std::string_view Phrase = {};  // how lists of what can be read show it: ".txt (the text form)"
+    std::string_view Phrase = {};                    // how lists of what can be read show it: ".txt (the text form)"
     std::span<const std::string_view> Options = {};  // the names of the options the reader takes
     // A usage problem of the options for this input (a sheet without --cell or --detect),
     // checked before anything is read; null: none.
@@ -143,10 +143,10 @@ struct TFormatReading {
 };
 
 struct TFormatWriting {
-    TFontWriter Write = nullptr;  // null: the format is read only
+    TFontWriter Write = nullptr;   // null: the format is read only
     std::string_view Phrase = {};  // how lists of what can be written show it: ".fnt with NAME_0.png beside it"
     std::span<const std::string_view> Options = {};  // the names of the options the writer takes
-    std::string_view OptionsScope = {};  // where they apply, for a warning: ".fnt output"
+    std::string_view OptionsScope = {};              // where they apply, for a warning: ".fnt output"
     // A usage problem of the output's file name (one a .fnt cannot name its page after),
     // checked before anything is read; null: none.
     std::optional<std::string> (*CheckOutput)(std::string_view outputName) = nullptr;
@@ -156,8 +156,8 @@ struct TFormatWriting {
 };
 
 struct TFontFormat {
-    std::string_view Name = {};    // "BDF"
-    std::string_view Plural = {};  // as messages name files of the kind: "outline fonts"
+    std::string_view Name = {};                         // "BDF"
+    std::string_view Plural = {};                       // as messages name files of the kind: "outline fonts"
     std::span<const std::string_view> Extensions = {};  // lower case, without the dot; the first is shown
     TFormatReading Reading = {};
     TFormatWriting Writing = {};

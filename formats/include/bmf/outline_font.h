@@ -26,8 +26,8 @@ struct TOutlineOptions {
     int Levels = 2;  // 2: FreeType's monochrome bitmaps; up to 16: grey levels
     THinting Hinting = THinting::Native;
     std::optional<std::vector<std::uint8_t>> Codes;  // default 32..126
-    TPaletteEntry Color{255, 255, 255};  // the ink, the last level's colour
-    int Face = 0;                        // in a collection (.ttc), from 0
+    TPaletteEntry Color{255, 255, 255};              // the ink, the last level's colour
+    int Face = 0;                                    // in a collection (.ttc), from 0
 };
 inline constexpr int kMaxOutlineLevels = 16;
 inline constexpr int kMaxOutlineSize = 255;
@@ -38,17 +38,17 @@ std::vector<std::uint8_t> OutlineCodes(const TOutlineOptions& options);
 // One glyph as FreeType rendered it.
 struct TOutlineGlyph {
     std::uint8_t Code = 0;
-    int Width = 0;   // the bitmap
+    int Width = 0;  // the bitmap
     int Height = 0;
-    int Left = 0;    // bitmap_left
-    int Top = 0;     // bitmap_top, up from the baseline
-    long AdvanceX = 0;  // 26.6 fixed point
+    int Left = 0;                        // bitmap_left
+    int Top = 0;                         // bitmap_top, up from the baseline
+    long AdvanceX = 0;                   // 26.6 fixed point
     std::vector<std::uint8_t> Coverage;  // Width * Height values 0..255, row by row
-    std::string Name;  // for messages: "U+0041"
+    std::string Name;                    // for messages: "U+0041"
 };
 
 struct TOutlineFace {
-    std::string Family;     // UTF-8
+    std::string Family;  // UTF-8
     std::string Style;
     std::string Copyright;  // UTF-8, empty when the face has none
     int Size = 0;           // the pixel size rendered

@@ -30,11 +30,11 @@ struct TSheetOptions {
     int GutterY = 0;
     int First = 32;                                  // the first cell's code, unless Codes
     std::optional<std::vector<std::uint8_t>> Codes;  // the cells' codes in order
-    std::optional<int> Baseline;  // the pen line's row in a cell or rectangle; default its height
-    int PenX = 0;                 // grid: the pen's column in a cell
-    bool Fixed = false;           // grid: the whole cell is the glyph
-    std::optional<TPaletteEntry> Key;  // the background; default the colour at (0, 0)
-    std::optional<int> AlphaThreshold;  // 1..255: alpha from here on is opaque, below it background
+    std::optional<int> Baseline;                     // the pen line's row in a cell or rectangle; default its height
+    int PenX = 0;                                    // grid: the pen's column in a cell
+    bool Fixed = false;                              // grid: the whole cell is the glyph
+    std::optional<TPaletteEntry> Key;                // the background; default the colour at (0, 0)
+    std::optional<int> AlphaThreshold;               // 1..255: alpha from here on is opaque, below it background
 };
 
 TFontRead ReadSheet(const TImage& image, const TSheetOptions& options);

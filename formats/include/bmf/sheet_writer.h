@@ -17,8 +17,8 @@ inline constexpr TPaletteEntry kSheetKey{255, 0, 255};
 inline constexpr int kSheetColumns = 16;
 
 struct TSheetExport {
-    TImage Image;              // indexed: entry 0 the key, then the font's palette
-    TSheetOptions ReadBack;    // Grid with the cell, pen column, baseline and first code
+    TImage Image;            // indexed: entry 0 the key, then the font's palette
+    TSheetOptions ReadBack;  // Grid with the cell, pen column, baseline and first code
     // The options as typed: "--cell 7x12 --pen-x 1 --baseline 9 --first 32", and
     // "--key FF00FF" when the sheet's top left pixel is not the key.
     std::string OptionsText() const;

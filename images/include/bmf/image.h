@@ -33,7 +33,9 @@ struct TImage {
 
     std::size_t PixelSize() const { return Kind == TImageKind::Rgba ? 4 : 1; }
     const std::uint8_t* At(int x, int y) const {
-        return Pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * PixelSize();
+        return Pixels.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) *
+                   PixelSize();
     }
 };
 

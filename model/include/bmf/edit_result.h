@@ -38,7 +38,8 @@ struct TEditResult {
 // dragged; nullptr when the result is refused or its edit does not change glyphs that far.
 inline const TBmfGlyph* EditedGlyph(const TEditResult& result, std::uint8_t code) {
     const auto* glyphs = std::get_if<TGlyphsEdit>(&result.Edit);
-    if (result.Refused() || glyphs == nullptr || code < glyphs->First || std::size_t(code - glyphs->First) >= glyphs->After.size()) {
+    if (result.Refused() || glyphs == nullptr || code < glyphs->First ||
+        std::size_t(code - glyphs->First) >= glyphs->After.size()) {
         return nullptr;
     }
     return &glyphs->After[code - glyphs->First];

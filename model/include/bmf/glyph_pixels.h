@@ -4,9 +4,9 @@
 // is a byte sequence like std::vector<std::uint8_t>.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <memory>

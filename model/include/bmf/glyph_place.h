@@ -24,8 +24,8 @@ struct TFontRect {
     int Height = 0;
 
     bool IsEmpty() const { return Width <= 0 || Height <= 0; }
-    int Right() const { return Left + Width; }    // one past the last column
-    int Bottom() const { return Top + Height; }   // one past the last row
+    int Right() const { return Left + Width; }   // one past the last column
+    int Bottom() const { return Top + Height; }  // one past the last row
     bool Contains(TFontPoint p) const { return p.X >= Left && p.Y >= Top && p.X < Right() && p.Y < Bottom(); }
     friend bool operator==(const TFontRect&, const TFontRect&) = default;
 };

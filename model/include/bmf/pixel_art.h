@@ -11,8 +11,7 @@ namespace bmf {
 // Index 0 (the background) is '.', 1..9 the digits, 10..35 the lower-case letters and 36..61
 // the upper-case ones. Higher indices have no character; glyphs that use them need a wider
 // notation (the text form writes them as two hex digits per pixel).
-inline constexpr std::string_view kPixelAlphabet =
-    ".123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr std::string_view kPixelAlphabet = ".123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr unsigned kPixelAlphabetSize = 62;
 static_assert(kPixelAlphabet.size() == kPixelAlphabetSize);
 

@@ -30,8 +30,7 @@ struct TGlyphBox {
 // where the renderer draws every box that does not itself cross the 32-bit range. A
 // visit that returns false ends the walk.
 template <typename TVisit>
-void VisitGlyphBoxes(const TBmfFont& font, std::string_view text, std::uint8_t Scale, TPenStart start,
-                     TVisit&& visit) {
+void VisitGlyphBoxes(const TBmfFont& font, std::string_view text, std::uint8_t Scale, TPenStart start, TVisit&& visit) {
     if (Scale == 0) return;
     const std::int64_t scale = Scale;
     std::int32_t penX = start.X;

@@ -66,8 +66,7 @@ private:
     // or from the next argument; false on a value problem.
     bool TakeValue(const std::string& name, const std::string& argument, const std::vector<std::string>& arguments,
                    std::size_t& index);
-    void ParseShortOptions(const std::string& argument, const std::vector<std::string>& arguments,
-                           std::size_t& index);
+    void ParseShortOptions(const std::string& argument, const std::vector<std::string>& arguments, std::size_t& index);
 
     std::string Description_;
     bool StopAtFirstPositional_ = false;

@@ -29,28 +29,25 @@ int RunRenderCommand(const TCommand& command, const TArgumentParser& parser, std
 void DeclareChart(TArgumentParser& parser);
 int RunChartCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err);
 void DeclareSetInfo(TArgumentParser& parser);
-int RunSetInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
-                      std::ostream& err);
+int RunSetInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err);
 void DeclareCheck(TArgumentParser& parser);
 int RunCheckCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err);
 // convert's options are those of the rows of the table of formats, and so is its synopsis.
 const char* ConvertSynopsis();
 extern const char* const kConvertSummary;
 void DeclareConvert(TArgumentParser& parser);
-int RunConvertCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out,
-                      std::ostream& err);
+int RunConvertCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err);
 
 // The positional arguments as bytes; nothing, with a usage error reported, when there are
 // fewer than `names` lists ("FONT", "TEXT") or more, unless `more` allows any number
 // after them.
-std::optional<std::vector<std::string>> Positional(const TArgumentParser& parser,
-                                                   const std::vector<const char*>& names, bool more,
-                                                   const TMessages& messages);
+std::optional<std::vector<std::string>> Positional(const TArgumentParser& parser, const std::vector<const char*>& names,
+                                                   bool more, const TMessages& messages);
 
 // --NAME's value as a whole number from `least` to `most`; nothing, with a usage error
 // reported, when it is something else.
-std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* name, unsigned least,
-                                     unsigned most, const TMessages& messages);
+std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* name, unsigned least, unsigned most,
+                                     const TMessages& messages);
 
 // -j N, for the commands that work on several fonts at once.
 void DeclareJobsOption(TArgumentParser& parser);

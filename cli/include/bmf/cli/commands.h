@@ -11,9 +11,9 @@
 
 #include "bmf/cli/image_size.h"
 #include "bmf/cli/indexed_canvas.h"
-#include "bmf/outcome.h"
 #include "bmf/font.h"
 #include "bmf/font_format.h"
+#include "bmf/outcome.h"
 
 namespace bmf {
 
@@ -38,9 +38,9 @@ struct TRenderOptions {
     std::string OutputPath;               // a .png file or "-"; a folder for several fonts
     std::optional<std::string> TextUtf8;  // the font's info text when not given
     std::uint8_t Scale = 1;
-    int Margin = kDefaultMargin;          // around the drawing, in picture pixels
-    bool Window = false;                  // the window's placement: the pen at (32, 32)
-    std::optional<TImageSize> Size;       // the drawing plus its margin when not given
+    int Margin = kDefaultMargin;     // around the drawing, in picture pixels
+    bool Window = false;             // the window's placement: the pen at (32, 32)
+    std::optional<TImageSize> Size;  // the drawing plus its margin when not given
     unsigned Jobs = 1;
 };
 

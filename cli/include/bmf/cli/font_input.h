@@ -11,7 +11,7 @@
 namespace bmf {
 
 struct TFontInput {
-    TBmfFont Font;  // as a load into a new font leaves it
+    TBmfFont Font;     // as a load into a new font leaves it
     TLoadResult Load;  // whether the file was read, and why not
 
     bool Opened() const { return Load.Opened; }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "bmf/canvas.h"
-#include "bmf/glyph_boxes.h"
 #include "bmf/font.h"
+#include "bmf/glyph_boxes.h"
 
 namespace bmf {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bmf/cli/indexed_canvas.h"
-#include "bmf/outcome.h"
 #include "bmf/cli/tool_output.h"
+#include "bmf/outcome.h"
 
 namespace bmf {
 

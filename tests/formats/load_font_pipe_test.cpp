@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bmf/bmf_reader.h"
-#include "font_test_util.h"
 #include "support/font_builder.h"
+#include "support/same_font.h"
 #include "support/temp_dir.h"
 
 namespace bmf {
@@ -20,8 +20,8 @@ std::vector<std::uint8_t> FontOfSize(std::size_t size) {
     builder.Color(1, 2, 3).Info("pipe");
     for (int code = 0; size > 0; ++code) {
         const std::size_t pixels = std::min<std::size_t>(size, 255 * 255);
-        test::TGlyphRecord record{static_cast<std::uint8_t>(code), 255, static_cast<std::uint8_t>(pixels / 255),
-                                  0, 0, 1, {}};
+        test::TGlyphRecord record{
+            static_cast<std::uint8_t>(code), 255, static_cast<std::uint8_t>(pixels / 255), 0, 0, 1, {}};
         record.Pixels.resize(std::size_t{record.Width} * record.Height, static_cast<std::uint8_t>(code % 2));
         builder.Glyph(record);
         size -= pixels;

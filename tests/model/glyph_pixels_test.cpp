@@ -1,5 +1,7 @@
 // A loaded glyph's pixels view the file's bytes instead of copying them: to every caller
 // they still behave as the glyph's own byte sequence.
+#include "bmf/glyph_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "bmf/bmf_reader.h"
-#include "bmf/glyph_pixels.h"
 #include "support/font_builder.h"
 #include "support/temp_dir.h"
 

@@ -1,15 +1,16 @@
+#include "bmf/bmf_text_form.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bmf/bmf_records.h"
-#include "bmf/bmf_text_form.h"
 #include "bmf/pixel_art.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
 #include "support/interchange_samples.h"
+#include "support/same_font.h"
 
 namespace bmf {
 namespace {

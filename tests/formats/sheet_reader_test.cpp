@@ -1,8 +1,9 @@
 // Sprite sheets in grid and box mode: where each glyph's box, offsets and advance come
 // from, how colours become palette indices, and the sheets that are refused.
+#include "bmf/sheet_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "bmf/sheet_reader.h"
 #include "bmf/sheet_writer.h"
 #include "support/case_name.h"
 #include "support/decoded_font.h"
@@ -50,19 +51,13 @@ TSheetOptions With(TSheetOptions options, TChange change) {
 const TSheetCase kSheetCases[] = {
     // Each glyph is its ink trimmed; the pen at the cell's left, on the line below it.
     {"GridTrimsToTheInk",
-     RgbaArt({"....#...",
-              ".##.#...",
-              ".##.##..",
-              "........"}),
+     RgbaArt({"....#...", ".##.#...", ".##.##..", "........"}),
      With(Grid(4, 4), [](TSheetOptions& o) { o.First = 'A'; }),
      {{'A', 1, -3, 4, {"11", "11"}}, {'B', 0, -4, 3, {"1.", "1.", "11"}}}},
     // Margin 1,1 and gutter 1,0: cells at x 1 and 5, the one at 9 does not fit whole; the
     // pen one column into the cell, the pen line on the cell's third row.
     {"GridMarginGutterBaselinePen",
-     RgbaArt({".........",
-              ".#...##..",
-              ".#.....#.",
-              "........."}),
+     RgbaArt({".........", ".#...##..", ".#.....#.", "........."}),
      With(Grid(3, 3),
           [](TSheetOptions& o) {
               o.MarginX = o.MarginY = 1;
@@ -73,13 +68,11 @@ const TSheetCase kSheetCases[] = {
      {{32, -1, -2, 1, {"1", "1"}}, {33, -1, -2, 3, {"11.", "..1"}}}},
     // An empty cell defines nothing, but the space gets half the cell's width.
     {"GridEmptyCellsAndTheSpace",
-     RgbaArt({"........#",
-              ".......#."}),
+     RgbaArt({"........#", ".......#."}),
      With(Grid(3, 2), [](TSheetOptions& o) { o.First = 31; }),
      {{32, 0, 0, 1, {}}, {33, 1, -2, 4, {".1", "1."}}}},
     {"GridFixedKeepsWholeCellsEmptyOnesToo",
-     RgbaArt({"....#.",
-              "...#.."}),
+     RgbaArt({"....#.", "...#.."}),
      With(Grid(2, 2),
           [](TSheetOptions& o) {
               o.Fixed = true;
@@ -90,19 +83,16 @@ const TSheetCase kSheetCases[] = {
     // Colours take indices in the order they first appear: cells in reading order, each
     // row by row.
     {"GridNumbersColoursInReadingOrder",
-     RgbaArt({"..g.rr",
-              "..r.#."}),
+     RgbaArt({"..g.rr", "..r.#."}),
      With(Grid(3, 2), [](TSheetOptions& o) { o.First = 'a'; }),
      {{'a', 2, -2, 4, {"1", "2"}}, {'b', 1, -2, 4, {"22", "3."}}}},
     // A transparent pixel at 0,0: only transparent pixels are the background, black is ink.
     {"GridTransparentKey",
-     RgbaArt({"tt.t",
-              "t#tt"}),
+     RgbaArt({"tt.t", "t#tt"}),
      With(Grid(4, 2), [](TSheetOptions& o) { o.First = 'a'; }),
      {{'a', 1, -2, 4, {".1", "2."}}}},
     {"GridKeyOption",
-     RgbaArt({"#r##",
-              "####"}),
+     RgbaArt({"#r##", "####"}),
      With(Grid(4, 2),
           [](TSheetOptions& o) {
               o.First = 'a';
@@ -110,8 +100,7 @@ const TSheetCase kSheetCases[] = {
           }),
      {{'a', 1, -2, 3, {"1"}}}},
     {"GridAlphaThreshold",
-     RgbaArt({"th.h",
-              "tttt"}),
+     RgbaArt({"th.h", "tttt"}),
      With(Grid(4, 2),
           [](TSheetOptions& o) {
               o.First = 'a';
@@ -120,30 +109,24 @@ const TSheetCase kSheetCases[] = {
      {{'a', 1, -2, 5, {"121"}}}},
     // An indexed sheet keeps its indices; the key's index (2, at 0,0) swaps with 0.
     {"GridIndexedKeepsIndices",
-     IndexedArt({"2013",
-                 "2222"},
-                {{255, 255, 255}, {255, 0, 0}, {0, 0, 0}, {0, 0, 255}}),
+     IndexedArt({"2013", "2222"}, {{255, 255, 255}, {255, 0, 0}, {0, 0, 0}, {0, 0, 255}}),
      With(Grid(4, 2), [](TSheetOptions& o) { o.First = 'a'; }),
      {{'a', 1, -2, 5, {"213"}}}},
     // Box mode: each rectangle's own colour is index 0 inside it, ink may touch its border;
     // rectangles in reading order by their top edge.
     {"BoxesInReadingOrder",
-     RgbaArt({"......rr#r",
-              ".ggg..r#rr",
-              ".g#g..rrrr",
-              ".ggg......",
-              "..........",
-              "..bb......"}),
+     RgbaArt({"......rr#r", ".ggg..r#rr", ".g#g..rrrr", ".ggg......", "..........", "..bb......"}),
      With(Boxes(), [](TSheetOptions& o) { o.First = 'a'; }),
-     {{'a', 0, -3, 4, {"..1.", ".1..", "...."}},
-      {'b', 0, -3, 3, {"...", ".1.", "..."}},
-      {'c', 0, -1, 2, {".."}}}},
+     {{'a', 0, -3, 4, {"..1.", ".1..", "...."}}, {'b', 0, -3, 3, {"...", ".1.", "..."}}, {'c', 0, -1, 2, {".."}}}},
     // Diagonal neighbours join a region; --baseline moves the pen line.
     {"BoxesEightConnectedWithBaseline",
-     RgbaArt({"#.....",
-              ".#..r.",
-              "......"}),
-     With(Boxes(), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{'x', 'y'}; o.Baseline = 1; o.Key = TPaletteEntry{0, 0, 0}; }),
+     RgbaArt({"#.....", ".#..r.", "......"}),
+     With(Boxes(),
+          [](TSheetOptions& o) {
+              o.Codes = std::vector<std::uint8_t>{'x', 'y'};
+              o.Baseline = 1;
+              o.Key = TPaletteEntry{0, 0, 0};
+          }),
      {{'x', 0, -1, 2, {"1.", ".1"}}, {'y', 0, -1, 1, {"."}}}},
 };
 
@@ -197,9 +180,8 @@ TEST(SheetRead, IndexedColourTableBecomesThePaletteWithTheKeySwapped) {
 }
 
 TEST(SheetRead, ColoursThatBecomeOneIn6BitsStayApartWithAWarning) {
-    const TFontRead read = ReadSheet(RgbaArt({".12"}, {{'.', {0, 0, 0, 255}}, {'1', {16, 32, 48, 255}},
-                                                        {'2', {17, 33, 49, 255}}}),
-                                       Grid(3, 1));
+    const TFontRead read = ReadSheet(
+        RgbaArt({".12"}, {{'.', {0, 0, 0, 255}}, {'1', {16, 32, 48, 255}}, {'2', {17, 33, 49, 255}}}), Grid(3, 1));
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Glyphs[32].Pixels, (std::vector<std::uint8_t>{1, 2}));
     ASSERT_EQ(read.Warnings.size(), 1u);
@@ -223,7 +205,8 @@ TImage ManyColours(int count) {
     image.Height = 1;
     image.Pixels = {0, 0, 0, 255};
     for (int n = 1; n <= count; ++n) {
-        image.Pixels.insert(image.Pixels.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), 7, 255});
+        image.Pixels.insert(image.Pixels.end(),
+                            {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), 7, 255});
     }
     return image;
 }
@@ -250,12 +233,16 @@ const TSheetErrorCase kSheetErrorCases[] = {
      "256 colours, more than the 255 a BMF palette holds besides the background"},
     {"NoCellFits", RgbaArt({"....", "...."}), With(Grid(3, 2), [](TSheetOptions& o) { o.MarginX = 2; }),
      "no whole 3x2 cell fits in the 4x2 sheet from the margin 2,0"},
-    {"CellsPastTheCodes", RgbaArt({".#.#"}), With(Grid(2, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
+    {"CellsPastTheCodes", RgbaArt({".#.#"}),
+     With(Grid(2, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
      "cell 2 at 2,0 has pixels, but the 1 codes end before it (see --first and --codes)"},
     {"OffsetOutsideBmf", RgbaArt({".", "#"}), With(Grid(1, 2), [](TSheetOptions& o) { o.Baseline = 200; }),
      "cell 1 at 0,0 (code 32): its OffsetY of -199 is outside BMF's -128..127"},
     {"KeyNotInTheColourTable", IndexedArt({"01"}, {{0, 0, 0}, {9, 9, 9}}),
-     With(Grid(2, 1), [](TSheetOptions& o) { o.Key = TPaletteEntry{1, 2, 3}; }),
+     With(Grid(2, 1),
+          [](TSheetOptions& o) {
+              o.Key = TPaletteEntry{1, 2, 3};
+          }),
      "the key colour 010203 is not in the PNG's colour table"},
     {"IndexPastTheColourTable", IndexedArt({"03"}, {{0, 0, 0}, {9, 9, 9}}), Grid(2, 1),
      "the pixel at 1,0 has index 3, past the 2 colours of the PNG's colour table"},
@@ -288,14 +275,16 @@ TTrimmed Trim(const TBmfGlyph& glyph) {
     for (int y = 0; y < glyph.Height; ++y) {
         for (int x = 0; x < glyph.Width; ++x) {
             if (glyph.Pixels[static_cast<std::size_t>(y) * glyph.Width + x] == 0) continue;
-            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+            bottom = std::max(bottom, y + 1);
         }
     }
     TTrimmed trimmed;
     if (right == 0) return trimmed;
     trimmed = {glyph.OffsetX + left, glyph.OffsetY + top, right - left, bottom - top, {}};
     for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) trimmed.Pixels.push_back(glyph.Pixels[static_cast<std::size_t>(y) * glyph.Width + x]);
+        for (int x = left; x < right; ++x)
+            trimmed.Pixels.push_back(glyph.Pixels[static_cast<std::size_t>(y) * glyph.Width + x]);
     }
     return trimmed;
 }
@@ -317,7 +306,7 @@ TEST(SheetExport, ReadsBackWithItsOptions) {
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
     const TSheetExport* sheet = &*exported.Value;
     EXPECT_EQ(sheet->Image.Palette[0], (TRgba{255, 0, 255, 255}));
-    EXPECT_EQ(sheet->Image.Width, 16 * 5);                      // OffsetX -2 .. 3
+    EXPECT_EQ(sheet->Image.Width, 16 * 5);                        // OffsetX -2 .. 3
     EXPECT_EQ(sheet->Image.Height, ((0xC9 - ' ') / 16 + 1) * 8);  // OffsetY -6 .. 2
     EXPECT_EQ(sheet->OptionsText(), "--cell 5x8 --pen-x 2 --baseline 6 --first 32");
 
@@ -340,7 +329,8 @@ TEST(SheetExport, ReadsBackWithItsOptions) {
 // A glyph with ink in the union's top left corner covers the sheet's 0,0: the options then
 // name the key.
 TEST(SheetExport, NamesTheKeyWhenTheTopLeftPixelIsInk) {
-    const TBmfFont font = Decoded(FontBuilder().ColorCount(2).Color(63, 63, 63).Glyph('A', 0, -2, 2, {"1.", ".1"}).Bytes());
+    const TBmfFont font =
+        Decoded(FontBuilder().ColorCount(2).Color(63, 63, 63).Glyph('A', 0, -2, 2, {"1.", ".1"}).Bytes());
     const TOutcome<TSheetExport> exported = ExportSheet(font);
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
     const TSheetExport* sheet = &*exported.Value;

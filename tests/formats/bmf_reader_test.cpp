@@ -1,13 +1,14 @@
+#include "bmf/bmf_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "bmf/bmf_reader.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/same_font.h"
 
 namespace bmf {
 namespace {
@@ -58,14 +59,12 @@ struct TItemSpan {
     std::size_t End;
 };
 constexpr TItemSpan kSmallFontBLayout[] = {
-    {TFontItem::Header, 0, 0, 4, 17},         // version, 7 header bytes, 4 reserved, P
-    {TFontItem::PaletteTriple, 1, 2, 17, 20},
-    {TFontItem::PaletteTriple, 2, 2, 20, 23},
-    {TFontItem::InfoText, 0, 0, 23, 26},      // length byte and "Hi"
-    {TFontItem::GlyphCount, 0, 0, 26, 28},
-    {TFontItem::GlyphRecord, 1, 3, 28, 38},   // 'B', 2x2
-    {TFontItem::GlyphRecord, 2, 3, 38, 44},   // ' ', no pixels
-    {TFontItem::GlyphRecord, 3, 3, 44, 53},   // 'A', 3x1
+    {TFontItem::Header, 0, 0, 4, 17},  // version, 7 header bytes, 4 reserved, P
+    {TFontItem::PaletteTriple, 1, 2, 17, 20}, {TFontItem::PaletteTriple, 2, 2, 20, 23},
+    {TFontItem::InfoText, 0, 0, 23, 26},                                               // length byte and "Hi"
+    {TFontItem::GlyphCount, 0, 0, 26, 28},    {TFontItem::GlyphRecord, 1, 3, 28, 38},  // 'B', 2x2
+    {TFontItem::GlyphRecord, 2, 3, 38, 44},                                            // ' ', no pixels
+    {TFontItem::GlyphRecord, 3, 3, 44, 53},                                            // 'A', 3x1
 };
 
 TEST(DecodeFont, MinimalFileIsAnEmptyFont) {
@@ -133,7 +132,8 @@ TEST(DecodeFont, WideningIsTimesFourPlusThreeModulo256) {
     TBmfFont font;
     DecodeFont(font, builder.Bytes());
     for (int value = 0, index = 1; value < 256; value += 3, ++index) {
-        const TPaletteEntry expected{Widen(static_cast<std::uint8_t>(value)), Widen(static_cast<std::uint8_t>(value + 1)),
+        const TPaletteEntry expected{Widen(static_cast<std::uint8_t>(value)),
+                                     Widen(static_cast<std::uint8_t>(value + 1)),
                                      Widen(static_cast<std::uint8_t>(value + 2))};
         EXPECT_EQ(font.Palette[index], expected) << "index " << index;
     }
@@ -176,14 +176,14 @@ TEST_P(GlyphRecord, TakesItsBytesAndFillsTheGlyph) {
 
 INSTANTIATE_TEST_SUITE_P(
     DecodeFont, GlyphRecord,
-    ::testing::Values(TRecordCase{"EmptyBoxThatAdvances", {'x', 0, 0, 0, 0, 4, {}}, 6, true},
-                      TRecordCase{"WidthWithoutHeight", {'x', 5, 0, 0, 0, 0, {}}, 6, false},
-                      TRecordCase{"HeightWithoutWidth", {'x', 0, 3, 0, 0, 0, {}}, 6, false},
-                      TRecordCase{"PixelsRowByRow", {'x', 3, 2, 0, 0, 4, {1, 0, 0, 0, 0, 1}}, 12, false},
-                      TRecordCase{"SignedOffsetsAndAdvance", {'x', 1, 1, -128, 127, -1, {1}}, 7, false},
-                      TRecordCase{"CodeZero", {0, 2, 1, 0, 0, 2, {1, 1}}, 8, false},
-                      TRecordCase{"CodeAndSizeAtTheTop", {255, 255, 1, 0, 0, 0, std::vector<std::uint8_t>(255, 1)},
-                                  261, false}),
+    ::testing::Values(
+        TRecordCase{"EmptyBoxThatAdvances", {'x', 0, 0, 0, 0, 4, {}}, 6, true},
+        TRecordCase{"WidthWithoutHeight", {'x', 5, 0, 0, 0, 0, {}}, 6, false},
+        TRecordCase{"HeightWithoutWidth", {'x', 0, 3, 0, 0, 0, {}}, 6, false},
+        TRecordCase{"PixelsRowByRow", {'x', 3, 2, 0, 0, 4, {1, 0, 0, 0, 0, 1}}, 12, false},
+        TRecordCase{"SignedOffsetsAndAdvance", {'x', 1, 1, -128, 127, -1, {1}}, 7, false},
+        TRecordCase{"CodeZero", {0, 2, 1, 0, 0, 2, {1, 1}}, 8, false},
+        TRecordCase{"CodeAndSizeAtTheTop", {255, 255, 1, 0, 0, 0, std::vector<std::uint8_t>(255, 1)}, 261, false}),
     test::TCaseName());
 
 TEST(DecodeFont, RepeatedCodeKeepsTheLastRecordWhole) {
@@ -253,8 +253,7 @@ std::vector<std::uint8_t> WithFirstByte(std::vector<std::uint8_t> bytes, std::ui
 INSTANTIATE_TEST_SUITE_P(
     DecodeFont, NonFont,
     ::testing::Values(TNonFontCase{"Letters", {'A', 'B', 'C', 'D', 'E', 'F'}, "ABCD"},
-                      TNonFontCase{"TwoBytes", {'A', 'B'}, "AB  "},
-                      TNonFontCase{"Empty", {}, "    "},
+                      TNonFontCase{"TwoBytes", {'A', 'B'}, "AB  "}, TNonFontCase{"Empty", {}, "    "},
                       TNonFontCase{"SignatureCutShort", {0xE1, 0xE6, 0xD5}, "\xE1\xE6\xD5 "},
                       TNonFontCase{"ZeroBytes", {0, 0, 0, 0}, std::string(4, '\0')},
                       TNonFontCase{"OneSignatureByteWrong", WithFirstByte(SmallFontB(), 0xE0), "\xE0\xE6\xD5\x1A"}),
@@ -309,8 +308,12 @@ TEST(DecodeFont, FileCutAtEveryLength) {
                 EXPECT_EQ(report.GlyphCount, at(s) | (at(s + 1) << 8));
             } else if (item.Item == TFontItem::GlyphRecord) {
                 TBmfGlyph& glyph = expected.Glyphs[at(s)];
-                glyph = TBmfGlyph{at(s + 1), at(s + 2), static_cast<std::int8_t>(at(s + 3)),
-                                  static_cast<std::int8_t>(at(s + 4)), static_cast<std::int8_t>(at(s + 5)), {}};
+                glyph = TBmfGlyph{at(s + 1),
+                                  at(s + 2),
+                                  static_cast<std::int8_t>(at(s + 3)),
+                                  static_cast<std::int8_t>(at(s + 4)),
+                                  static_cast<std::int8_t>(at(s + 5)),
+                                  {}};
                 for (std::size_t i = 0; i < std::size_t{glyph.Width} * glyph.Height; ++i) {
                     glyph.Pixels.push_back(at(s + 6 + i));
                 }
@@ -372,10 +375,14 @@ INSTANTIATE_TEST_SUITE_P(
     DecodeFont, Report,
     ::testing::Values(
         TReportCase{"Clean", SmallFontB(), 0, {}, {}, {}},
-        TReportCase{"TrailingBytes", FontBuilder().Glyph('A', 0, 0, 1, {"."}).Trailing({0, 0, 7}).Bytes(), 3, {}, {},
+        TReportCase{"TrailingBytes",
+                    FontBuilder().Glyph('A', 0, 0, 1, {"."}).Trailing({0, 0, 7}).Bytes(),
+                    3,
+                    {},
+                    {},
                     {"3 bytes after the last record"}},
-        TReportCase{"OneTrailingByte", FontBuilder().Trailing({0}).Bytes(), 1, {}, {},
-                    {"1 byte after the last record"}},
+        TReportCase{
+            "OneTrailingByte", FontBuilder().Trailing({0}).Bytes(), 1, {}, {}, {"1 byte after the last record"}},
         TReportCase{"RepeatedCodes",
                     FontBuilder()
                         .Glyph({'B', 0, 0, 0, 0, 1, {}})
@@ -385,39 +392,61 @@ INSTANTIATE_TEST_SUITE_P(
                         .Glyph({'A', 0, 0, 0, 0, 4, {}})
                         .Glyph({'C', 0, 0, 0, 0, 5, {}})
                         .Bytes(),
-                    0, {'A', 'B'}, {}, {"codes repeated: 65, 66"}},
+                    0,
+                    {'A', 'B'},
+                    {},
+                    {"codes repeated: 65, 66"}},
         TReportCase{"IndicesBeyondPalette",
-                    FontBuilder().Color(1, 1, 1).Glyph('A', 0, 0, 1, {".12"}).Glyph('B', 0, 0, 1, {"52"}).Bytes(), 0,
-                    {}, {2, 5}, {"pixel indices beyond the palette of 1: 2, 5"}},
-        TReportCase{"IndexBeyondAnEmptyPalette", FontBuilder().Glyph({'A', 1, 1, 0, 0, 1, {255}}).Bytes(), 0, {}, {255},
+                    FontBuilder().Color(1, 1, 1).Glyph('A', 0, 0, 1, {".12"}).Glyph('B', 0, 0, 1, {"52"}).Bytes(),
+                    0,
+                    {},
+                    {2, 5},
+                    {"pixel indices beyond the palette of 1: 2, 5"}},
+        TReportCase{"IndexBeyondAnEmptyPalette",
+                    FontBuilder().Glyph({'A', 1, 1, 0, 0, 1, {255}}).Bytes(),
+                    0,
+                    {},
+                    {255},
                     {"pixel indices beyond the palette of 0: 255"}},
         // Only the record that stays counts: the load draws with that one.
         TReportCase{"IndexOnlyInAReplacedRecord",
-                    FontBuilder().Color(1, 1, 1).Glyph('A', 0, 0, 1, {"9"}).Glyph('A', 0, 0, 1, {"1"}).Bytes(), 0,
-                    {'A'}, {}, {"codes repeated: 65"}},
-        TReportCase{"EverythingAtOnce",
-                    FontBuilder()
-                        .Color(1, 1, 1)
-                        .Glyph('A', 0, 0, 1, {"3"})
-                        .Glyph('A', 0, 0, 1, {"2"})
-                        .Trailing({1, 2})
-                        .Bytes(),
-                    2, {'A'}, {2},
-                    {"2 bytes after the last record", "codes repeated: 65", "pixel indices beyond the palette of 1: 2"}},
+                    FontBuilder().Color(1, 1, 1).Glyph('A', 0, 0, 1, {"9"}).Glyph('A', 0, 0, 1, {"1"}).Bytes(),
+                    0,
+                    {'A'},
+                    {},
+                    {"codes repeated: 65"}},
+        TReportCase{
+            "EverythingAtOnce",
+            FontBuilder().Color(1, 1, 1).Glyph('A', 0, 0, 1, {"3"}).Glyph('A', 0, 0, 1, {"2"}).Trailing({1, 2}).Bytes(),
+            2,
+            {'A'},
+            {2},
+            {"2 bytes after the last record", "codes repeated: 65", "pixel indices beyond the palette of 1: 2"}},
         TReportCase{"EndsInHeader", Cut(SmallFontB(), 10), 0, {}, {}, {"ends early at offset 10, inside header"}},
-        TReportCase{"EndsInTriple", Cut(SmallFontB(), 18), 0, {}, {},
+        TReportCase{"EndsInTriple",
+                    Cut(SmallFontB(), 18),
+                    0,
+                    {},
+                    {},
                     {"ends early at offset 18, inside palette triple 1 of 2"}},
         TReportCase{"EndsInInfoText", Cut(SmallFontB(), 25), 0, {}, {}, {"ends early at offset 25, inside info text"}},
-        TReportCase{"EndsInGlyphCount", Cut(SmallFontB(), 27), 0, {}, {},
-                    {"ends early at offset 27, inside glyph count"}},
-        TReportCase{"EndsInRecord", Cut(SmallFontB(), 40), 0, {}, {},
-                    {"ends early at offset 40, inside glyph record 2 of 3"}},
-        TReportCase{"EndsBeforeTheOnlyRecord", FontBuilder().DeclaredGlyphCount(1).Bytes(), 0, {}, {},
+        TReportCase{
+            "EndsInGlyphCount", Cut(SmallFontB(), 27), 0, {}, {}, {"ends early at offset 27, inside glyph count"}},
+        TReportCase{
+            "EndsInRecord", Cut(SmallFontB(), 40), 0, {}, {}, {"ends early at offset 40, inside glyph record 2 of 3"}},
+        TReportCase{"EndsBeforeTheOnlyRecord",
+                    FontBuilder().DeclaredGlyphCount(1).Bytes(),
+                    0,
+                    {},
+                    {},
                     {"ends early at offset 20, inside glyph record 1 of 1"}},
-        TReportCase{"FewerRecordsThanDeclared",
-                    FontBuilder().Glyph('A', 0, 0, 1, {"1"}).DeclaredGlyphCount(5).Bytes(), 0, {}, {1},
-                    {"ends early at offset 27, inside glyph record 2 of 5",
-                     "pixel indices beyond the palette of 0: 1"}}),
+        TReportCase{
+            "FewerRecordsThanDeclared",
+            FontBuilder().Glyph('A', 0, 0, 1, {"1"}).DeclaredGlyphCount(5).Bytes(),
+            0,
+            {},
+            {1},
+            {"ends early at offset 27, inside glyph record 2 of 5", "pixel indices beyond the palette of 0: 1"}}),
     test::TCaseName());
 
 }  // namespace

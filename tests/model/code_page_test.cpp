@@ -1,9 +1,10 @@
+#include "bmf/code_page.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "bmf/code_page.h"
 #include "support/case_name.h"
 
 namespace bmf {
@@ -47,21 +48,14 @@ TEST_P(CodePageMapping, DecodesToTheCharacterAndItsUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodePage, CodePageMapping,
-    ::testing::Values(TMappingCase{0x00, 0x0000, std::string(1, '\0')},
-                      TMappingCase{0x41, U'A', "A"},
-                      TMappingCase{0x7F, 0x007F, "\x7F"},
-                      TMappingCase{0x80, 0x20AC, "\xE2\x82\xAC"},  // euro sign
-                      TMappingCase{0x81, 0x0081, "\xC2\x81"},      // the five undefined bytes: C1 controls
-                      TMappingCase{0x8D, 0x008D, "\xC2\x8D"},
-                      TMappingCase{0x8F, 0x008F, "\xC2\x8F"},
-                      TMappingCase{0x90, 0x0090, "\xC2\x90"},
-                      TMappingCase{0x9D, 0x009D, "\xC2\x9D"},
-                      TMappingCase{0x8A, 0x0160, "\xC5\xA0"},
-                      TMappingCase{0x99, 0x2122, "\xE2\x84\xA2"},
-                      TMappingCase{0x9F, 0x0178, "\xC5\xB8"},
-                      TMappingCase{0xA0, 0x00A0, "\xC2\xA0"},
-                      TMappingCase{0xE9, 0x00E9, "\xC3\xA9"},
-                      TMappingCase{0xFF, 0x00FF, "\xC3\xBF"}),
+    ::testing::Values(TMappingCase{0x00, 0x0000, std::string(1, '\0')}, TMappingCase{0x41, U'A', "A"},
+                      TMappingCase{0x7F, 0x007F, "\x7F"}, TMappingCase{0x80, 0x20AC, "\xE2\x82\xAC"},  // euro sign
+                      TMappingCase{0x81, 0x0081, "\xC2\x81"},  // the five undefined bytes: C1 controls
+                      TMappingCase{0x8D, 0x008D, "\xC2\x8D"}, TMappingCase{0x8F, 0x008F, "\xC2\x8F"},
+                      TMappingCase{0x90, 0x0090, "\xC2\x90"}, TMappingCase{0x9D, 0x009D, "\xC2\x9D"},
+                      TMappingCase{0x8A, 0x0160, "\xC5\xA0"}, TMappingCase{0x99, 0x2122, "\xE2\x84\xA2"},
+                      TMappingCase{0x9F, 0x0178, "\xC5\xB8"}, TMappingCase{0xA0, 0x00A0, "\xC2\xA0"},
+                      TMappingCase{0xE9, 0x00E9, "\xC3\xA9"}, TMappingCase{0xFF, 0x00FF, "\xC3\xBF"}),
     [](const auto& row) { return "Byte" + std::to_string(row.param.Byte); });
 
 struct TNoByteCase {
@@ -85,8 +79,7 @@ TEST_P(CharacterWithoutByte, IsReportedWithItsPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodePage, CharacterWithoutByte,
-    ::testing::Values(TNoByteCase{"LatinExtended", U"ab\u0100c", 2, 0x0100},
-                      TNoByteCase{"Cjk", U"\u4E2D", 0, 0x4E2D},
+    ::testing::Values(TNoByteCase{"LatinExtended", U"ab\u0100c", 2, 0x0100}, TNoByteCase{"Cjk", U"\u4E2D", 0, 0x4E2D},
                       TNoByteCase{"OutsideTheBasicPlane", U"x\U0001F600", 1, 0x1F600},
                       // 0x80 and 0x9F stand for other characters, so these C1 controls have no byte.
                       TNoByteCase{"C1ControlOfTheEuroByte", U"\u20AC\u0080", 1, 0x0080},
@@ -117,12 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TUtf8Case{"NoByteAfterTwoByteChar", "\xC3\xA9x\xE4\xB8\xAD", 3, 0x4E2D},
                       TUtf8Case{"NoByteForU0100", "ab\xC4\x80", 2, 0x0100},
                       TUtf8Case{"NoByteForFourByteChar", "\xF0\x9F\x98\x80", 0, 0x1F600},
-                      TUtf8Case{"LoneContinuationByte", "ab\x80", 2, 0},
-                      TUtf8Case{"InvalidLeadByte", "a\xFF", 1, 0},
-                      TUtf8Case{"SequenceCutShort", "a\xE2\x82", 1, 0},
-                      TUtf8Case{"ContinuationMissing", "\xC3x", 0, 0},
-                      TUtf8Case{"Overlong", "\xC0\xAF", 0, 0},
-                      TUtf8Case{"Surrogate", "\xED\xA0\x80", 0, 0},
+                      TUtf8Case{"LoneContinuationByte", "ab\x80", 2, 0}, TUtf8Case{"InvalidLeadByte", "a\xFF", 1, 0},
+                      TUtf8Case{"SequenceCutShort", "a\xE2\x82", 1, 0}, TUtf8Case{"ContinuationMissing", "\xC3x", 0, 0},
+                      TUtf8Case{"Overlong", "\xC0\xAF", 0, 0}, TUtf8Case{"Surrogate", "\xED\xA0\x80", 0, 0},
                       TUtf8Case{"BeyondU10FFFF", "\xF4\x90\x80\x80", 0, 0}),
     test::TCaseName());
 

@@ -1,6 +1,7 @@
 // LoadFont against inputs that never end, are huge, or would block: each is refused with a
 // reason, quickly and within the read limit, and the font keeps what it held.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -12,12 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "bmf/bmf_reader.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/same_font.h"
 #include "support/temp_dir.h"
 
 namespace bmf {
@@ -84,18 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
     LoadFont, LoadFontRefuses,
     ::testing::Values(
         // /dev/zero never ends: the read stops one byte past the limit.
-        TRefusedCase{"EndlessDevice", [](const test::TTempDir&) { return std::string("/dev/zero"); },
-                     TFileKinds::Any, TLoadStep::TooLarge,
+        TRefusedCase{"EndlessDevice", [](const test::TTempDir&) { return std::string("/dev/zero"); }, TFileKinds::Any,
+                     TLoadStep::TooLarge,
                      "too large for a BMF font (more than " + kLimit + " bytes, at most " + kLimit + ")"},
         // A 4 GB file is refused from its size, before anything is read.
-        TRefusedCase{"HugeFile", [](const test::TTempDir& d) { return SparseFile(d, off_t{1} << 32); },
-                     TFileKinds::Any, TLoadStep::TooLarge,
-                     "too large for a BMF font (4294967296 bytes, at most " + kLimit + ")"},
-        TRefusedCase{"OneByteOverTheLimit",
-                     [](const test::TTempDir& d) { return SparseFile(d, static_cast<off_t>(kMaxFontFileSize) + 1); },
-                     TFileKinds::Any, TLoadStep::TooLarge,
-                     "too large for a BMF font (" + std::to_string(kMaxFontFileSize + 1) + " bytes, at most " +
-                         kLimit + ")"},
+        TRefusedCase{"HugeFile", [](const test::TTempDir& d) { return SparseFile(d, off_t{1} << 32); }, TFileKinds::Any,
+                     TLoadStep::TooLarge, "too large for a BMF font (4294967296 bytes, at most " + kLimit + ")"},
+        TRefusedCase{
+            "OneByteOverTheLimit",
+            [](const test::TTempDir& d) { return SparseFile(d, static_cast<off_t>(kMaxFontFileSize) + 1); },
+            TFileKinds::Any, TLoadStep::TooLarge,
+            "too large for a BMF font (" + std::to_string(kMaxFontFileSize + 1) + " bytes, at most " + kLimit + ")"},
         // Where only regular files are read, a FIFO without a writer is refused at once
         // instead of blocking the caller in open.
         TRefusedCase{"FifoWithoutWriter", Fifo, TFileKinds::RegularOnly, TLoadStep::NotRegular,
@@ -140,7 +138,8 @@ TEST(LoadFont, RefusesAPipeThatRunsPastTheLimit) {
 }
 
 TEST(LoadFont, ReadsAFontFromADescriptor) {
-    const std::vector<std::uint8_t> bytes = test::FontBuilder().Color(1, 2, 3).Info("stdin").Glyph('A', 0, 0, 2, {"1"}).Bytes();
+    const std::vector<std::uint8_t> bytes =
+        test::FontBuilder().Color(1, 2, 3).Info("stdin").Glyph('A', 0, 0, 2, {"1"}).Bytes();
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

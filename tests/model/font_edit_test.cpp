@@ -1,15 +1,16 @@
 // Edits as values: applied and undone, each kind gives back the font it started from, byte
 // for byte; redone, the same result as the first time.
+#include "bmf/font_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
-#include "bmf/font_edit.h"
-#include "font_test_util.h"
 #include "support/decoded_font.h"
 #include "support/font_builder.h"
+#include "support/same_font.h"
 
 namespace bmf {
 namespace {
@@ -47,13 +48,19 @@ TBmfGlyph Grown(const TBmfGlyph& glyph) {
 const TEditCase kEdits[] = {
     {"paint", [](const TBmfFont& f) -> TFontEdit { return ReplaceGlyph(f, 'A', Painted(f.Glyphs['A'])); }},
     {"resize", [](const TBmfFont& f) -> TFontEdit { return ReplaceGlyph(f, 'A', Grown(f.Glyphs['A'])); }},
-    {"new glyph", [](const TBmfFont& f) -> TFontEdit { return ReplaceGlyph(f, 'z', {1, 1, 0, -1, 2, {3}}); }},
+    {"new glyph",
+     [](const TBmfFont& f) -> TFontEdit {
+         return ReplaceGlyph(f, 'z', {1, 1, 0, -1, 2, {3}});
+     }},
     {"clear glyph", [](const TBmfFont& f) -> TFontEdit { return ReplaceGlyph(f, 'B', {}); }},
     {"paste of three",
      [](const TBmfFont& f) -> TFontEdit {
          return ReplaceGlyphs(f, '@', {f.Glyphs['B'], f.Glyphs['B'], f.Glyphs['A']});
      }},
-    {"palette entry", [](const TBmfFont& f) -> TFontEdit { return SetPaletteEntry(f, 2, {255, 255, 3}); }},
+    {"palette entry",
+     [](const TBmfFont& f) -> TFontEdit {
+         return SetPaletteEntry(f, 2, {255, 255, 3});
+     }},
     {"swap indices 1 and 3",
      [](const TBmfFont& f) -> TFontEdit {
          auto palette = f.Palette;
@@ -64,7 +71,8 @@ const TEditCase kEdits[] = {
          return ReplacePalette(f, palette, f.PaletteCount, f.ColorCount, renumber);
      }},
     {"info text", [](const TBmfFont& f) -> TFontEdit { return SetInfoText(f, "changed"); }},
-    {"extra advance", [](const TBmfFont& f) -> TFontEdit { return SetHeaderField(f, THeaderField::ExtraAdvance, 0xFD); }},
+    {"extra advance",
+     [](const TBmfFont& f) -> TFontEdit { return SetHeaderField(f, THeaderField::ExtraAdvance, 0xFD); }},
     {"colour count", [](const TBmfFont& f) -> TFontEdit { return SetHeaderField(f, THeaderField::ColorCount, 9); }},
 };
 
@@ -136,8 +144,9 @@ TFontEdit RandomEdit(const TBmfFont& font, std::mt19937& random) {
             return ReplaceGlyphs(font, code, glyphs);
         }
         case 2:
-            return SetPaletteEntry(font, static_cast<std::uint8_t>(pick(1, 255)),
-                                   {static_cast<std::uint8_t>(pick(0, 255)), 7, static_cast<std::uint8_t>(pick(0, 255))});
+            return SetPaletteEntry(
+                font, static_cast<std::uint8_t>(pick(1, 255)),
+                {static_cast<std::uint8_t>(pick(0, 255)), 7, static_cast<std::uint8_t>(pick(0, 255))});
         case 3: {
             std::array<std::uint8_t, kPaletteSize> renumber{};
             for (int i = 0; i < kPaletteSize; ++i) renumber[i] = static_cast<std::uint8_t>(i);
@@ -146,8 +155,8 @@ TFontEdit RandomEdit(const TBmfFont& font, std::mt19937& random) {
             std::swap(renumber[a], renumber[b]);
             auto palette = font.Palette;
             std::swap(palette[a], palette[b]);
-            return ReplacePalette(font, palette, static_cast<unsigned>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 255)),
-                                  renumber);
+            return ReplacePalette(font, palette, static_cast<unsigned>(pick(0, 255)),
+                                  static_cast<std::uint8_t>(pick(0, 255)), renumber);
         }
         case 4: return SetInfoText(font, std::string(static_cast<std::size_t>(pick(0, 300)), 'q'));
         default:

@@ -1,3 +1,5 @@
+#include "bmf/bmf_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -5,11 +7,10 @@
 #include <vector>
 
 #include "bmf/bmf_reader.h"
-#include "bmf/bmf_writer.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
-#include "support/font_builder.h"
 #include "support/decoded_font.h"
+#include "support/font_builder.h"
+#include "support/same_font.h"
 
 namespace bmf {
 namespace {
@@ -42,11 +43,8 @@ TEST(EncodeFont, CanonicalFileSurvivesDecodeAndEncodeByteForByte) {
 
 TEST(EncodeFont, WritesVersion0x11AndZeroReservedBytesWhateverWasRead) {
     for (std::uint8_t version : std::vector<std::uint8_t>{0x00, 0x10, 0x12, 0xFF}) {
-        const auto bytes = FontBuilder()
-                               .Version(version)
-                               .Reserved(0xDE, 0xAD, 0xBE, 0xEF)
-                               .Header(5, 6, 7, 8, 9, 1, 11)
-                               .Bytes();
+        const auto bytes =
+            FontBuilder().Version(version).Reserved(0xDE, 0xAD, 0xBE, 0xEF).Header(5, 6, 7, 8, 9, 1, 11).Bytes();
         const auto encoded = EncodeFont(Decoded(bytes), "");
         const auto expected = FontBuilder().Header(5, 6, 7, 8, 9, 1, 11).Bytes();
         EXPECT_EQ(encoded, expected) << "version " << int(version);
@@ -133,7 +131,8 @@ std::string Counting(std::size_t length) {
 
 INSTANTIATE_TEST_SUITE_P(EncodeFont, InfoText,
                          ::testing::Values(TInfoCase{"Empty", "", ""},
-                                           TInfoCase{"AnyBytes", std::string("\0\x80\xFF", 3), std::string("\0\x80\xFF", 3)},
+                                           TInfoCase{"AnyBytes", std::string("\0\x80\xFF", 3),
+                                                     std::string("\0\x80\xFF", 3)},
                                            TInfoCase{"Exactly255", Counting(255), Counting(255)},
                                            TInfoCase{"Cut256To255", Counting(256), Counting(255)},
                                            TInfoCase{"Cut300To255", Counting(300), Counting(255)}),
@@ -178,10 +177,8 @@ TEST_P(PaletteCount, IsTheLargestOfTheLoadedCountColorCountLessOneAndTheIndicesI
 
 INSTANTIATE_TEST_SUITE_P(
     EncodeFont, PaletteCount,
-    ::testing::Values(TPaletteCountCase{"NoColours", 0, {}, 0},
-                      TPaletteCountCase{"OneColour", 1, {}, 0},
-                      TPaletteCountCase{"FiveColours", 5, {}, 4},
-                      TPaletteCountCase{"AllColours", 255, {}, 254},
+    ::testing::Values(TPaletteCountCase{"NoColours", 0, {}, 0}, TPaletteCountCase{"OneColour", 1, {}, 0},
+                      TPaletteCountCase{"FiveColours", 5, {}, 4}, TPaletteCountCase{"AllColours", 255, {}, 254},
                       TPaletteCountCase{"HeaderCoversTheGlyphs", 10, {{'A', 2, 1, 0, 0, 1, {3, 1}}}, 9},
                       TPaletteCountCase{"GlyphUsesTheLastCountedIndex", 4, {{'A', 1, 1, 0, 0, 1, {3}}}, 3},
                       TPaletteCountCase{"HeaderUnderstatesTheGlyphs",

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "bmf/font.h"
-#include "font_test_util.h"
+#include "support/same_font.h"
 
 namespace bmf {
 namespace {
@@ -18,19 +18,19 @@ static_assert(std::is_same_v<decltype(TBmfFont::ExtraAdvance), std::int8_t>);
 static_assert(std::is_same_v<decltype(TBmfFont::ColorCount), std::uint8_t>);
 
 // Designated initialisers only compile in declaration order, so these pin the field order.
-[[maybe_unused]] const TBmfGlyph kGlyphOrder{.Width = 1, .Height = 2, .OffsetX = 3, .OffsetY = 4, .Advance = 5,
-                                             .Pixels = {}};
+[[maybe_unused]] const TBmfGlyph kGlyphOrder{
+    .Width = 1, .Height = 2, .OffsetX = 3, .OffsetY = 4, .Advance = 5, .Pixels = {}};
 [[maybe_unused]] const TBmfFont kFontOrder{.ColorCount = 1,
-                                          .HeaderByte11 = 2,
-                                          .Palette = {},
-                                          .Glyphs = {},
-                                          .HeaderByte5 = 3,
-                                          .HeaderByte6 = 4,
-                                          .HeaderByte7 = 5,
-                                          .ExtraAdvance = 6,
-                                          .HeaderByte9 = 7,
-                                          .InfoText = {},
-                                          .PaletteCount = 0};
+                                           .HeaderByte11 = 2,
+                                           .Palette = {},
+                                           .Glyphs = {},
+                                           .HeaderByte5 = 3,
+                                           .HeaderByte6 = 4,
+                                           .HeaderByte7 = 5,
+                                           .ExtraAdvance = 6,
+                                           .HeaderByte9 = 7,
+                                           .InfoText = {},
+                                           .PaletteCount = 0};
 
 TEST(FontModel, NewFontIsAllZero) {
     const TBmfFont font;

@@ -9,9 +9,9 @@
 
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/same_font.h"
 #include "support/temp_dir.h"
 
 namespace bmf {
@@ -90,12 +90,11 @@ TEST_P(FailedSave, SaysWhatFailedAndLeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     SaveFont, FailedSave,
-    ::testing::Values(
-        TFailedSaveCase{"EmptyName", [](const test::TTempDir&) { return std::string(); }, TReplaceStep::Name, 0,
-                        "no file name"},
-        TFailedSaveCase{"MissingFolder", [](const test::TTempDir& d) { return d.File("missing/font.bmf"); },
-                        TReplaceStep::CreateTemporary, ENOENT,
-                        "the folder does not exist"}),
+    ::testing::Values(TFailedSaveCase{"EmptyName", [](const test::TTempDir&) { return std::string(); },
+                                      TReplaceStep::Name, 0, "no file name"},
+                      TFailedSaveCase{"MissingFolder",
+                                      [](const test::TTempDir& d) { return d.File("missing/font.bmf"); },
+                                      TReplaceStep::CreateTemporary, ENOENT, "the folder does not exist"}),
     test::TCaseName());
 
 }  // namespace

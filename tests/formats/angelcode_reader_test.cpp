@@ -1,10 +1,11 @@
 // AngelCode .fnt text with its pages: what a char line becomes, how page colours become
 // indices, the round trip of the export, and the files that are refused.
+#include "bmf/angelcode_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "bmf/angelcode_reader.h"
 #include "bmf/angelcode_writer.h"
 #include "bmf/bmf_writer.h"
 #include "support/case_name.h"
@@ -24,17 +25,18 @@ TPageSource Pages(std::map<std::string, TImage> pages) {
     };
 }
 
-const std::string kHead = "info face=\"Pix\u00e9l\" size=8\ncommon lineHeight=8 base=6 scaleW=4 scaleH=3 pages=1\n"
-                          "page id=0 file=\"p.png\"\nchars count=2\n";
+const std::string kHead =
+    "info face=\"Pix\u00e9l\" size=8\ncommon lineHeight=8 base=6 scaleW=4 scaleH=3 pages=1\n"
+    "page id=0 file=\"p.png\"\nchars count=2\n";
 
 TEST(AngelCodeRead, CharLinesBecomeGlyphs) {
     const TFontRead read = ReadAngelCode(kHead +
-                                               "char id=65 x=1 y=0 width=2 height=3 xoffset=-1 yoffset=4 "
-                                               "xadvance=3 page=0 chnl=15\r\n"
-                                               "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=2\n"
-                                               "char id=8364 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n"
-                                               "kernings count=1\nkerning first=65 second=65 amount=-1\n",
-                                           Pages({{"p.png", RgbaArt({"rt#t", "tr#t", "ttrt"})}}));
+                                             "char id=65 x=1 y=0 width=2 height=3 xoffset=-1 yoffset=4 "
+                                             "xadvance=3 page=0 chnl=15\r\n"
+                                             "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=2\n"
+                                             "char id=8364 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n"
+                                             "kernings count=1\nkerning first=65 second=65 amount=-1\n",
+                                         Pages({{"p.png", RgbaArt({"rt#t", "tr#t", "ttrt"})}}));
     ASSERT_TRUE(read.Ok()) << read.Message();
     const TBmfGlyph& a = read.Font.Glyphs['A'];
     EXPECT_EQ(a.Width, 2);
@@ -53,9 +55,10 @@ TEST(AngelCodeRead, CharLinesBecomeGlyphs) {
 }
 
 TEST(AngelCodeRead, IdsWithoutACodeAreCountedInOneWarning) {
-    const TFontRead read = ReadAngelCode(kHead + "char id=20013 xadvance=1\nchar id=66 xadvance=1\n"
-                                                   "char id=66 xadvance=2\nchar id=-1 xadvance=1\n",
-                                           Pages({}));
+    const TFontRead read = ReadAngelCode(kHead +
+                                             "char id=20013 xadvance=1\nchar id=66 xadvance=1\n"
+                                             "char id=66 xadvance=2\nchar id=-1 xadvance=1\n",
+                                         Pages({}));
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Glyphs['B'].Advance, 1);
     EXPECT_EQ(read.Warnings, (std::vector<std::string>{"3 chars are left out: an id the code page has no code for, "
@@ -146,7 +149,8 @@ const TFntErrorCase kFntErrorCases[] = {
      "5: char id=65: its rectangle 3,0 2x1 lies outside page 0 (p.png), which is 4x3"},
     {"PackedChannel", kHead + "char id=65 width=1 height=1 chnl=4\n",
      "5: char id=65 is packed in one channel (chnl=4); only glyphs in all four (chnl=15) are read"},
-    {"AdvanceTooLarge", kHead + "char id=65 xadvance=128\n", "5: char id=65: its Advance of 128 is outside BMF's -128..127"},
+    {"AdvanceTooLarge", kHead + "char id=65 xadvance=128\n",
+     "5: char id=65: its Advance of 128 is outside BMF's -128..127"},
     {"HalfAlpha", kHead + "char id=65 x=0 y=0 width=2 height=1\n",
      "page 0 (p.png): the pixel at 1,0 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes "
      "alpha N and more opaque"},
@@ -163,8 +167,8 @@ TEST_P(AngelCodeReadError, SaysWhereAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Fnt, AngelCodeReadError, testing::ValuesIn(kFntErrorCases), TCaseName());
 
 TEST(AngelCodeRead, AlphaThresholdDecides) {
-    const TFontRead read = ReadAngelCode(kHead + "char id=65 x=0 y=0 width=3 height=1\n",
-                                           Pages({{"p.png", RgbaArt({"#ht#"})}}), {200});
+    const TFontRead read =
+        ReadAngelCode(kHead + "char id=65 x=0 y=0 width=3 height=1\n", Pages({{"p.png", RgbaArt({"#ht#"})}}), {200});
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Glyphs['A'].Pixels, (std::vector<std::uint8_t>{1, 0, 0}));
 }

@@ -1,15 +1,16 @@
+#include "bmf/bdf_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bmf/bdf_reader.h"
-#include "bmf/bdf_writer.h"
 #include "bmf/bmf_reader.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
-#include "support/font_builder.h"
 #include "support/decoded_font.h"
+#include "support/font_builder.h"
+#include "support/same_font.h"
 
 namespace bmf {
 namespace {
@@ -93,7 +94,10 @@ const TFamilyCase kFamilyCases[] = {
     {"AsItIs", "Sample 8x16", "Sample 8x16"},
     {"HyphensAsSpaces", "my-font-bold", "my font bold"},
     {"ReservedCharactersLeftOut", "a?b*c,d\"e", "abcde"},
-    {"OnlyAscii", "caf\xC3\xA9 \x01" "font", "caf font"},
+    {"OnlyAscii",
+     "caf\xC3\xA9 \x01"
+     "font",
+     "caf font"},
     {"SpacesTrimmed", "  -x-  ", "x"},
     {"NothingLeft", "?*-", "BMF"},
     {"Empty", "", "BMF"},
@@ -138,8 +142,8 @@ void PrintTo(const TInkCase& row, std::ostream* out) { *out << row.Name; }
 const TInkCase kInkCases[] = {
     {"OneIndex", FontBuilder().Color(63, 0, 0).Glyph('A', 0, 0, 1, {"1.1"}).Bytes(), false},
     {"TwoIndicesOneColour", FontBuilder().Color(63, 0, 0).Color(63, 0, 0).Glyph('A', 0, 0, 1, {"12"}).Bytes(), false},
-    {"TwoColours", FontBuilder().Color(63, 0, 0).Color(0, 0, 63).Glyph('A', 0, 0, 1, {"1"}).Glyph('B', 0, 0, 1, {"2"}).Bytes(),
-     true},
+    {"TwoColours",
+     FontBuilder().Color(63, 0, 0).Color(0, 0, 63).Glyph('A', 0, 0, 1, {"1"}).Glyph('B', 0, 0, 1, {"2"}).Bytes(), true},
 };
 
 class WriteBdfInk : public testing::TestWithParam<TInkCase> {};
@@ -156,10 +160,10 @@ TEST(BdfRoundTrip, KeepsGeometryShapePaletteAndHeader) {
     builder.Header(0xA5, 0, 0xFF, 3, 1, 4, 0x80).Color(10, 20, 30).Color(63, 62, 61).Color(0, 0, 1);
     builder.Info("\x80 info\tand \"quotes\"\x01");
     builder.Glyph(TGlyphRecord{' ', 0, 0, 0, 0, 4, {}})
-        .Glyph(TGlyphRecord{'e', 0, 0, 7, -9, 2, {}})                 // an empty box with offsets
-        .Glyph(TGlyphRecord{'w', 5, 0, 1, 1, 6, {}})                  // columns without rows
-        .Glyph(TGlyphRecord{'h', 0, 3, 0, -3, 1, {}})                 // rows without columns
-        .Glyph('A', -128, -128, 127, {"1.2", "3.3", "123"})           // extremes, and advance + extra beyond 127
+        .Glyph(TGlyphRecord{'e', 0, 0, 7, -9, 2, {}})        // an empty box with offsets
+        .Glyph(TGlyphRecord{'w', 5, 0, 1, 1, 6, {}})         // columns without rows
+        .Glyph(TGlyphRecord{'h', 0, 3, 0, -3, 1, {}})        // rows without columns
+        .Glyph('A', -128, -128, 127, {"1.2", "3.3", "123"})  // extremes, and advance + extra beyond 127
         .Glyph('W', 2, 5, -128, {"1........1.", ".1......1.3", "..111111..."})
         .Glyph(0x81, 0, 0, 1, {"1"})
         .Glyph(0x80, 0, -1, 1, {"1"})

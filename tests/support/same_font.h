@@ -1,4 +1,4 @@
-// Helpers shared by the font tests: comparing whole fonts.
+// Comparing whole fonts field by field, for the tests of the model and the formats.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +11,12 @@ namespace bmf::test {
 
 // Field-by-field comparison of two fonts, naming the first field that differs.
 inline ::testing::AssertionResult SameFont(const TBmfFont& a, const TBmfFont& b) {
-    const std::vector<std::uint8_t> headerA = {a.ColorCount, a.HeaderByte11, a.HeaderByte5, a.HeaderByte6,
-                                               a.HeaderByte7, static_cast<std::uint8_t>(a.ExtraAdvance), a.HeaderByte9};
-    const std::vector<std::uint8_t> headerB = {b.ColorCount, b.HeaderByte11, b.HeaderByte5, b.HeaderByte6,
-                                               b.HeaderByte7, static_cast<std::uint8_t>(b.ExtraAdvance), b.HeaderByte9};
+    const std::vector<std::uint8_t> headerA = {a.ColorCount,  a.HeaderByte11, a.HeaderByte5,
+                                               a.HeaderByte6, a.HeaderByte7,  static_cast<std::uint8_t>(a.ExtraAdvance),
+                                               a.HeaderByte9};
+    const std::vector<std::uint8_t> headerB = {b.ColorCount,  b.HeaderByte11, b.HeaderByte5,
+                                               b.HeaderByte6, b.HeaderByte7,  static_cast<std::uint8_t>(b.ExtraAdvance),
+                                               b.HeaderByte9};
     if (headerA != headerB) return ::testing::AssertionFailure() << "header bytes differ";
     for (int index = 0; index < kPaletteSize; ++index) {
         if (!(a.Palette[index] == b.Palette[index])) {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bmf/bmf_reader.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/same_font.h"
 #include "support/temp_dir.h"
 
 namespace bmf {
@@ -79,14 +79,13 @@ TEST_P(LoadFontNotOpened, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoadFont, LoadFontNotOpened,
-    ::testing::Values(
-        TNotOpenedCase{"EmptyName", [](const test::TTempDir&) { return std::string(); }, "no file name"},
-        TNotOpenedCase{"MissingFile", [](const test::TTempDir& d) { return d.File("missing.bmf"); },
-                       "cannot open: no such file or directory"},
-        TNotOpenedCase{"MissingFolder", [](const test::TTempDir& d) { return d.File("missing/a.bmf"); },
-                       "cannot open: no such file or directory"},
-        TNotOpenedCase{"Folder", [](const test::TTempDir& d) { return d.File("folder"); },
-                       "cannot read: is a directory"}),
+    ::testing::Values(TNotOpenedCase{"EmptyName", [](const test::TTempDir&) { return std::string(); }, "no file name"},
+                      TNotOpenedCase{"MissingFile", [](const test::TTempDir& d) { return d.File("missing.bmf"); },
+                                     "cannot open: no such file or directory"},
+                      TNotOpenedCase{"MissingFolder", [](const test::TTempDir& d) { return d.File("missing/a.bmf"); },
+                                     "cannot open: no such file or directory"},
+                      TNotOpenedCase{"Folder", [](const test::TTempDir& d) { return d.File("folder"); },
+                                     "cannot read: is a directory"}),
     test::TCaseName());
 
 }  // namespace

@@ -1,13 +1,14 @@
+#include "bmf/bmf_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bmf/bmf_reader.h"
-#include "bmf/bmf_records.h"
-#include "font_test_util.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
+#include "support/same_font.h"
 
 namespace bmf {
 namespace {
@@ -99,8 +100,8 @@ TEST(DecodeRecords, CountsTrailingBytesAndLeavesThemOut) {
 }
 
 TEST(DecodeRecords, NotAFontHoldsNothing) {
-    for (const std::vector<std::uint8_t>& bytes : {std::vector<std::uint8_t>{'A', 'B', 'C', 'D', 0x11},
-                                                   std::vector<std::uint8_t>{0xE1, 0xE6, 0xD5}}) {
+    for (const std::vector<std::uint8_t>& bytes :
+         {std::vector<std::uint8_t>{'A', 'B', 'C', 'D', 0x11}, std::vector<std::uint8_t>{0xE1, 0xE6, 0xD5}}) {
         const TRecordsDecode decoded = DecodeRecords(bytes);
         EXPECT_FALSE(decoded.IsFont);
         EXPECT_TRUE(decoded.Records.Records.empty());
@@ -124,7 +125,10 @@ const TOverflowCase kOverflowCases[] = {
     {"Records", [](TBmfRecords& r) { r.Records.resize(65536); }, TRecordsProblem::TooManyRecords,
      "more than 65535 glyph records"},
     // 20 bytes before the records, then 600 of 6 + 255 * 255 bytes.
-    {"Size", [](TBmfRecords& r) { r.Records.resize(600, {'A', TBmfGlyph{255, 255, 0, 0, 1, {}}}); },
+    {"Size",
+     [](TBmfRecords& r) {
+         r.Records.resize(600, {'A', TBmfGlyph{255, 255, 0, 0, 1, {}}});
+     },
      TRecordsProblem::TooLarge, "would be too large for a BMF font (39018620 bytes, at most 33554432)"},
 };
 

@@ -2,6 +2,7 @@
 // files, paths at the length limit, other users' files, extended attributes and ACLs,
 // hard links, and a process killed in the middle of a save.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,8 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bmf/safe_replace.h"
 #include "support/case_name.h"
@@ -156,8 +155,11 @@ std::string AccessAcl(unsigned otherUser) {
         std::uint32_t Id;
     };
     const std::uint32_t version = 2;
-    const TEntry entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, otherUser}, {0x04, 4, 0xFFFFFFFF},
-                              {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
+    const TEntry entries[] = {{0x01, 6, 0xFFFFFFFF},
+                              {0x02, 6, otherUser},
+                              {0x04, 4, 0xFFFFFFFF},
+                              {0x10, 6, 0xFFFFFFFF},
+                              {0x20, 4, 0xFFFFFFFF}};
     std::string blob(reinterpret_cast<const char*>(&version), sizeof version);
     blob.append(reinterpret_cast<const char*>(entries), sizeof entries);
     return blob;
@@ -200,11 +202,11 @@ TEST(SafeReplace, SaysHowManyHardLinksItSeparated) {
 
 struct TLinkCase {
     const char* Name;
-    mode_t FolderMode;         // of the folder the link is in
+    mode_t FolderMode;          // of the folder the link is in
     bool FolderOfTheOtherUser;  // that folder belongs to the link's maker (otherwise to root, its group to them)
-    bool LinkOfTheOtherUser;   // the link is made by the unprivileged user (otherwise by this process)
+    bool LinkOfTheOtherUser;    // the link is made by the unprivileged user (otherwise by this process)
     bool TargetExists;
-    bool ThroughOwnLink;       // the save names a link of this process's own that leads to it
+    bool ThroughOwnLink;  // the save names a link of this process's own that leads to it
     bool Follows;
 };
 
@@ -447,8 +449,7 @@ TEST_P(ReplaceKilledWhileNaming, LeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeReplace, ReplaceKilledWhileNaming,
-                         ::testing::Values(TNamingCase{"OnTheSameThread", false},
-                                           TNamingCase{"OnAnotherThread", true}),
+                         ::testing::Values(TNamingCase{"OnTheSameThread", false}, TNamingCase{"OnAnotherThread", true}),
                          test::TCaseName());
 
 // Once the handler has begun, no replace makes a temporary file: the process is ending.

@@ -1,9 +1,10 @@
+#include "bmf/bdf_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "bmf/bdf_reader.h"
 #include "bmf/bmf_writer.h"
 #include "support/case_name.h"
 #include "support/glyph_art.h"
@@ -40,7 +41,8 @@ TEST(ReadBdf, ReadsBdfAsToolsWriteIt) {
         EXPECT_EQ(read.Font.InfoText, "Public domain, \"Fixed\" \xA9");
         EXPECT_EQ(read.Warnings, std::vector<std::string>{"left out 2 glyphs that have no byte in the code page"});
         const TBmfGlyph& b = read.Font.Glyphs['B'];
-        EXPECT_EQ((std::vector<int>{b.Width, b.Height, b.OffsetX, b.OffsetY, b.Advance}), (std::vector<int>{3, 2, 1, -1, 6}));
+        EXPECT_EQ((std::vector<int>{b.Width, b.Height, b.OffsetX, b.OffsetY, b.Advance}),
+                  (std::vector<int>{3, 2, 1, -1, 6}));
         EXPECT_EQ(b.Pixels, Art({"11.", "1.1"}));
         EXPECT_EQ(read.Font.Glyphs['A'].Pixels, Art({"1111111111"}));
         EXPECT_EQ(read.Font.Glyphs['A'].OffsetY, -5);
@@ -109,17 +111,18 @@ TEST(ReadBdf, PropertiesAfterTheGlyphs) {
 // A glyph placed twice or a palette entry set twice is read as before, the last one given
 // counting, but said.
 TEST(ReadBdf, WarnsOfWhatIsGivenTwice) {
-    const std::string glyph = "STARTCHAR twice\nENCODING 65\nENCODING 66\nSWIDTH 750 0\nENCODING 67\nDWIDTH 6 0\n"
-                              "BBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
+    const std::string glyph =
+        "STARTCHAR twice\nENCODING 65\nENCODING 66\nSWIDTH 750 0\nENCODING 67\nDWIDTH 6 0\n"
+        "BBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
     const std::string text = Bdf("BMF_PALETTE_2 \"00FF00\"\nBMF_PALETTE_02 \"0000FF\"\n", glyph);
     const TBdfRead read = ReadBdf(text);
     ASSERT_TRUE(read.Ok()) << read.Message();
-    EXPECT_EQ(read.Warnings,
-              (std::vector<std::string>{"palette index 2 is given again on line 7 (first on line 6); the last one is used",
-                                        "glyph 'twice' has ENCODING again on line 12 (first on line 11); the last one is "
-                                        "used",
-                                        "glyph 'twice' has ENCODING again on line 14 (first on line 11); the last one is "
-                                        "used"}));
+    EXPECT_EQ(read.Warnings, (std::vector<std::string>{
+                                 "palette index 2 is given again on line 7 (first on line 6); the last one is used",
+                                 "glyph 'twice' has ENCODING again on line 12 (first on line 11); the last one is "
+                                 "used",
+                                 "glyph 'twice' has ENCODING again on line 14 (first on line 11); the last one is "
+                                 "used"}));
     EXPECT_EQ(read.Font.Palette[2], (TPaletteEntry{0, 0, 255}));
     EXPECT_FALSE(read.Font.Glyphs['C'].IsEmpty());
     EXPECT_TRUE(read.Font.Glyphs['A'].IsEmpty());
@@ -180,8 +183,8 @@ TEST_P(ReadBdfFit, NamesTheGlyphOrDropsItWhenForced) {
 
     const TBdfRead forced = ReadBdf(text, {std::nullopt, true});
     ASSERT_TRUE(forced.Ok()) << forced.Message();
-    EXPECT_EQ(forced.Warnings, std::vector<std::string>{std::string("dropped glyph 'big' does not fit BMF: ") + c.Problem +
-                                                        " (line 16)"});
+    EXPECT_EQ(forced.Warnings, std::vector<std::string>{std::string("dropped glyph 'big' does not fit BMF: ") +
+                                                        c.Problem + " (line 16)"});
     EXPECT_FALSE(forced.Font.Glyphs['a'].IsEmpty());
     EXPECT_TRUE(forced.Font.Glyphs['b'].IsEmpty());
 }
@@ -189,8 +192,9 @@ TEST_P(ReadBdfFit, NamesTheGlyphOrDropsItWhenForced) {
 INSTANTIATE_TEST_SUITE_P(Glyphs, ReadBdfFit, testing::ValuesIn(kFitCases), test::TCaseName());
 
 TEST(ReadBdf, OneWarningForAllGlyphsLeftOut) {
-    const std::string text = Bdf("", Glyph("A", 65, "1 1 0 0", "80\n") + Glyph("A.alt", 65, "1 1 0 0", "80\n") +
-                                         Glyph("han", 0x4E2D, "1 1 0 0", "80\n") + Glyph("none", -1, "1 1 0 0", "80\n"));
+    const std::string text =
+        Bdf("", Glyph("A", 65, "1 1 0 0", "80\n") + Glyph("A.alt", 65, "1 1 0 0", "80\n") +
+                    Glyph("han", 0x4E2D, "1 1 0 0", "80\n") + Glyph("none", -1, "1 1 0 0", "80\n"));
     const TBdfRead read = ReadBdf(text);
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Warnings, std::vector<std::string>{"left out 3 glyphs: 2 with no byte in the code page, 1 with the "

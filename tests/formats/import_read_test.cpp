@@ -1,7 +1,8 @@
 // The pieces the import options share: code lists and colours as typed.
+#include "bmf/import_read.h"
+
 #include <gtest/gtest.h>
 
-#include "bmf/import_read.h"
 #include "support/case_name.h"
 
 namespace bmf::test {

@@ -1,12 +1,13 @@
 // The table of formats: rows found by extension, reads that fail with the file's place,
 // options that reach their row, and a writer that makes two files.
+#include "bmf/font_format.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "bmf/bmf_writer.h"
-#include "bmf/font_format.h"
 #include "support/case_name.h"
 #include "support/font_builder.h"
 #include "support/temp_dir.h"
@@ -68,12 +69,17 @@ struct TReadCase {
 void PrintTo(const TReadCase& row, std::ostream* out) { *out << row.Name; }
 
 const TReadCase kReadFailures[] = {
-    {"TextAtLineAndColumn", "bad.txt", "bmf-text 1\nglyph 'A' width 1 height 1 offset 0 0 advance 1\n%\n",
-     "'%' is not a pixel: use . for 0, 1-9, a-z for 10-35, A-Z for 36-61, or write the glyph with 'hex'", {3, 1}},
+    {"TextAtLineAndColumn",
+     "bad.txt",
+     "bmf-text 1\nglyph 'A' width 1 height 1 offset 0 0 advance 1\n%\n",
+     "'%' is not a pixel: use . for 0, 1-9, a-z for 10-35, A-Z for 36-61, or write the glyph with 'hex'",
+     {3, 1}},
     {"BdfAtLine", "cut.bdf", "STARTFONT 2.1\nCHARS 0\n", "the file ends before ENDFONT", {2, 0}},
-    {"BdfGlyphTooLargeSaysForce", "big.bdf",
+    {"BdfGlyphTooLargeSaysForce",
+     "big.bdf",
      "STARTFONT 2.1\nCHARS 1\nSTARTCHAR w\nENCODING 65\nDWIDTH 2 0\nBBX 300 0 0 0\nBITMAP\nENDCHAR\nENDFONT\n",
-     "glyph 'w' does not fit BMF: width 300 is outside 0..255 (--force drops such glyphs)", {3, 0}},
+     "glyph 'w' does not fit BMF: width 300 is outside 0..255 (--force drops such glyphs)",
+     {3, 0}},
     {"NotAFont", "text.bmf", "ABCD", "not a BMF font", {}},
 };
 
@@ -117,8 +123,9 @@ TEST(FontFormats, TheBdfRowTakesItsColorOption) {
 // writers of the font alone.
 TEST(FontFormats, TheTextFormKeepsItsRecordsAndSaysWhatTheFontLoses) {
     test::TTempDir dir;
-    const std::string text = "bmf-text 1\ncolor 1 63 0 0\nglyph 'A' width 1 height 1 offset 0 0 advance 1\n1\n"
-                             "glyph 'A' width 1 height 1 offset 0 0 advance 2\n1\n";
+    const std::string text =
+        "bmf-text 1\ncolor 1 63 0 0\nglyph 'A' width 1 height 1 offset 0 0 advance 1\n1\n"
+        "glyph 'A' width 1 height 1 offset 0 0 advance 2\n1\n";
     dir.Write("two.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
     TFontRead read = ReadFontFile(*FormatOfFile("two.txt"), (dir / "two.txt").string(), {}, TReadServices());
     ASSERT_TRUE(read.Ok());

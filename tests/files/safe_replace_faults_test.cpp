@@ -1,6 +1,7 @@
 // ReplaceFile under faults: whichever step fails, the old file keeps every byte, no
 // temporary file stays behind and no descriptor is left open.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bmf/safe_replace.h"
 #include "support/case_name.h"
@@ -41,7 +40,14 @@ protected:
 };
 
 enum class TFault {
-    CreateTemporary, ShortWriteThenFail, WriteMakesNoProgress, Flush, SetMode, SetAttribute, Close, Rename
+    CreateTemporary,
+    ShortWriteThenFail,
+    WriteMakesNoProgress,
+    Flush,
+    SetMode,
+    SetAttribute,
+    Close,
+    Rename
 };
 
 // The real system calls, except that the chosen one fails with the chosen errno. With
@@ -72,7 +78,9 @@ public:
         return TFileOps::Write(fd, data, size);
     }
     int Flush(int fd) override { return Fault_ == TFault::Flush ? Fail() : TFileOps::Flush(fd); }
-    int SetMode(int fd, unsigned mode) override { return Fault_ == TFault::SetMode ? Fail() : TFileOps::SetMode(fd, mode); }
+    int SetMode(int fd, unsigned mode) override {
+        return Fault_ == TFault::SetMode ? Fail() : TFileOps::SetMode(fd, mode);
+    }
     int SetAttribute(int fd, const std::string& name, const void* value, std::size_t size) override {
         return Fault_ == TFault::SetAttribute ? Fail() : TFileOps::SetAttribute(fd, name, value, size);
     }
@@ -115,10 +123,10 @@ const TFaultCase kFaultCases[] = {
     {"ShortWriteThenFail", TFault::ShortWriteThenFail, EIO, "cannot write the file: input/output error"},
     {"WriteMakesNoProgress", TFault::WriteMakesNoProgress, 0, "the disk is full"},
     {"Flush", TFault::Flush, EIO, "cannot write the file to disk: input/output error"},
-    {"CopyPermissions", TFault::SetMode, EPERM, "cannot give the new file the old one's permissions: operation not permitted",
-     TFaultCase::None},
-    {"CopyAttributes", TFault::SetAttribute, ENOSPC, "cannot give the new file the old one's extended attributes: no space left on device",
-     TFaultCase::None},
+    {"CopyPermissions", TFault::SetMode, EPERM,
+     "cannot give the new file the old one's permissions: operation not permitted", TFaultCase::None},
+    {"CopyAttributes", TFault::SetAttribute, ENOSPC,
+     "cannot give the new file the old one's extended attributes: no space left on device", TFaultCase::None},
     {"Close", TFault::Close, EDQUOT, "the disk quota is used up"},
     {"Rename", TFault::Rename, EXDEV, "cannot replace the file: invalid cross-device link", TFaultCase::Named},
 };

@@ -1,3 +1,5 @@
+#include "bmf/angelcode_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "bmf/angelcode_writer.h"
 #include "bmf/bmf_reader.h"
-#include "support/font_builder.h"
 #include "support/decoded_font.h"
+#include "support/font_builder.h"
 
 namespace bmf {
 namespace {
@@ -115,7 +116,8 @@ TEST(ExportAngelCode, PacksWithoutOverlapIntoAPowerOfTwoPage) {
     ASSERT_EQ(rects.size(), 256u);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const TRect& a = rects[i];
-        EXPECT_TRUE(a.X >= 1 && a.Y >= 1 && a.X + a.Width + 1 <= page.PageWidth && a.Y + a.Height + 1 <= page.PageHeight)
+        EXPECT_TRUE(a.X >= 1 && a.Y >= 1 && a.X + a.Width + 1 <= page.PageWidth &&
+                    a.Y + a.Height + 1 <= page.PageHeight)
             << "glyph " << i;
         for (std::size_t j = i + 1; j < rects.size(); ++j) {
             const TRect& b = rects[j];
