@@ -12,22 +12,18 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <span>
 
 #include "bmf/bmf_reader.h"
 #include "bmf/code_page.h"
-#include "bmf/hit_test.h"
 #include "bmf/png_encoder.h"
 #include "code_page_validator.h"
 #include "feedback.h"
@@ -87,7 +83,9 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
       SaveDialog1(this),
       SaveDialog2(this),
       MessageDialog1(this),
-      Arguments_(arguments) {
+      Arguments_(arguments),
+      View_(*this, Document, Scale, Pen, PenStart),
+      Files_(Document, MessageDialog1, SaveDialog2) {
     // A small control font (Qt's default family stands in for the Windows one, which Linux
     // lacks), set before the controls exist so that none of them is set up twice.
     QFont controlFont = font();
@@ -109,29 +107,42 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     SaveDialog1.DefaultSuffix = QStringLiteral("png");
     SaveDialog2.Filter = QStringLiteral("Bitmap files (*.bmf);;All files (*.*)");
     SaveDialog2.DefaultSuffix = QStringLiteral("bmf");
-    Canvas_.Resize(width(), height());
-    connect(&Document, &TFontDocument::ModifiedChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
-    connect(&Document, &TFontDocument::FileNameChanged, this, [this] { Guarded([this] { UpdateTitle(); }); });
+    View_.ResizeCanvas();
+    View_.SetCovers({Edit1, Button1}, {ScrollBar1}, MessageLine);
+    View_.OnMessage = [this](const QString& message) { ShowMessage(message); };
+    Files_.InfoText = [this] { return InfoTextBytes(); };
+    Files_.ShowMessage = [this](const QString& message) { ShowMessage(message); };
+    Files_.Warn = [this](const QString& title, const QString& message, const QString& more) {
+        Warn(title, message, more);
+    };
+    // The open dialog names the file saved, so that the next pick starts there.
+    Files_.Written = [this](const QString& target, const std::string& infoText) {
+        OpenDialog1.FileName = target;
+        ShowWhatWasSaved(infoText);
+    };
+    TGuardedApplication::SetMainReporter(this);
+    connect(&Document, &TFontDocument::ModifiedChanged, this, [this] { UpdateTitle(); });
+    connect(&Document, &TFontDocument::FileNameChanged, this, [this] { UpdateTitle(); });
     // An edit shows in the drawing at once.
-    connect(&Document, &TFontDocument::GlyphChanged, this, [this](int code) { FollowGlyph(code); });
-    connect(&Document, &TFontDocument::PaletteChanged, this, [this] { RedrawFont(); });
-    connect(&Document, &TFontDocument::HeaderChanged, this, [this] { RedrawFont(); });
-    connect(&Document, &TFontDocument::FontReplaced, this, [this] { FollowedCode_ = -1; });
+    connect(&Document, &TFontDocument::GlyphChanged, this, [this](int code) { View_.FollowGlyph(code); });
+    connect(&Document, &TFontDocument::PaletteChanged, this, [this] { View_.RerenderAll(); });
+    connect(&Document, &TFontDocument::HeaderChanged, this, [this] { View_.RerenderAll(); });
+    connect(&Document, &TFontDocument::FontReplaced, this, [this] { View_.ForgetGlyph(); });
     // A font that another replaced takes its problems off the message line.
-    connect(&Document, &TFontDocument::FontReplaced, this, [this] { Guarded([this] { RefreshMessageLine(); }); });
+    connect(&Document, &TFontDocument::FontReplaced, this, [this] { RefreshMessageLine(); });
     MessageTimer_.setSingleShot(true);
     connect(&MessageTimer_, &QTimer::timeout, this, [this] {
-        Guarded([this] {
-            PassingMessage_.clear();
-            RefreshMessageLine();
-        });
+        PassingMessage_.clear();
+        RefreshMessageLine();
     });
-    FormCreate();
+    // The one handler that runs outside the event dispatch, inside the constructor.
+    RunGuarded([this] { FormCreate(); }, [this] { ShowOutOfMemory(); });
 }
 
 TForm1::TForm1() : TForm1(QCoreApplication::arguments()) {}
 
 TForm1::~TForm1() {
+    if (TGuardedApplication::MainReporter() == this) TGuardedApplication::SetMainReporter(nullptr);
     const QSignalBlocker quiet(Document);  // nothing is left to show the released glyphs
     FormDestroy();
 }
@@ -140,15 +151,14 @@ void TForm1::CreateControls() {
     Edit1 = new QLineEdit(QStringLiteral("SAMPLE TEXT"), this);
     Edit1->setGeometry(24, 4, 265, 21);
     auto* validator = new TCodePageValidator(Edit1);
-    validator->OnRefused = [this](const QString& input, int pos) { TextRefused(input, pos); };
-    Edit1->setValidator(validator);
+    validator->OnLeftOut = [this](const TFittedText& fitted) { ShowMessage(LeftOutFeedback(fitted)); };
+    validator->Guard(*Edit1);
     // The validator holds the box to its length, so that a paste too long for it is
     // refused like any other and the window can say what it left out; Qt's own limit
     // would cut it silently.
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { Guarded([this] { Document.SetTypedInfoText(InfoTextBytes()); }); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Document.SetTypedInfoText(InfoTextBytes()); });
 
     Button1 = new QPushButton(QStringLiteral("^"), this);
     Button1->setGeometry(4, 4, 17, 22);
@@ -217,49 +227,28 @@ void TForm1::Activate() { FormActivate(); }
 void TForm1::ShowOutOfMemory() { ShowMessage(QStringLiteral("Not enough memory to finish the last action")); }
 
 void TForm1::FormCreate() {
-    Guarded([&] {
-        OpenDialog1.InitialDir = QStringLiteral(".");
-        const QString argument = Arguments_.value(1);
-        // A missing name or a folder is passed over quietly; anything else that exists is
-        // loaded, and the load says why it refuses what is not a regular file.
-        struct stat info {};
-        if (::stat(FileNameFromQString(argument).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
-        LoadAndApply(argument);
-    });
+    OpenDialog1.InitialDir = QStringLiteral(".");
+    Files_.DefaultFolder = OpenDialog1.InitialDir;
+    const QString argument = Arguments_.value(1);
+    // A missing name or a folder is passed over quietly; anything else that exists is
+    // loaded, and the load says why it refuses what is not a regular file.
+    struct stat info {};
+    if (::stat(FileNameFromQString(argument).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+    LoadAndApply(argument);
 }
 
-void TForm1::FormActivate() {
-    Guarded([&] {
-        if (Canvas_.Width() != width() || Canvas_.Height() != height()) Canvas_.Resize(width(), height());
-        std::string text = InfoTextBytes();
-        RenderText(Canvas_, width(), height(), Document.Font(), text, Scale, Pen, PenStart);
-        RenderedText_ = std::move(text);
-        RenderedScale_ = Scale;
-        RenderedStart_ = PenStart;
-        NoteCut();
-        update();
-    });
-}
-
-// Said once as a side comes to hide part of the drawing, not on every redraw.
-void TForm1::NoteCut() {
-    const TCutSides before = Cut_;
-    Cut_ = FindCut();
-    if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
-}
+void TForm1::FormActivate() { View_.Render(InfoTextBytes()); }
 
 void TForm1::FormResize() { Activate(); }
 
 void TForm1::FormKeyPress(QChar key) {
-    Guarded([&] {
-        if (key == QLatin1Char('+')) {
-            StepScale(1);
-        } else if (key == QLatin1Char('-')) {
-            StepScale(-1);
-        } else {
-            Activate();
-        }
-    });
+    if (key == QLatin1Char('+')) {
+        StepScale(1);
+    } else if (key == QLatin1Char('-')) {
+        StepScale(-1);
+    } else {
+        Activate();
+    }
 }
 
 // "+" and "-" (one step each) and Ctrl+wheel: the scale moves modulo 256, then redraws.
@@ -272,25 +261,15 @@ void TForm1::StepScale(int steps) {
         ScrollBar1->setValue(Scale);
     }
     Activate();
-    ShowMessage(MagnificationFeedback(Scale, Cut_));
+    ShowMessage(MagnificationFeedback(Scale, View_.Cut()));
 }
 
-// The pen start moves with the drawing; the next load puts it back at (32, 32).
 void TForm1::MoveDrawing(std::int64_t dx, std::int64_t dy) {
-    PenStart = MovedStart(PenStart, dx, dy);
+    View_.MoveBy(dx, dy);
     Activate();
 }
 
-// The controls along the top hide the drawing's top, the scroll bar its left side.
-TCutSides TForm1::FindCut() const {
-    const std::array<QRect, 2> top{Edit1->geometry(), Button1->geometry()};
-    const std::array<QRect, 1> left{ScrollBar1->geometry()};
-    return CutSides(Document.Font(), RenderedText_, RenderedScale_, RenderedStart_, size(), top, left);
-}
-
-void TForm1::FormDblClick() {
-    Guarded([&] { SaveInfoText(); });
-}
+void TForm1::FormDblClick() { Files_.Save(); }
 
 void TForm1::FormDestroy() { Document.ClearGlyphs(); }
 
@@ -301,21 +280,17 @@ void TForm1::Edit1KeyPress(QChar key) {
 // The dialog's file name follows only what is opened: LoadAndApply sets it again, unless
 // the user keeps the unsaved changes after all.
 void TForm1::Button1Click() {
-    Guarded([&] {
-        const QString previous = OpenDialog1.FileName;
-        if (!OpenDialog1.Execute()) return;
-        const QString chosen = OpenDialog1.FileName;
-        OpenDialog1.FileName = previous;
-        LoadAndApply(chosen);
-    });
+    const QString previous = OpenDialog1.FileName;
+    if (!OpenDialog1.Execute()) return;
+    const QString chosen = OpenDialog1.FileName;
+    OpenDialog1.FileName = previous;
+    LoadAndApply(chosen);
 }
 
 void TForm1::ScrollBar1Change() {
-    Guarded([&] {
-        Scale = static_cast<std::uint8_t>(ScrollBar1->value());
-        Activate();
-        ShowMessage(MagnificationFeedback(Scale, Cut_));
-    });
+    Scale = static_cast<std::uint8_t>(ScrollBar1->value());
+    Activate();
+    ShowMessage(MagnificationFeedback(Scale, View_.Cut()));
 }
 
 void TForm1::OpenItemClick() { Button1Click(); }
@@ -323,97 +298,84 @@ void TForm1::OpenItemClick() { Button1Click(); }
 void TForm1::SaveItemClick() { FormDblClick(); }
 
 void TForm1::GlyphTableItemClick() {
-    Guarded([&] {
-        if (!GlyphTable_) {
-            GlyphTable_ = std::make_unique<TGlyphTable>(Document);
-            GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
-            // The same entries, so that their shortcuts work in either window.
-            GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem});
-            // Undo and redo first, above the glyph window's own entries.
-            GlyphTable_->EditMenu->insertActions(GlyphTable_->EditMenu->actions().value(0), {UndoItem, RedoItem});
-            // Beside the main window where the screen has room, so that neither hides the other.
-            const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
-            const QScreen* shown = screen();
-            if (shown != nullptr && shown->availableGeometry().contains(beside + QPoint(GlyphTable_->width(), 0))) {
-                GlyphTable_->move(beside);
-            }
+    if (!GlyphTable_) {
+        GlyphTable_ = std::make_unique<TGlyphTable>(Document);
+        GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
+        // The same entries, so that their shortcuts work in either window.
+        GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem});
+        // Undo and redo first, above the glyph window's own entries.
+        GlyphTable_->EditMenu->insertActions(GlyphTable_->EditMenu->actions().value(0), {UndoItem, RedoItem});
+        // Beside the main window where the screen has room, so that neither hides the other.
+        const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
+        const QScreen* shown = screen();
+        if (shown != nullptr && shown->availableGeometry().contains(beside + QPoint(GlyphTable_->width(), 0))) {
+            GlyphTable_->move(beside);
         }
-        GlyphTable_->show();
-        GlyphTable_->raise();
-        GlyphTable_->activateWindow();
-    });
+    }
+    GlyphTable_->show();
+    GlyphTable_->raise();
+    GlyphTable_->activateWindow();
 }
 
 void TForm1::ExportItemClick() {
-    Guarded([&] {
-        if (SaveDialog1.FileName.isEmpty() && !Document.FileName().isEmpty()) {
-            QString proposed = Document.FileName();
-            if (proposed.endsWith(QStringLiteral(".bmf"), Qt::CaseInsensitive)) proposed.chop(4);
-            SaveDialog1.FileName = proposed + QStringLiteral(".png");
-        }
-        if (!SaveDialog1.Execute()) return;
-        const std::string name = FileNameFromQString(SaveDialog1.FileName);
-        const QString shown = ShownFileName(name);
-        const auto refuse = [&](const QString& reason) {
-            Warn(QStringLiteral("Not exported"), shown + QStringLiteral(": not exported: ") + reason);
-        };
-        if (!SaveDialog1.FileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-            refuse(QStringLiteral("the drawing is written as PNG only; use a name ending in .png"));
-            return;
-        }
-        const std::vector<std::uint8_t> png = DrawingPng(Canvas_);
-        if (png.empty()) {
-            refuse(QStringLiteral("the PNG could not be encoded"));
-            return;
-        }
-        const TReplaceResult result = ReplaceFile(name, png);
-        if (!result.Ok()) {
-            refuse(QString::fromStdString(result.Message()));
-            return;
-        }
-        ShowMessage(QStringLiteral("Exported the drawing to %1 (%2 x %3 pixels, %4 bytes)")
-                        .arg(shown)
-                        .arg(Canvas_.Width())
-                        .arg(Canvas_.Height())
-                        .arg(png.size()));
-    });
+    if (SaveDialog1.FileName.isEmpty() && !Document.FileName().isEmpty()) {
+        QString proposed = Document.FileName();
+        if (proposed.endsWith(QStringLiteral(".bmf"), Qt::CaseInsensitive)) proposed.chop(4);
+        SaveDialog1.FileName = proposed + QStringLiteral(".png");
+    }
+    if (!SaveDialog1.Execute()) return;
+    const std::string name = FileNameFromQString(SaveDialog1.FileName);
+    const QString shown = ShownFileName(name);
+    const auto refuse = [&](const QString& reason) {
+        Warn(QStringLiteral("Not exported"), shown + QStringLiteral(": not exported: ") + reason);
+    };
+    if (!SaveDialog1.FileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        refuse(QStringLiteral("the drawing is written as PNG only; use a name ending in .png"));
+        return;
+    }
+    const TRasterCanvas& canvas = View_.Canvas();
+    const std::vector<std::uint8_t> png = DrawingPng(canvas);
+    if (png.empty()) {
+        refuse(QStringLiteral("the PNG could not be encoded"));
+        return;
+    }
+    const TReplaceResult result = ReplaceFile(name, png);
+    if (!result.Ok()) {
+        refuse(QString::fromStdString(result.Message()));
+        return;
+    }
+    ShowMessage(QStringLiteral("Exported the drawing to %1 (%2 x %3 pixels, %4 bytes)")
+                    .arg(shown)
+                    .arg(canvas.Width())
+                    .arg(canvas.Height())
+                    .arg(png.size()));
 }
 
 void TForm1::CopyItemClick() {
-    Guarded([&] {
-        const QImage image = Rendering();
-        QGuiApplication::clipboard()->setImage(image);
-        ShowMessage(QStringLiteral("Copied the drawing (%1 x %2 pixels)").arg(image.width()).arg(image.height()));
-    });
+    const QImage image = Rendering();
+    QGuiApplication::clipboard()->setImage(image);
+    ShowMessage(QStringLiteral("Copied the drawing (%1 x %2 pixels)").arg(image.width()).arg(image.height()));
 }
 
-// Moves the drawing as little as shows all of it below and right of the controls, for
-// the text the next render draws.
 void TForm1::ShowAllItemClick() {
-    Guarded([&] {
-        PenStart = StartShowingAll(Document.Font(), InfoTextBytes(), Scale);
-        Activate();
-    });
+    View_.ShowAll(InfoTextBytes());
+    Activate();
 }
 
 // The dialog's file name becomes the dropped file (LoadAndApply), so that a save afterwards
 // goes where a pick in the dialog would have sent it.
 void TForm1::FormDragDrop(const QMimeData& mimeData) {
-    Guarded([&] {
-        const QString fileName = DroppedFileName(mimeData);
-        if (fileName.isEmpty()) return;
-        LoadAndApply(fileName);
-    });
+    const QString fileName = DroppedFileName(mimeData);
+    if (fileName.isEmpty()) return;
+    LoadAndApply(fileName);
 }
 
 void TForm1::InsertCharacter(std::uint8_t code) {
-    Guarded([&] {
-        if (code == 0) {
-            ShowMessage(QStringLiteral("Code 0 cannot be typed: a zero byte ends the info text"));
-            return;
-        }
-        Edit1->insert(QString(QChar(static_cast<char16_t>(DecodeCodePageByte(code)))));
-    });
+    if (code == 0) {
+        ShowMessage(QStringLiteral("Code 0 cannot be typed: a zero byte ends the info text"));
+        return;
+    }
+    Edit1->insert(QString(QChar(static_cast<char16_t>(DecodeCodePageByte(code)))));
 }
 
 // Load and apply, then the redraw. The file is read first: when it cannot be, nothing
@@ -425,11 +387,12 @@ void TForm1::LoadAndApply(const QString& fileName) {
     auto read = std::make_shared<TFontOpenRead>(TFontDocument::Read(fileName));
     if (!read->Result.Opened) {
         OpenDialog1.FileName = fileName;
+        Files_.Opened(fileName);
         ShowMessage(LoadFeedback(FileNameFromQString(fileName), read->Result));
         Activate();
         return;
     }
-    SettleChanges([this, read] { ApplyLoad(std::move(*read)); });
+    Files_.SettleChanges([this, read] { ApplyLoad(std::move(*read)); });
 }
 
 // A font's problems then stand on the message line until it is saved or another loads
@@ -437,6 +400,8 @@ void TForm1::LoadAndApply(const QString& fileName) {
 // drawing starts at (32, 32) again.
 void TForm1::ApplyLoad(TFontOpenRead read) {
     OpenDialog1.FileName = read.FileName;
+    Files_.Opened(read.FileName);
+    Files_.Loaded(read.Identity);
     const bool isFont = read.Result.Report.IsFont;
     const QString feedback = LoadFeedback(FileNameFromQString(read.FileName), read.Result);
     // The text box shows the info text, or for a file that is not a font the bytes found
@@ -444,116 +409,10 @@ void TForm1::ApplyLoad(TFontOpenRead read) {
     const QString text = InfoTextToBox(read.Font.InfoText);
     Document.Open(std::move(read));
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
-    PenStart = {};
-    Cut_ = {};
+    View_.Restart();
     Edit1->setText(text);
     ShowMessage(isFont ? QString() : feedback);
     Activate();
-}
-
-// What opening, importing, a new font and closing go through. Runs `proceed` at once while
-// nothing is unsaved; otherwise asks whether to save the changes first. Discard runs it,
-// Save runs it once the save has written the file, and Cancel (or a save refused, failed
-// or declined) drops it, so that the font stays as it was.
-void TForm1::SettleChanges(const std::function<void()>& proceed) {
-    if (!Document.IsModified()) {
-        proceed();
-        return;
-    }
-    MessageDialog1.Kind = TMessageDialog::TKind::SaveChanges;
-    MessageDialog1.Title = QStringLiteral("Unsaved changes");
-    MessageDialog1.Text = QStringLiteral("Save the changes to %1?").arg(Document.ShownName());
-    MessageDialog1.Execute([this, proceed](TMessageDialog::TAnswer answer) {
-        Guarded([&] {
-            if (answer == TMessageDialog::TAnswer::Discard) proceed();
-            if (answer == TMessageDialog::TAnswer::Save) SaveCurrent(proceed);
-        });
-    });
-}
-
-// Saves only over the file the current font came from: after a pick that could not be
-// opened the dialog names a file this font was never read from, and writing it would
-// destroy that file's contents.
-void TForm1::SaveInfoText() {
-    const QString fileName = OpenDialog1.FileName;
-    if (!Document.HoldsFont()) {
-        RefuseSave(QStringLiteral("no font is loaded"));
-        return;
-    }
-    if (Document.FileName().isEmpty()) {
-        SaveDocumentAs({});
-        return;
-    }
-    if (fileName != Document.FileName()) {
-        RefuseSave(
-            QStringLiteral("the last file opened, %1, is not the file the font was loaded from, %2")
-                .arg(ShownPath(FileNameFromQString(fileName)), ShownPath(FileNameFromQString(Document.FileName()))));
-        return;
-    }
-    SaveDocument(Document.FileName(), {});
-}
-
-// What the question about unsaved changes saves: into the font's file, or for a new font
-// or an import into the one the dialog names.
-void TForm1::SaveCurrent(const std::function<void()>& saved) {
-    if (Document.FileName().isEmpty()) {
-        SaveDocumentAs(saved);
-    } else {
-        SaveDocument(Document.FileName(), saved);
-    }
-}
-
-// Writes the font with the box's text into `target`; `saved` runs once it is written. A
-// font whose load found problems is written as it was read, which drops or fills in what
-// the problems name, so the user is asked first.
-void TForm1::SaveDocument(const QString& target, const std::function<void()>& saved) {
-    const QString fileName = Document.FileName();
-    const std::string infoText = InfoTextBytes();
-    if (Document.Problems().empty()) {
-        if (WriteFont(target, infoText) && saved) saved();
-        return;
-    }
-    const QString shown = ShownFileName(FileNameFromQString(fileName));
-    QString text = QStringLiteral(
-                       "%1 had problems when it was loaded. Saving writes the font as it was read, "
-                       "which drops or fills in what these describe:\n")
-                       .arg(shown);
-    for (const std::string& problem : Document.Problems()) {
-        text += QStringLiteral("\n\u2022 ") + QString::fromStdString(problem);
-    }
-    text += QStringLiteral("\n\nSave anyway?");
-    MessageDialog1.Kind = TMessageDialog::TKind::Confirm;
-    MessageDialog1.Title = QStringLiteral("Save a damaged font?");
-    MessageDialog1.Text = text;
-    MessageDialog1.Execute([this, target, fileName, infoText, saved](TMessageDialog::TAnswer answer) {
-        Guarded([&] {
-            if (answer != TMessageDialog::TAnswer::Save) {
-                ShowMessage(
-                    QStringLiteral("Not saved: %1 is unchanged").arg(ShownFileName(FileNameFromQString(target))));
-            } else if (fileName != Document.FileName()) {
-                RefuseSave(QStringLiteral("another file was opened meanwhile"));
-            } else if (WriteFont(target, infoText) && saved) {
-                saved();
-            }
-        });
-    });
-}
-
-// A save that succeeds makes `target` the font's file, and the dialog's, so that the next
-// double click saves there too.
-bool TForm1::WriteFont(const QString& target, const std::string& infoText) {
-    const std::string name = FileNameFromQString(target);
-    const TDocumentSave save = Document.SaveAs(target, infoText);
-    if (!save.Result.Ok()) {
-        Warn(QStringLiteral("Not saved"),
-             ShownFileName(name) + QStringLiteral(": not saved: ") + QString::fromStdString(save.Result.Message()),
-             QStringLiteral("The file is unchanged."));
-        return false;
-    }
-    OpenDialog1.FileName = target;
-    ShowMessage(SaveFeedback(name, save.Size, save.Result, infoText.size() > kMaxInfoLength));
-    ShowWhatWasSaved(infoText);
-    return true;
 }
 
 // The file took the box's first 255 bytes, one a character: the box keeps just those, so
@@ -563,10 +422,6 @@ void TForm1::ShowWhatWasSaved(const std::string& infoText) {
     if (infoText.size() <= kMaxInfoLength || InfoTextBytes() != infoText) return;
     Edit1->setSelection(static_cast<int>(kMaxInfoLength), static_cast<int>(Edit1->text().size() - kMaxInfoLength));
     Edit1->del();
-}
-
-void TForm1::RefuseSave(const QString& reason) {
-    Warn(QStringLiteral("Not saved"), QStringLiteral("Not saved: ") + reason);
 }
 
 // On the message line and in a warning box, with `more` below it in the box.
@@ -600,45 +455,6 @@ void TForm1::RefreshMessageLine() {
     PlaceMessageLine();
 }
 
-// Qt takes the box back to its text before a change the validator refused, once the
-// validator returns: what fits of the change goes in afterwards, as an edit of its own,
-// so that the box's undo history stays whole.
-void TForm1::TextRefused(const QString& input, int pos) {
-    RefusedText_ = input;
-    RefusedCursor_ = pos;
-    if (RefusalPending_) return;
-    RefusalPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            RefusalPending_ = false;
-            Guarded([this] { KeepWhatFits(); });
-        },
-        Qt::QueuedConnection);
-}
-
-// The change is what the refused text holds between the part it shares with the box's
-// text at the start and the part it shares at the end; it ended at the cursor. Of it the
-// box takes what has a byte, as far as there is room, in place of what the change replaced.
-void TForm1::KeepWhatFits() {
-    const QString& input = RefusedText_;
-    const QString current = Edit1->text();
-    const qsizetype end = std::clamp<qsizetype>(RefusedCursor_, 0, input.size());
-    qsizetype prefix = 0;
-    while (prefix < std::min(end, current.size()) && input[prefix] == current[prefix]) ++prefix;
-    qsizetype suffix = 0;
-    const qsizetype suffixRoom = std::min(input.size() - end, current.size() - prefix);
-    while (suffix < suffixRoom && input[input.size() - 1 - suffix] == current[current.size() - 1 - suffix]) ++suffix;
-    const qsizetype replaced = current.size() - prefix - suffix;
-    const QStringView change = QStringView(input).mid(prefix, input.size() - suffix - prefix);
-    const TFittedText fitted = FitText(change, kTextBoxLength - (current.size() - replaced));
-    if (!fitted.Kept.isEmpty()) {
-        Edit1->setSelection(static_cast<int>(prefix), static_cast<int>(replaced));
-        Edit1->insert(fitted.Kept);
-    }
-    if (fitted.LeftOut()) ShowMessage(LeftOutFeedback(fitted));
-}
-
 QString TForm1::Message() const { return MessageLine->isHidden() ? QString() : MessageLine->text(); }
 
 // Along the bottom edge, as high as its text needs, but never over the scroll bar.
@@ -669,59 +485,13 @@ std::string TForm1::InfoTextBytes() const {
     return EncodeText(Edit1->text().toStdU32String()).Bytes;
 }
 
-QString TForm1::InspectorText(QPoint point) const {
-    const bool onMessageLine = !MessageLine->isHidden() && MessageLine->geometry().contains(point);
-    if (childAt(point) != nullptr || onMessageLine) return {};
-    const auto hit = HitTestText(Document.Font(), RenderedText_, RenderedScale_, point.x(), point.y(), Canvas_.Width(),
-                                 Canvas_.Height(), RenderedStart_);
-    if (!hit) return {};
-    QString text = QStringLiteral(
-                       "Character %1 of %2: %3 (code 0x%4)\nGlyph pixel: column %5, row %6\n"
-                       "Palette index %7: %8")
-                       .arg(hit->Position + 1)
-                       .arg(RenderedText_.size())
-                       .arg(CharacterName(hit->Code))
-                       .arg(hit->Code, 2, 16, QChar('0'))
-                       .arg(hit->Column)
-                       .arg(hit->Row)
-                       .arg(hit->Index)
-                       .arg(ColorName(Document.Font().Palette[hit->Index]));
-    const unsigned paletteCount = Document.Font().PaletteCount;
-    if (hit->Index > paletteCount) text += QStringLiteral(", beyond the palette of %1").arg(paletteCount);
-    return text;
-}
-
-QImage TForm1::CanvasImage() const {
-    return QImage(reinterpret_cast<const uchar*>(Canvas_.Pixels()), Canvas_.Width(), Canvas_.Height(),
-                  static_cast<qsizetype>(Canvas_.Width()) * 4, QImage::Format_RGB32);
-}
-
-QImage TForm1::Rendering() const { return CanvasImage().copy(); }
-
 bool TForm1::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    QString text;
-    Guarded([&] { text = InspectorText(help->pos()); });
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
-    // The tip stays while the pointer is over the same font pixel.
-    const auto hit = HitTestText(Document.Font(), RenderedText_, RenderedScale_, help->pos().x(), help->pos().y(),
-                                 Canvas_.Width(), Canvas_.Height(), RenderedStart_);
-    const QRect square = hit ? QRect(hit->Left, hit->Top, RenderedScale_, RenderedScale_) : QRect();
-    QToolTip::showText(help->globalPos(), text, this, square);
+    if (!View_.ShowToolTip(*static_cast<QHelpEvent*>(event))) event->ignore();
     return true;
 }
 
-// Shows the last rendering again; rendering itself happens only on a redraw request.
-void TForm1::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);  // beyond the canvas, until the next render resizes it
-    painter.drawImage(event->rect(), CanvasImage(), event->rect());
-}
+void TForm1::paintEvent(QPaintEvent* event) { View_.Paint(*event); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -756,7 +526,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         const int dx = event->key() == Qt::Key_Left ? -step : event->key() == Qt::Key_Right ? step : 0;
         const int dy = event->key() == Qt::Key_Up ? -step : event->key() == Qt::Key_Down ? step : 0;
         if (dx != 0 || dy != 0) {
-            Guarded([&] { MoveDrawing(dx, dy); });
+            MoveDrawing(dx, dy);
             return;
         }
     }
@@ -771,31 +541,25 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    Dragging_ = true;
-    DragOrigin_ = event->position().toPoint();
-    DragStart_ = PenStart;
+    View_.BeginDrag(event->position().toPoint());
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
-    if (!Dragging_ || !(event->buttons() & Qt::MiddleButton)) {
+    if (!View_.IsDragging() || !(event->buttons() & Qt::MiddleButton)) {
         QWidget::mouseMoveEvent(event);
         return;
     }
     event->accept();
-    const QPoint moved = event->position().toPoint() - DragOrigin_;
-    Guarded([&] {
-        PenStart = MovedStart(DragStart_, moved.x(), moved.y());
-        Activate();
-    });
+    if (View_.DragTo(event->position().toPoint())) Activate();
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::MiddleButton || !Dragging_) {
+    if (event->button() != Qt::MiddleButton || !View_.IsDragging()) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
     event->accept();
-    Dragging_ = false;
+    View_.EndDrag();
 }
 
 // Ctrl+wheel steps the scale as "+" and "-" do, one step a notch (120 eighths of a degree;
@@ -809,7 +573,7 @@ void TForm1::wheelEvent(QWheelEvent* event) {
     WheelAngle_ += event->angleDelta().y();
     const int steps = WheelAngle_ / 120;
     WheelAngle_ -= steps * 120;
-    if (steps != 0) Guarded([&] { StepScale(steps); });
+    if (steps != 0) StepScale(steps);
 }
 
 // Only the black area saves, on a double click of the left button; a double click a
@@ -827,7 +591,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     event->accept();
-    Guarded([&] { PopupMenu1->popup(event->globalPos()); });
+    PopupMenu1->popup(event->globalPos());
 }
 
 // Takes a drag or a drop when it carries a local file; the window and the text box share
@@ -835,9 +599,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 // and a source told that its file moved would delete it. A drag that offers no copy is
 // refused, also by the text box.
 bool TForm1::TakeDrop(QDropEvent& event) {
-    bool holdsFile = false;
-    Guarded([&] { holdsFile = !DroppedFileName(*event.mimeData()).isEmpty(); });
-    if (!holdsFile) return false;
+    if (DroppedFileName(*event.mimeData()).isEmpty()) return false;
     if (!(event.possibleActions() & Qt::CopyAction)) {
         event.ignore();
         return true;
@@ -860,13 +622,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (Document.IsModified() && !CloseSettled_) {
         event->ignore();
         Closing_ = true;
-        Guarded([&] {
-            SettleChanges([this] {
-                CloseSettled_ = true;
-                // An answer given later, in the box, closes again; one given at once lets
-                // this close go on.
-                if (!Closing_) close();
-            });
+        Files_.SettleChanges([this] {
+            CloseSettled_ = true;
+            // An answer given later, in the box, closes again; one given at once lets
+            // this close go on.
+            if (!Closing_) close();
         });
         Closing_ = false;
         if (!CloseSettled_) return;

@@ -1,11 +1,11 @@
 // The viewer's one window: a text box, the open button, the magnification scroll bar and
 // the black area where the text is drawn with the loaded font, with a message line at the
-// bottom, a context menu and the glyph table as a second window. The window owns the font
-// document and follows its signals; the rest of its state lives here.
+// bottom, a context menu and the glyph table as a second window. The window lays out its
+// controls and turns events into actions; the font document holds the font, the drawing
+// view draws it, the file controller decides what a save writes and asks what it must.
 #pragma once
 
 #include <QImage>
-#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,6 +18,8 @@
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "drawing_place.h"
+#include "drawing_view.h"
+#include "file_controller.h"
 #include "font_document.h"
 #include "memory_guard.h"
 #include "message_dialog.h"
@@ -38,7 +40,7 @@ class TGlyphTable;
 class TImportDialog;
 struct TImportedFont;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public TOutOfMemoryReporter {
     Q_OBJECT
 
 public:
@@ -53,7 +55,8 @@ public:
     void Activate();
 
     // Event handlers; Qt's event functions only forward to these. An allocation failure
-    // inside one ends that handler with a message instead of ending the program.
+    // inside one ends that event with a message instead of ending the program
+    // (TGuardedApplication).
     void FormCreate();
     void FormActivate();
     void FormResize();
@@ -113,21 +116,26 @@ public:
     TMessageDialog MessageDialog1;  // warnings, and the questions before saving or losing changes
 
     // The last rendering, which every paint shows again.
-    const TRasterCanvas& Canvas() const { return Canvas_; }
-    QImage Rendering() const;  // a copy of it, as the export writes it and the copy hands it on
+    const TRasterCanvas& Canvas() const { return View_.Canvas(); }
+    // A copy of it, as the export writes it and the copy hands it on.
+    QImage Rendering() const { return View_.Rendering(); }
     // The bytes that a render draws and a save writes: Edit1's text in the code page.
     std::string InfoTextBytes() const;
     // What the message line says; empty while it is hidden.
     QString Message() const;
     // Which sides of the window hide part of the last rendering.
-    TCutSides DrawingCut() const { return Cut_; }
+    TCutSides DrawingCut() const { return View_.Cut(); }
     // The inspector's tooltip for a point of the window: the font pixel drawn there, or
     // empty over the background and the controls.
-    QString InspectorText(QPoint point) const;
+    QString InspectorText(QPoint point) const { return View_.InspectorText(point); }
     // The glyph table window, once Ctrl+G has opened it.
     TGlyphTable* GlyphTable() const { return GlyphTable_.get(); }
     // The import dialog, made at its first use; it keeps its settings from one import to the next.
     TImportDialog& ImportDialog();
+    // What decides and asks about saving the document's file.
+    TFileController& Files() { return Files_; }
+    // Says on the message line that the last action ran out of memory.
+    void ShowOutOfMemory() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -150,67 +158,28 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void CreateEditItems();
     void LoadAndApply(const QString& fileName);
     void ApplyLoad(TFontOpenRead read);
     void ApplyImport(TImportedFont imported);
-    void SettleChanges(const std::function<void()>& proceed);
-    void CreateEditItems();
-    void SaveInfoText();
-    void SaveCurrent(const std::function<void()>& saved);
-    void SaveDocumentAs(const std::function<void()>& saved);
-    void SaveDocument(const QString& target, const std::function<void()>& saved);
-    bool WriteFont(const QString& target, const std::string& infoText);
-    void RedrawFont(const QRegion& changed);
-    void RedrawFont();
-    void FollowGlyph(int code);
-    QRegion DrawnSquares(std::uint8_t code, const QRect& area) const;
-    void RefuseSave(const QString& reason);
     void Warn(const QString& title, const QString& message, const QString& more = {});
     bool TakeDrop(QDropEvent& event);
     void StepScale(int steps);
     void MoveDrawing(std::int64_t dx, std::int64_t dy);
-    TCutSides FindCut() const;
-    void NoteCut();
-    void TextRefused(const QString& input, int pos);
-    void KeepWhatFits();
     void ShowWhatWasSaved(const std::string& infoText);
     void ShowMessage(const QString& message);
     void RefreshMessageLine();
     void PlaceMessageLine();
     void UpdateTitle();
-    // Runs a handler's body; an allocation failure ends it with a message, not the program.
-    template <typename TBody>
-    void Guarded(TBody&& body) {
-        RunGuarded(body, [this] { ShowOutOfMemory(); });
-    }
-    void ShowOutOfMemory();
-    QImage CanvasImage() const;  // wraps the canvas's pixels without copying
 
     QStringList Arguments_;
-    TRasterCanvas Canvas_;
-    // What the canvas shows: the text, scale and pen start of the last render, and the
-    // sides that hide part of it.
-    std::string RenderedText_;
-    std::uint8_t RenderedScale_ = 0;
-    TPenStart RenderedStart_;
-    // The glyph as the drawing last showed it after an edit, so that the next edit of it
-    // repaints only the squares that changed; FollowedCode_ -1 when none is kept.
-    int FollowedCode_ = -1;
-    TBmfGlyph FollowedGlyph_;
-    TCutSides Cut_;
+    TDrawingView View_;
+    TFileController Files_;
     // The message line shows the passing message while there is one (until the timer runs
     // out or the next message), else the loaded font's problems, which stand.
     QString PassingMessage_;
     QTimer MessageTimer_;
-    // A drag of the drawing with the middle button: where it began.
-    bool Dragging_ = false;
-    QPoint DragOrigin_;
-    TPenStart DragStart_;
     int WheelAngle_ = 0;  // Ctrl+wheel turns not yet a whole step
-    // The last change the text box refused, until what fits of it is put back.
-    QString RefusedText_;
-    int RefusedCursor_ = 0;
-    bool RefusalPending_ = false;
     std::unique_ptr<TGlyphTable> GlyphTable_;
     TImportDialog* ImportDialog_ = nullptr;  // a child window, deleted with this one
     bool Shown_ = false;

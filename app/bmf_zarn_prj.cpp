@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                      "use -platform offscreen to run without one\n");
         return 1;
     }
-    QApplication application(argc, argv);
+    bmf::TGuardedApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("BMF zarn"));
     // QApplication has taken its own options out of argv; the rest go to the window as bytes.
     bmf::Form1 = new bmf::TForm1(bmf::WindowArguments(argc, argv));

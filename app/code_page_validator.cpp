@@ -1,5 +1,9 @@
 #include "code_page_validator.h"
 
+#include <QLineEdit>
+#include <QMetaObject>
+#include <algorithm>
+
 #include "bmf/code_page.h"
 
 namespace bmf {
@@ -62,8 +66,55 @@ TFittedText FitText(QStringView text, qsizetype room) {
 
 QValidator::State TCodePageValidator::validate(QString& input, int& pos) const {
     if (input.size() <= MaxLength_ && FitsCodePage(input)) return Acceptable;
-    if (OnRefused) OnRefused(input, pos);
+    Refused(input, pos);
     return Invalid;
+}
+
+void TCodePageValidator::Guard(QLineEdit& box) {
+    Box_ = &box;
+    box.setValidator(this);
+}
+
+// Qt takes the box back to its text before a change the validator refused, once the
+// validator returns: what fits of the change goes in afterwards, so that the box's undo
+// history stays whole.
+void TCodePageValidator::Refused(const QString& input, int pos) const {
+    if (Box_ == nullptr) return;
+    RefusedText_ = input;
+    RefusedCursor_ = pos;
+    if (RefusalPending_) return;
+    RefusalPending_ = true;
+    auto* self = const_cast<TCodePageValidator*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->RefusalPending_ = false;
+            const TFittedText fitted =
+                KeepWhatFits(*self->Box_, self->RefusedText_, self->RefusedCursor_, self->MaxLength_);
+            if (fitted.LeftOut() && self->OnLeftOut) self->OnLeftOut(fitted);
+        },
+        Qt::QueuedConnection);
+}
+
+// The change is what the refused text holds between the part it shares with the box's
+// text at the start and the part it shares at the end; it ended at the cursor. Of it the
+// box takes what has a byte, as far as there is room, in place of what the change replaced.
+TFittedText KeepWhatFits(QLineEdit& box, const QString& input, int cursor, qsizetype length) {
+    const QString current = box.text();
+    const qsizetype end = std::clamp<qsizetype>(cursor, 0, input.size());
+    qsizetype prefix = 0;
+    while (prefix < std::min(end, current.size()) && input[prefix] == current[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    const qsizetype suffixRoom = std::min(input.size() - end, current.size() - prefix);
+    while (suffix < suffixRoom && input[input.size() - 1 - suffix] == current[current.size() - 1 - suffix]) ++suffix;
+    const qsizetype replaced = current.size() - prefix - suffix;
+    const QStringView change = QStringView(input).mid(prefix, input.size() - suffix - prefix);
+    TFittedText fitted = FitText(change, length - (current.size() - replaced));
+    if (!fitted.Kept.isEmpty()) {
+        box.setSelection(static_cast<int>(prefix), static_cast<int>(replaced));
+        box.insert(fitted.Kept);
+    }
+    return fitted;
 }
 
 }  // namespace bmf

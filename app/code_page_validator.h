@@ -1,8 +1,8 @@
 // Keeps the text box to characters the font's code page has a byte for, so that what the
 // box shows is exactly what is drawn and saved, and to the box's length. A zero byte ends
 // the info text, so U+0000 is refused as well. A change that brings anything else is
-// refused whole, which Qt undoes; the window then puts back what fits (FitText) and says
-// what it left out.
+// refused whole, which Qt undoes; the validator then puts back what fits (FitText) and the
+// window says what it left out.
 #pragma once
 
 #include <QList>
@@ -11,7 +11,11 @@
 #include <QValidator>
 #include <functional>
 
+class QLineEdit;
+
 namespace bmf {
+
+struct TFittedText;
 
 // The most characters the text box holds, as many as a Qt line edit holds by default.
 inline constexpr qsizetype kTextBoxLength = 32767;
@@ -23,12 +27,20 @@ public:
 
     State validate(QString& input, int& pos) const override;
 
-    // Told each text refused, with the cursor in it, before the box takes back its
-    // previous text.
-    std::function<void(const QString& input, int pos)> OnRefused;
+    // Sets itself on `box`, whose refused changes it then fits in afterwards
+    // (KeepWhatFits), telling OnLeftOut what it had to leave out.
+    void Guard(QLineEdit& box);
+    std::function<void(const TFittedText&)> OnLeftOut;
 
 private:
+    void Refused(const QString& input, int pos) const;
+
     qsizetype MaxLength_;
+    QLineEdit* Box_ = nullptr;
+    // The last change refused, until what fits of it is put back.
+    mutable QString RefusedText_;
+    mutable int RefusedCursor_ = 0;
+    mutable bool RefusalPending_ = false;
 };
 
 // True when every character of `text` has a code-page byte other than zero.
@@ -50,5 +62,10 @@ struct TFittedText {
 
 // Keeps the characters of `text` that have a byte other than zero, the first `room` of them.
 TFittedText FitText(QStringView text, qsizetype room);
+
+// Puts into `box` what fits of a change it refused, `input` being the text the change would
+// have made with the cursor at `cursor`, as an edit of its own (one step of the box's
+// undo), in place of what the change replaced; returns what was left out.
+TFittedText KeepWhatFits(QLineEdit& box, const QString& input, int cursor, qsizetype length = kTextBoxLength);
 
 }  // namespace bmf

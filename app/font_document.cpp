@@ -63,6 +63,7 @@ TFontDocument::TFontDocument(QObject* parent) : QObject(parent) {
 TFontOpenRead TFontDocument::Read(const QString& fileName) {
     TFontOpenRead read;
     read.FileName = fileName;
+    read.Identity = IdentifyFile(fileName);
     read.Result = LoadFont(read.Font, FileNameFromQString(fileName), TFileKinds::RegularOnly);
     return read;
 }

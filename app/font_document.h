@@ -17,6 +17,7 @@
 #include "bmf/font.h"
 #include "bmf/font_edit.h"
 #include "bmf/safe_replace.h"
+#include "file_identity.h"
 
 namespace bmf {
 
@@ -27,6 +28,8 @@ struct TFontOpenRead {
     QString FileName;
     TLoadResult Result;  // Result.Opened false: there is nothing to take
     TBmfFont Font;       // the font, when Result.Report.IsFont
+    // The file as it was just before the read: a change after it shows at the next save.
+    TFileIdentity Identity;
 };
 
 // What a save wrote.

@@ -1,9 +1,5 @@
-// The main window's part in importing: the dialog, the font it hands over replacing the
-// document as an open does, and the first save of an import, which asks for a name.
-#include <sys/stat.h>
-
-#include <QDir>
-#include <QFileInfo>
+// The main window's part in importing: the dialog, and the font it hands over replacing the
+// document as an open does.
 #include <QLineEdit>
 #include <QScrollBar>
 #include <memory>
@@ -30,15 +26,6 @@ QString ImportFeedback(const TImportedFont& imported) {
     return text;
 }
 
-// Whether both names lead to one file, through links too.
-bool SameFile(const QString& a, const QString& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(FileNameFromQString(a).c_str(), &first) == 0 &&
-           ::stat(FileNameFromQString(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
 }  // namespace
 
 TImportDialog& TForm1::ImportDialog() {
@@ -52,15 +39,11 @@ TImportDialog& TForm1::ImportDialog() {
 // The question about unsaved changes comes once the font is made: a cancelled dialog asks
 // nothing, and a Cancel in the question leaves the document as it was.
 void TForm1::ImportItemClick() {
-    Guarded([&] {
-        TImportDialog& dialog = ImportDialog();
-        dialog.SampleText = InfoTextBytes();
-        dialog.Execute([this](TImportedFont imported) {
-            Guarded([&] {
-                auto taken = std::make_shared<TImportedFont>(std::move(imported));
-                SettleChanges([this, taken] { ApplyImport(std::move(*taken)); });
-            });
-        });
+    TImportDialog& dialog = ImportDialog();
+    dialog.SampleText = InfoTextBytes();
+    dialog.Execute([this](TImportedFont imported) {
+        auto taken = std::make_shared<TImportedFont>(std::move(imported));
+        Files_.SettleChanges([this, taken] { ApplyImport(std::move(*taken)); });
     });
 }
 
@@ -76,30 +59,11 @@ void TForm1::ApplyImport(TImportedFont imported) {
     const QString text = QString::fromStdU32String(DecodeText(ShownText(font.InfoText)));
     Document.Import(std::move(font), imported.FileName);
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
-    PenStart = {};
-    Cut_ = {};
+    View_.Restart();
     if (ownText) Edit1->setText(text);
     Document.SetTypedInfoText(InfoTextBytes());
     ShowMessage(message);
     Activate();
-}
-
-// The dialog starts at the font's file; for an import it proposes STEM.bmf beside the
-// imported file, for a new font "untitled.bmf" in the open dialog's folder. Cancelling it
-// saves nothing and says nothing. The imported file itself is never written, even when named.
-void TForm1::SaveDocumentAs(const std::function<void()>& saved) {
-    const QString& source = Document.ImportedFrom();
-    const QString folder = source.isEmpty() ? OpenDialog1.InitialDir : QFileInfo(source).path();
-    const QString stem = source.isEmpty() ? QStringLiteral("untitled") : Document.ImportedStem();
-    SaveDialog2.FileName =
-        !Document.FileName().isEmpty() ? Document.FileName() : QDir(folder).filePath(stem + QStringLiteral(".bmf"));
-    if (!SaveDialog2.Execute()) return;
-    if (!source.isEmpty() && SameFile(SaveDialog2.FileName, source)) {
-        RefuseSave(QStringLiteral("%1 is the file the font was imported from")
-                       .arg(ShownFileName(FileNameFromQString(source))));
-        return;
-    }
-    SaveDocument(SaveDialog2.FileName, saved);
 }
 
 }  // namespace bmf

@@ -1,6 +1,8 @@
 #include "message_dialog.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <memory>
 
 namespace bmf {
@@ -14,14 +16,22 @@ QMessageBox::StandardButtons Buttons(TKind kind) {
         case TKind::Warning: return QMessageBox::Ok;
         case TKind::Confirm: return QMessageBox::Save | QMessageBox::Cancel;
         case TKind::SaveChanges: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+        case TKind::Overwrite: return QMessageBox::Cancel;  // and the two buttons of its own
     }
     return QMessageBox::Ok;
 }
 
 // What the kind lets the answer be.
 TAnswer Offered(TKind kind, TAnswer answer) {
-    if (kind == TKind::Warning || (kind == TKind::Confirm && answer == TAnswer::Discard)) return TAnswer::Cancel;
-    return answer;
+    switch (kind) {
+        case TKind::Warning: return TAnswer::Cancel;
+        case TKind::Confirm: return answer == TAnswer::Save ? answer : TAnswer::Cancel;
+        case TKind::SaveChanges:
+            return answer == TAnswer::Save || answer == TAnswer::Discard ? answer : TAnswer::Cancel;
+        case TKind::Overwrite:
+            return answer == TAnswer::Overwrite || answer == TAnswer::SaveAs ? answer : TAnswer::Cancel;
+    }
+    return TAnswer::Cancel;
 }
 
 TAnswer AnswerOf(QMessageBox::StandardButton button) {
@@ -48,6 +58,12 @@ void TMessageDialog::Execute(const std::function<void(TAnswer)>& answered) {
     const bool question = kind != TKind::Warning;
     auto* box =
         new QMessageBox(question ? QMessageBox::Question : QMessageBox::Warning, Title, Text, Buttons(kind), Owner_);
+    QAbstractButton* overwrite = nullptr;
+    QAbstractButton* saveAs = nullptr;
+    if (kind == TKind::Overwrite) {
+        overwrite = box->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+        saveAs = box->addButton(QStringLiteral("Save as\u2026"), QMessageBox::AcceptRole);
+    }
     if (question) {
         box->setDefaultButton(QMessageBox::Cancel);
         box->setEscapeButton(QMessageBox::Cancel);
@@ -56,10 +72,14 @@ void TMessageDialog::Execute(const std::function<void(TAnswer)>& answered) {
     box->setWindowModality(Qt::WindowModal);
     // Once only: a box rejected while it finishes would report a second answer.
     auto done = std::make_shared<bool>(false);
-    QObject::connect(box, &QMessageBox::finished, box, [box, kind, answered, done] {
+    QObject::connect(box, &QMessageBox::finished, box, [box, kind, answered, done, overwrite, saveAs] {
         if (*done) return;
         *done = true;
-        const TAnswer answer = Offered(kind, AnswerOf(box->standardButton(box->clickedButton())));
+        QAbstractButton* clicked = box->clickedButton();
+        TAnswer answer = AnswerOf(box->standardButton(clicked));
+        if (clicked != nullptr && clicked == overwrite) answer = TAnswer::Overwrite;
+        if (clicked != nullptr && clicked == saveAs) answer = TAnswer::SaveAs;
+        answer = Offered(kind, answer);
         if (answered) answered(answer);
     });
     Box_ = box;

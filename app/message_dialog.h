@@ -19,11 +19,12 @@ public:
         Warning,      // an OK button
         Confirm,      // Save and Cancel, Cancel the default
         SaveChanges,  // Save, Discard and Cancel, Cancel the default
+        Overwrite,    // Overwrite, Save as… and Cancel, Cancel the default
     };
 
     // The button that closed the box. A warning's OK, a box closed any other way and an
     // answer the kind does not offer (Discard to Confirm) all count as Cancel.
-    enum class TAnswer { Cancel, Save, Discard };
+    enum class TAnswer { Cancel, Save, Discard, Overwrite, SaveAs };
 
     explicit TMessageDialog(QWidget* owner = nullptr) : Owner_(owner) {}
 

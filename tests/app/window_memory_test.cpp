@@ -54,5 +54,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TWindowMemoryTest)
+// Under the program's own application object, whose event dispatch catches the failure.
+int main(int argc, char** argv) {
+    TGuardedApplication application(argc, argv);
+    TWindowMemoryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "window_memory_test.moc"
