@@ -61,8 +61,8 @@ void TMessageDialog::Execute(const std::function<void(TAnswer)>& answered) {
     QAbstractButton* overwrite = nullptr;
     QAbstractButton* saveAs = nullptr;
     if (kind == TKind::Overwrite) {
-        overwrite = box->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
-        saveAs = box->addButton(QStringLiteral("Save as\u2026"), QMessageBox::AcceptRole);
+        overwrite = box->addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
+        saveAs = box->addButton(QStringLiteral("Save &as\u2026"), QMessageBox::AcceptRole);
     }
     if (question) {
         box->setDefaultButton(QMessageBox::Cancel);
