@@ -128,6 +128,11 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     connect(&Document, &TFontDocument::PaletteChanged, this, [this] { View_.RerenderAll(); });
     connect(&Document, &TFontDocument::HeaderChanged, this, [this] { View_.RerenderAll(); });
     connect(&Document, &TFontDocument::FontReplaced, this, [this] { View_.ForgetGlyph(); });
+    // Said on both windows' lines: the glyph window is where the editing happens.
+    connect(&Document, &TFontDocument::OldestStepsDropped, this, [this] {
+        ShowMessage(Document.DroppedStepsNote());
+        if (GlyphTable_) GlyphTable_->ShowMessage(Document.DroppedStepsNote());
+    });
     // A font that another replaced takes its problems off the message line.
     connect(&Document, &TFontDocument::FontReplaced, this, [this] { RefreshMessageLine(); });
     MessageTimer_.setSingleShot(true);

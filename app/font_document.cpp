@@ -9,21 +9,34 @@
 
 namespace bmf {
 
-// One step of the undo history: an edit value, applied through the document. The edit was
-// applied when it was pushed, so the push's own redo() does nothing.
+// One step of the undo history: an edit value as the history keeps it (StoreEdit), applied
+// through the document. The edit was applied when it was pushed, so the push's own redo()
+// does nothing; until the push is over the step also holds the edit whole, which a step
+// below it may join (the stack offers only a step of the same id that follows at once).
 class TEditCommand final : public QUndoCommand {
 public:
     TEditCommand(TFontDocument& document, TFontEdit edit, const QString& text, int mergeId)
-        : QUndoCommand(text), Document_(document), Edit_(std::move(edit)), MergeId_(mergeId) {}
+        : QUndoCommand(text),
+          Document_(document),
+          Stored_(StoreEdit(edit)),
+          Fresh_(std::move(edit)),
+          MergeId_(mergeId) {
+        Bytes_ = StoredEditBytes(Stored_);
+    }
+    // A step kept again as it was, when the history is rebuilt without its oldest steps.
+    TEditCommand(TFontDocument& document, TStoredEdit stored, const QString& text, int mergeId)
+        : QUndoCommand(text), Document_(document), Stored_(std::move(stored)), MergeId_(mergeId) {
+        Bytes_ = StoredEditBytes(Stored_);
+    }
 
     int id() const override { return MergeId_; }
-    // The stack offers only a step of the same id that follows this one at once; it joins
-    // when it has the same name and edits the same thing. Joined back to where it started
-    // (a value stepped up and down again), the step goes.
+    // Joins when it has the same name and edits the same thing. Joined back to where it
+    // started (a value stepped up and down again), the step goes.
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const TEditCommand*>(other);
-        if (next->text() != text() || !MergeEdits(Edit_, next->Edit_)) return false;
-        setObsolete(IsNoChange(Edit_));
+        if (next->text() != text() || !next->Fresh_ || !MergeStoredEdit(Stored_, *next->Fresh_)) return false;
+        Bytes_ = StoredEditBytes(Stored_);
+        setObsolete(IsStoredNoChange(Stored_));
         return true;
     }
 
@@ -32,24 +45,33 @@ public:
             Pushing_ = false;
             return;
         }
-        Document_.Revisit(Edit_, TEditDirection::Forward);
+        Document_.Revisit(Stored_, TEditDirection::Forward);
     }
-    void undo() override { Document_.Revisit(Edit_, TEditDirection::Backward); }
+    void undo() override { Document_.Revisit(Stored_, TEditDirection::Backward); }
+
+    // The push is over: only the stored form stays.
+    void Settle() { Fresh_.reset(); }
+    std::size_t Bytes() const { return Bytes_ + (Fresh_ ? sizeof(TFontEdit) : 0); }
+    TStoredEdit TakeStored() { return std::move(Stored_); }
 
 private:
     TFontDocument& Document_;
-    TFontEdit Edit_;
+    TStoredEdit Stored_;
+    std::optional<TFontEdit> Fresh_;
     int MergeId_;
+    std::size_t Bytes_ = 0;
     bool Pushing_ = true;
 };
 
 namespace {
 
 // The first glyph an edit changes, or -1 for one that changes no glyph.
-int FirstCode(const TFontEdit& edit) {
-    const auto* glyphs = std::get_if<TGlyphsEdit>(&edit);
-    return glyphs != nullptr && !glyphs->After.empty() ? glyphs->First : -1;
+int FirstCode(const TStoredEdit& edit) {
+    const auto* glyphs = std::get_if<TStoredGlyphsEdit>(&edit);
+    return glyphs != nullptr && glyphs->Count > 0 ? glyphs->First : -1;
 }
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -104,6 +126,7 @@ void TFontDocument::TakeFont(TBmfFont font, const QString& fileName, std::vector
     Problems_ = std::move(problems);
     DropLive();
     UndoStack_.clear();
+    DropNoted_ = false;
     SetFileName(fileName, importedFrom);
     emit FontReplaced();
     UpdateModified();
@@ -174,12 +197,30 @@ TDocumentSave TFontDocument::SaveAs(const QString& fileName, std::string_view in
     return save;
 }
 
-// An info text edit can also end (or start) a difference from the typed text.
 void TFontDocument::Apply(const TFontEdit& edit, TEditDirection direction) {
     ApplyEdit(Font_, edit, direction);
     if (const auto* glyphs = std::get_if<TGlyphsEdit>(&edit)) {
-        const int end = std::min<int>(glyphs->First + static_cast<int>(glyphs->After.size()), kCodeCount);
-        for (int code = glyphs->First; code < end; ++code) emit GlyphChanged(code);
+        Announce(edit, glyphs->First, glyphs->After.size());
+    } else {
+        Announce(edit, 0, 0);
+    }
+}
+
+void TFontDocument::Apply(const TStoredEdit& edit, TEditDirection direction) {
+    ApplyStoredEdit(Font_, edit, direction);
+    if (const auto* glyphs = std::get_if<TStoredGlyphsEdit>(&edit)) {
+        Announce(TGlyphsEdit{}, glyphs->First, glyphs->Count);
+    } else {
+        Announce(RestoreEdit(edit, Font_), 0, 0);
+    }
+}
+
+// What changed, for the views: glyphs `first` on, `count` of them, for a glyph edit. An
+// info text edit can also end (or start) a difference from the typed text.
+void TFontDocument::Announce(const TFontEdit& edit, int first, std::size_t count) {
+    if (std::holds_alternative<TGlyphsEdit>(edit)) {
+        const int end = std::min<int>(first + static_cast<int>(count), kCodeCount);
+        for (int code = first; code < end; ++code) emit GlyphChanged(code);
     } else if (std::holds_alternative<TPaletteEntryEdit>(edit) || std::holds_alternative<TPaletteEdit>(edit)) {
         emit PaletteChanged();
     } else if (std::holds_alternative<TInfoTextEdit>(edit)) {
@@ -200,7 +241,78 @@ bool TFontDocument::Push(TFontEdit edit, const QString& text, int mergeId) {
 
 void TFontDocument::PushApplied(TFontEdit edit, const QString& text, int mergeId) {
     UndoStack_.push(new TEditCommand(*this, std::move(edit), text, mergeId));
+    // The step pushed, or the one it joined, keeps only its stored form from now on.
+    if (UndoStack_.count() > 0) {
+        auto* top = dynamic_cast<TEditCommand*>(const_cast<QUndoCommand*>(UndoStack_.command(UndoStack_.count() - 1)));
+        if (top != nullptr) top->Settle();
+    }
+    KeepWithinBudget();
     UpdateModified();
+}
+
+std::size_t TFontDocument::UndoBytes() const {
+    std::size_t bytes = 0;
+    for (int i = 0; i < UndoStack_.count(); ++i) {
+        if (const auto* step = dynamic_cast<const TEditCommand*>(UndoStack_.command(i))) bytes += step->Bytes();
+    }
+    return bytes;
+}
+
+void TFontDocument::SetUndoByteLimit(std::size_t bytes) {
+    UndoByteLimit_ = bytes;
+    KeepWithinBudget();
+}
+
+QString TFontDocument::DroppedStepsNote() const {
+    return QStringLiteral("the oldest steps were dropped to stay within %1 MB").arg(UndoByteLimit_ / kMebibyte);
+}
+
+// QUndoStack drops old steps only by count, so past the budget the history is built again
+// from its newest steps: each keeps its stored edit, the saved state keeps its place among
+// them or, dropped, can no longer be reached by undo. The newest step always stays. This
+// runs right after a push, when every step is done (the index at the top).
+void TFontDocument::KeepWithinBudget() {
+    const int count = UndoStack_.count();
+    if (count == 0 || UndoStack_.index() != count) return;
+    std::vector<std::size_t> sizes(static_cast<std::size_t>(count));
+    std::size_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto* step = dynamic_cast<const TEditCommand*>(UndoStack_.command(i));
+        if (step == nullptr) return;  // a step of another kind cannot be built again
+        sizes[static_cast<std::size_t>(i)] = step->Bytes();
+        total += step->Bytes();
+    }
+    if (total <= UndoByteLimit_) return;
+    int dropped = 0;
+    while (dropped < count - 1 && total > UndoByteLimit_) total -= sizes[static_cast<std::size_t>(dropped++)];
+    struct TKept {
+        TStoredEdit Edit;
+        QString Text;
+        int Id;
+    };
+    std::vector<TKept> kept;
+    kept.reserve(static_cast<std::size_t>(count - dropped));
+    for (int i = dropped; i < count; ++i) {
+        auto* step = static_cast<TEditCommand*>(const_cast<QUndoCommand*>(UndoStack_.command(i)));
+        kept.push_back({step->TakeStored(), step->text(), step->id()});
+    }
+    const int clean = UndoStack_.cleanIndex() - dropped;  // < 0: the saved state went
+    Rebuilding_ = true;
+    UndoStack_.clear();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (clean == static_cast<int>(i)) UndoStack_.setClean();
+        UndoStack_.push(new TEditCommand(*this, std::move(kept[i].Edit), kept[i].Text, kept[i].Id));
+    }
+    if (clean == static_cast<int>(kept.size())) {
+        UndoStack_.setClean();
+    } else if (clean < 0) {
+        UndoStack_.resetClean();
+    }
+    Rebuilding_ = false;
+    if (!DropNoted_) {
+        DropNoted_ = true;
+        emit OldestStepsDropped();
+    }
 }
 
 // Each part goes through Apply, so that the views hear of it at once; the step keeps the
@@ -251,7 +363,7 @@ void TFontDocument::Redo() {
     UndoStack_.redo();
 }
 
-void TFontDocument::Revisit(const TFontEdit& edit, TEditDirection direction) {
+void TFontDocument::Revisit(const TStoredEdit& edit, TEditDirection direction) {
     Apply(edit, direction);
     const int code = FirstCode(edit);
     if (code >= 0) emit GlyphRevisited(code);
@@ -266,6 +378,7 @@ void TFontDocument::SetFileName(const QString& fileName, const QString& imported
 
 // The typed text counts only beside a font: before any font, the box's text is no change.
 void TFontDocument::UpdateModified() {
+    if (Rebuilding_) return;
     const bool modified = HoldsFont_ && (!ImportedFrom_.isEmpty() || !UndoStack_.isClean() ||
                                          (Live_ && !IsNoChange(*Live_)) || TypedInfoText_ != ShownText(Font_.InfoText));
     if (modified == Modified_) return;

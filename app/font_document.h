@@ -17,6 +17,7 @@
 #include "bmf/font.h"
 #include "bmf/font_edit.h"
 #include "bmf/safe_replace.h"
+#include "bmf/stored_edit.h"
 #include "file_identity.h"
 
 namespace bmf {
@@ -38,8 +39,9 @@ struct TDocumentSave {
     std::size_t Size = 0;  // the bytes written, when Result.Ok()
 };
 
-// How many steps the undo history keeps; older ones go.
+// How many steps the undo history keeps, and how many bytes they may hold; older ones go.
 inline constexpr int kUndoLimit = 1000;
+inline constexpr std::size_t kUndoByteLimit = std::size_t{256} << 20;
 
 class TFontDocument final : public QObject {
     Q_OBJECT
@@ -70,6 +72,13 @@ public:
     // clean), a typed info text that differs from the file's, or an import not yet saved.
     bool IsModified() const { return Modified_; }
     const QUndoStack& UndoStack() const { return UndoStack_; }
+    // The bytes the undo history's steps hold, and the most they may: past it the oldest
+    // steps go (the newest always stays), and OldestStepsDropped says so once a font.
+    std::size_t UndoBytes() const;
+    std::size_t UndoByteLimit() const { return UndoByteLimit_; }
+    void SetUndoByteLimit(std::size_t bytes);
+    // What the status line says then: "the oldest steps were dropped to stay within 256 MB".
+    QString DroppedStepsNote() const;
     QUndoStack& UndoStack() { return UndoStack_; }
 
     // Reads `fileName` as a font; the document is not touched. The name is used whole.
@@ -145,12 +154,17 @@ signals:
     void GlyphRevisited(int code);
     // The live step was pushed, cancelled or dropped.
     void LiveEnded();
+    // The history went past its byte budget and lost its oldest steps; once a font.
+    void OldestStepsDropped();
 
 private:
     friend class TEditCommand;
     void TakeFont(TBmfFont font, const QString& fileName, std::vector<std::string> problems,
                   const QString& importedFrom);
-    void Revisit(const TFontEdit& edit, TEditDirection direction);
+    void Apply(const TStoredEdit& edit, TEditDirection direction);
+    void Announce(const TFontEdit& edit, int first, std::size_t count);
+    void Revisit(const TStoredEdit& edit, TEditDirection direction);
+    void KeepWithinBudget();
     void PushApplied(TFontEdit edit, const QString& text, int mergeId = -1);
     void DropLive();
     void SetFileName(const QString& fileName, const QString& importedFrom = {});
@@ -166,6 +180,9 @@ private:
     std::optional<TFontEdit> Live_;
     QString LiveText_;
     bool Modified_ = false;
+    std::size_t UndoByteLimit_ = kUndoByteLimit;
+    bool Rebuilding_ = false;  // the history is being built again: no modified state yet
+    bool DropNoted_ = false;
 };
 
 }  // namespace bmf

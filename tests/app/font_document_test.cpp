@@ -396,6 +396,44 @@ private slots:
         QCOMPARE(document.UndoStack().count(), 0);
         QCOMPARE(spies.Replaced.count(), 1);
     }
+
+    // Past the byte budget the oldest steps go, said once; the rest undo byte for byte,
+    // and a saved state that went with them cannot be reached again.
+    void UndoKeepsWithinItsByteBudget() {
+        TFontDocument document;
+        OpenHello(document);
+        QCOMPARE(document.UndoByteLimit(), std::size_t{256} << 20);
+        QCOMPARE(document.DroppedStepsNote(), QStringLiteral("the oldest steps were dropped to stay within 256 MB"));
+        QVERIFY(document.Save("Hello").Result.Ok());
+        QSignalSpy dropped(&document, &TFontDocument::OldestStepsDropped);
+        std::vector<TBmfFont> states{document.Font()};
+        const auto paint = [&](int n) {
+            TBmfGlyph glyph = document.Font().Glyphs['H'];
+            glyph.Resize(static_cast<std::uint8_t>(8 + n), 8);  // a step that keeps some pixels
+            glyph.SetPixel(n, 0, static_cast<std::uint8_t>(1 + n % 3));
+            QVERIFY(document.Push(ReplaceGlyph(document.Font(), 'H', glyph), QStringLiteral("paint %1").arg(n)));
+            states.push_back(document.Font());
+        };
+        for (int n = 0; n < 4; ++n) paint(n);
+        const std::size_t four = document.UndoBytes();
+        QVERIFY(four > 0);
+        document.SetUndoByteLimit(four);  // room for these four, not a fifth
+        QCOMPARE(dropped.count(), 0);
+        for (int n = 4; n < 8; ++n) paint(n);
+        QVERIFY(document.UndoBytes() <= four);
+        QCOMPARE(dropped.count(), 1);
+        const int kept = document.UndoStack().count();
+        QVERIFY(kept >= 1 && kept < 8);
+        QCOMPARE(document.UndoStack().undoText(), QStringLiteral("paint 7"));
+        QVERIFY(document.IsModified());
+        for (int n = 0; n < kept; ++n) {
+            document.Undo();
+            QVERIFY(document.Font() == states[states.size() - 2 - n]);
+            QVERIFY(document.IsModified());  // the saved state went with the oldest steps
+        }
+        for (int n = 0; n < kept; ++n) document.Redo();
+        QVERIFY(document.Font() == states.back());
+    }
 };
 
 QTEST_MAIN(TFontDocumentTest)
