@@ -92,14 +92,22 @@ void TFileController::SettleChanges(const std::function<void()>& proceed) {
     });
 }
 
-// The dialog starts at the font's file; for an import it proposes STEM.bmf beside the
-// imported file, for a new font "untitled.bmf" in the default folder.
+// The dialog starts at the font's file. For an import it proposes STEM-SIZE.bmf in the
+// folder of this session's last save, else beside the imported file, or in the home folder
+// when that folder cannot be written; for a new font "untitled.bmf" in the default folder.
 QString TFileController::ProposedName() const {
     if (!Document_.FileName().isEmpty()) return Document_.FileName();
     const QString& source = Document_.ImportedFrom();
-    const QString folder = source.isEmpty() ? DefaultFolder : QFileInfo(source).path();
-    const QString stem = source.isEmpty() ? QStringLiteral("untitled") : Document_.ImportedStem();
-    return QDir(folder).filePath(stem + QStringLiteral(".bmf"));
+    if (source.isEmpty()) return QDir(DefaultFolder).filePath(QStringLiteral("untitled.bmf"));
+    QString folder = LastSaveFolder_;
+    if (folder.isEmpty()) {
+        folder = QFileInfo(source).path();
+        if (::access(FileNameFromQString(folder).c_str(), W_OK) != 0) folder = QDir::homePath();
+    }
+    const QString stem = Document_.ImportedStem();
+    const QString name =
+        ImportedSize_ > 0 ? QStringLiteral("%1-%2.bmf").arg(stem).arg(ImportedSize_) : stem + QStringLiteral(".bmf");
+    return QDir(folder).filePath(name);
 }
 
 // Cancelling the dialog saves nothing and says nothing. The imported file itself is never

@@ -36,6 +36,8 @@ public:
     // font could be read from it: a save goes only where this and the font's file agree.
     void Opened(const QString& fileName) { LastOpened_ = fileName; }
     const QString& LastOpened() const { return LastOpened_; }
+    // An import's size in pixels, which its first save's proposed name carries.
+    void Imported(int size) { ImportedSize_ = size; }
     // The font's file was read in the state `identity` (taken before the read).
     void Loaded(const TFileIdentity& identity) { Identity_ = identity; }
     const TFileIdentity& Identity() const { return Identity_; }
@@ -66,6 +68,7 @@ private:
     QString LastOpened_;
     TFileIdentity Identity_;  // of the font's file, as loaded or last saved
     QString LastSaveFolder_;  // where the last save of this session went
+    int ImportedSize_ = 0;
 };
 
 }  // namespace bmf

@@ -2,6 +2,8 @@
 // document as an open does.
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <algorithm>
 #include <memory>
 
 #include "bmf/bmf_reader.h"
@@ -26,6 +28,23 @@ QString ImportFeedback(const TImportedFont& imported) {
     return text;
 }
 
+// The font's height in pixels, from the highest top of its glyphs to the lowest bottom; 0
+// without pixels.
+int FontHeight(const TBmfFont& font) {
+    int top = 0;
+    int bottom = 0;
+    bool any = false;
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        if (glyph.PixelCount() == 0) continue;
+        const int glyphTop = glyph.OffsetY;
+        const int glyphBottom = glyph.OffsetY + glyph.Height;
+        top = any ? std::min(top, glyphTop) : glyphTop;
+        bottom = any ? std::max(bottom, glyphBottom) : glyphBottom;
+        any = true;
+    }
+    return bottom - top;
+}
+
 }  // namespace
 
 TImportDialog& TForm1::ImportDialog() {
@@ -47,20 +66,20 @@ void TForm1::ImportItemClick() {
     });
 }
 
-// The text box shows the import's info text; a font that brings none (a sheet) takes the
-// box's text as its own, so that the window goes on drawing what the box says. The
-// document has no file and no undo history: the title shows NAME (imported)* until the
-// first save names a file.
+// The text box shows the import's info text, empty for a font that brings none (a sheet):
+// the previous font's text is no part of the new one. The document has no file and no undo
+// history: the title shows NAME (imported)* until the first save names a file, which its
+// size helps to name: the outline font's size as rendered, else the font's height.
 void TForm1::ApplyImport(TImportedFont imported) {
     TBmfFont& font = imported.Read.Font;
-    const bool ownText = !ShownText(font.InfoText).empty();
-    if (!ownText) font.InfoText = InfoTextBytes().substr(0, kMaxInfoLength);
+    const bool rendered = ImportDialog_ != nullptr && ImportDialog_->ShownOptions().contains(QStringLiteral("--size"));
+    Files_.Imported(rendered ? ImportDialog_->Size->value() : FontHeight(font));
     const QString message = ImportFeedback(imported);
     const QString text = QString::fromStdU32String(DecodeText(ShownText(font.InfoText)));
     Document.Import(std::move(font), imported.FileName);
     Scale = static_cast<std::uint8_t>(ScrollBar1->value() & 0xFF);
     View_.Restart();
-    if (ownText) Edit1->setText(text);
+    Edit1->setText(text);
     Document.SetTypedInfoText(InfoTextBytes());
     ShowMessage(message);
     Activate();

@@ -127,7 +127,7 @@ private slots:
     void init() {
         HelloPath_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), Hello_);
         SheetPath_ = WriteFile(Dir_, QStringLiteral("sheet.png"), Png(kSheet));
-        QFile::remove(Dir_.filePath(QStringLiteral("sheet.bmf")));
+        QFile::remove(Dir_.filePath(QStringLiteral("sheet-2.bmf")));
         QVERIFY(!HelloPath_.isEmpty() && !SheetPath_.isEmpty());
     }
 
@@ -179,8 +179,9 @@ private slots:
         }
     }
 
-    // The sheet's font replaces the document: no file, the title STEM (imported)*, the
-    // text box's text kept as the info text of a font that brings none, and drawn.
+    // The sheet's font replaces the document: no file, the title STEM (imported)*, and an
+    // empty info text, which the text box then shows: the box's text before it was the
+    // previous font's.
     void ImportsASheet() {
         auto form = StartEmpty(QStringLiteral("AB"));
         QVERIFY(form);
@@ -200,16 +201,18 @@ private slots:
         expectedPreview[8] = expectedPreview[11] = QStringLiteral("........#...r.........");
         expectedPreview[9] = expectedPreview[12] = QStringLiteral("........##..rr........");
         QCOMPARE(preview, expectedPreview);
-        const TBmfFont expected = SheetFont("AB");
+        const TBmfFont expected = SheetFont("");
         QCOMPARE(QString::fromStdString(FontDifference(form->Document.Font(), expected)), QString());
+        QCOMPARE(form->Edit1->text(), QString());
         QCOMPARE(form->Document.FileName(), QString());
         QCOMPARE(form->Document.ImportedFrom(), SheetPath_);
         QVERIFY(form->Document.IsModified());
         QCOMPARE(form->windowTitle(), QStringLiteral("sheet (imported)* \u2014 bmf test"));
         form->GlyphTableItemClick();
         QCOMPARE(form->GlyphTable()->windowTitle(), QStringLiteral("Glyphs \u2014 sheet (imported)*"));
-        QCOMPARE(form->Edit1->text(), QStringLiteral("AB"));
         QCOMPARE(form->Message(), QStringLiteral("Imported sheet.png (2 glyphs)"));
+        form->Edit1->setText(QStringLiteral("AB"));
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
         const QString difference = WindowDifference(*form, Expected(expected, "AB", 1));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QVERIFY(ReadFile(SheetPath_) == Png(kSheet));
@@ -400,7 +403,8 @@ private slots:
         QCOMPARE(form->windowTitle(), title);
         const bool saved = TAnswer(answer) == TAnswer::Save;
         QVERIFY(ReadFile(HelloPath_) == (saved && before == "edit" ? EncodeFont(Decoded(Hello_), "Edited") : Hello_));
-        QCOMPARE(saves.Proposed, saved && before == "import" ? QStringList{Dir_.filePath("sheet.bmf")} : QStringList{});
+        QCOMPARE(saves.Proposed,
+                 saved && before == "import" ? QStringList{Dir_.filePath("sheet-2.bmf")} : QStringList{});
         QCOMPARE(QFile::exists(saves.Chosen), saved && before == "import");
         if (TAnswer(answer) == TAnswer::Cancel && before == "edit") {
             QCOMPARE(form->Edit1->text(), QStringLiteral("Edited"));
@@ -428,7 +432,8 @@ private slots:
                                                  << "sheet.png";
     }
 
-    // The save dialog proposes STEM.bmf beside the imported file; once a file is named it
+    // The save dialog proposes STEM-SIZE.bmf beside the imported file (the sheet's font is
+    // 2 pixels high); once a file is named it
     // is the font's, and the next saves go there without asking (Save as asks again,
     // starting at that file). The imported file is never written.
     void FirstSaveAsksForAName() {
@@ -450,7 +455,7 @@ private slots:
             if (how == "close") form->close();
         };
         save();
-        QCOMPARE(saves.Proposed, QStringList{Dir_.filePath(QStringLiteral("sheet.bmf"))});
+        QCOMPARE(saves.Proposed, QStringList{Dir_.filePath(QStringLiteral("sheet-2.bmf"))});
         QVERIFY(ReadFile(SheetPath_) == Png(kSheet));
         if (chosen != "out.bmf") {
             QCOMPARE(form->windowTitle(), QStringLiteral("sheet (imported)* \u2014 bmf test"));
@@ -460,7 +465,7 @@ private slots:
                                                                         "was imported from"));
             return;
         }
-        const TBytes written = EncodeFont(SheetFont("AB"), "AB");
+        const TBytes written = EncodeFont(SheetFont(""), "");
         QVERIFY(ReadFile(saves.Chosen) == written);
         QCOMPARE(form->isVisible(), how != "close");
         if (how == "close") return;
@@ -470,10 +475,41 @@ private slots:
         form->Edit1->setText(QStringLiteral("BA"));
         save();
         QCOMPARE(saves.Proposed, how == "Ctrl+Shift+S"
-                                     ? (QStringList{Dir_.filePath(QStringLiteral("sheet.bmf")), saves.Chosen})
-                                     : QStringList{Dir_.filePath(QStringLiteral("sheet.bmf"))});
-        QVERIFY(ReadFile(saves.Chosen) == EncodeFont(SheetFont("AB"), "BA"));
+                                     ? (QStringList{Dir_.filePath(QStringLiteral("sheet-2.bmf")), saves.Chosen})
+                                     : QStringList{Dir_.filePath(QStringLiteral("sheet-2.bmf"))});
+        QVERIFY(ReadFile(saves.Chosen) == EncodeFont(SheetFont(""), "BA"));
         QFile::remove(saves.Chosen);
+    }
+
+    // After a save, the next import's first save proposes that folder; an outline font's
+    // name carries the size it was rendered at. A font's own info text comes with it.
+    void ProposesTheLastSaveFolderAndTheSize() {
+        auto form = StartEmpty(QStringLiteral("AB"));
+        QVERIFY(form);
+        TDialogRecorder dialogs;
+        dialogs.Changes = TAnswer::Discard;
+        dialogs.Attach(*form);
+        QVERIFY(QDir(Dir_.path()).mkpath(QStringLiteral("saved")));
+        TSaveRecorder saves;
+        saves.Chosen = Dir_.filePath(QStringLiteral("saved/first.bmf"));
+        saves.Attach(*form);
+        Import(*form, SheetPath_, SheetOptions);
+        form->SaveItemClick();
+        QVERIFY(QFile::exists(saves.Chosen));
+        Import(*form, SheetPath_, SheetOptions);
+        QCOMPARE(form->Edit1->text(), QString());
+        saves.Chosen.clear();  // cancels
+        form->SaveItemClick();
+        Import(*form, QStringLiteral(BMF_TEST_OUTLINE_FONT), [](TImportDialog& dialog) {
+            dialog.Codes->setText(QStringLiteral("65-66"));
+            dialog.Size->setValue(12);
+        });
+        QVERIFY(!form->Edit1->text().isEmpty());  // the family, style, size and copyright
+        form->SaveItemClick();
+        const QString stem = QFileInfo(QStringLiteral(BMF_TEST_OUTLINE_FONT)).completeBaseName();
+        QCOMPARE(saves.Proposed, (QStringList{Dir_.filePath(QStringLiteral("sheet-2.bmf")),
+                                              Dir_.filePath(QStringLiteral("saved/sheet-2.bmf")),
+                                              Dir_.filePath(QStringLiteral("saved/") + stem + "-12.bmf")}));
     }
 
     // The history goes with the font it was about; the import itself is no step of it, and
@@ -596,7 +632,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog.FileEdit);
         QTest::keyClick(dialog.FileEdit, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(QString::fromStdString(FontDifference(form->Document.Font(), SheetFont("AB"))), QString());
+        QCOMPARE(QString::fromStdString(FontDifference(form->Document.Font(), SheetFont(""))), QString());
     }
 };
 
