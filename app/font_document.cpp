@@ -275,16 +275,13 @@ void TFontDocument::KeepWithinBudget() {
     const int count = UndoStack_.count();
     if (count == 0 || UndoStack_.index() != count) return;
     std::vector<std::size_t> sizes(static_cast<std::size_t>(count));
-    std::size_t total = 0;
     for (int i = 0; i < count; ++i) {
         const auto* step = dynamic_cast<const TEditCommand*>(UndoStack_.command(i));
         if (step == nullptr) return;  // a step of another kind cannot be built again
         sizes[static_cast<std::size_t>(i)] = step->Bytes();
-        total += step->Bytes();
     }
-    if (total <= UndoByteLimit_) return;
-    int dropped = 0;
-    while (dropped < count - 1 && total > UndoByteLimit_) total -= sizes[static_cast<std::size_t>(dropped++)];
+    const int dropped = static_cast<int>(StepsOverBudget(sizes, UndoByteLimit_));
+    if (dropped == 0) return;
     struct TKept {
         TStoredEdit Edit;
         QString Text;

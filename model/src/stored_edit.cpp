@@ -304,6 +304,14 @@ bool IsStoredNoChange(const TStoredEdit& edit) {
     return IsNoChange(RestoreEdit(edit, TBmfFont{}));
 }
 
+std::size_t StepsOverBudget(std::span<const std::size_t> stepBytes, std::size_t budget) {
+    std::size_t total = 0;
+    for (const std::size_t bytes : stepBytes) total += bytes;
+    std::size_t dropped = 0;
+    while (dropped + 1 < stepBytes.size() && total > budget) total -= stepBytes[dropped++];
+    return dropped;
+}
+
 std::size_t StoredEditBytes(const TStoredEdit& edit) {
     return sizeof(TStoredEdit) + std::visit([](const auto& change) { return Bytes(change); }, edit);
 }

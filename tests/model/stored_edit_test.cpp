@@ -140,5 +140,25 @@ TEST(StoredEdit, JoinsTheNextStepAsMergeEditsDoes) {
     EXPECT_TRUE(IsStoredNoChange(there));
 }
 
+// The history's budget: the oldest steps go until the rest fit, the newest always stays.
+TEST(StepsOverBudget, DropsTheFewestOldestStepsAndNeverTheNewest) {
+    struct TBudgetCase {
+        std::vector<std::size_t> Steps;
+        std::size_t Budget;
+        std::size_t Dropped;
+    };
+    const TBudgetCase cases[] = {
+        {{}, 0, 0},             // nothing to drop
+        {{10, 20, 30}, 60, 0},  // exactly the budget
+        {{10, 20, 30}, 59, 1},  // one byte over: the oldest goes
+        {{10, 20, 30}, 30, 2},  // the newest alone fits
+        {{10, 20, 30}, 5, 2},   // it does not, and stays all the same
+        {{50, 1, 1, 1}, 3, 1},  // one large old step frees the room
+    };
+    for (const TBudgetCase& c : cases) {
+        EXPECT_EQ(StepsOverBudget(c.Steps, c.Budget), c.Dropped) << c.Steps.size() << " steps, budget " << c.Budget;
+    }
+}
+
 }  // namespace
 }  // namespace bmf

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -64,5 +65,9 @@ bool IsStoredNoChange(const TStoredEdit& edit);
 
 // About how many bytes the stored edit holds, its own size included.
 std::size_t StoredEditBytes(const TStoredEdit& edit);
+
+// How many of the oldest steps a history of steps holding `stepBytes` bytes (oldest
+// first) drops to hold at most `budget`: as few as do, but never the newest step.
+std::size_t StepsOverBudget(std::span<const std::size_t> stepBytes, std::size_t budget);
 
 }  // namespace bmf
