@@ -5,17 +5,22 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "bmf/bdf_writer.h"
 #include "bmf/bmf_writer.h"
 #include "pair_reporter.h"
@@ -88,6 +93,58 @@ int Spawn(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
+// Waits at most `timeout` for the child to exit with status 0, killing it after that.
+bool ExitedWell(pid_t pid, std::chrono::seconds timeout, rusage& usage) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            std::fprintf(stderr, "a child process ran past %lld s and was killed\n",
+                         static_cast<long long>(timeout.count()));
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes the largest font (16.6 MB) from a child process, so that this process never holds
+// it: a spawned program's peak resident set starts from its parent's, and the peak of a
+// convert must be bmf-tool's own.
+bool WriteLargestFont(const std::string& path) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        TBmfFont largest = LargestFont();
+        largest.InfoText = LargestInfoText();
+        ::_exit(SaveFont(largest, path).Ok() ? 0 : 1);
+    }
+    rusage usage{};
+    return ExitedWell(pid, std::chrono::seconds(60), usage);
+}
+
+// The most memory the program takes as a whole process (its peak resident set), in bytes,
+// with its output to /dev/null; nothing when it could not start, failed, or ran past
+// `timeout` (it is then killed).
+std::optional<std::size_t> PeakResident(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return std::nullopt;
+    rusage usage{};
+    if (!ExitedWell(pid, timeout, usage)) return std::nullopt;
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
 // Where the files go: TMPDIR when it is set, else /dev/shm. In memory, the figures are the
 // programs' own work; on a disk, each bmf-tool convert adds the flush that keeps a file it
 // replaces whole through a power cut (fsync), which the peer programs do not do.
@@ -111,6 +168,7 @@ public:
         const TBmfFont font = ToolFont();
         if (!SaveFont(font, Path("font.bmf")).Ok()) return;
         std::ofstream(Path("font.bdf"), std::ios::binary) << WriteBdf(font, "font").Text;
+        if (!WriteLargestFont(Path("largest.bmf"))) return;
         std::error_code error;
         Ready_ = fs::file_size(Path("font.bdf"), error) > 0;
     }
@@ -180,6 +238,16 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
              return std::vector<std::string>{tool, "--version"};
          },
          [baselineProgram]() -> TArgs { return std::vector<std::string>{baselineProgram}; }, ""},
+        {"BM_ToolConvertLargest", "BM_CpLargest", 2.5,
+         [&work](const std::string& tool) {
+             return std::vector<std::string>{tool, "convert", work.Path("largest.bmf"), work.Path("largest-out.bmf")};
+         },
+         [&work]() -> TArgs {
+             const auto cp = FindProgram({"cp"});
+             if (!cp) return std::nullopt;
+             return std::vector<std::string>{*cp, work.Path("largest.bmf"), work.Path("largest-copy.bmf")};
+         },
+         "cp is not on PATH"},
         {"BM_ToolConvertBdf", "BM_BdftopcfBaseline", 1.5,
          [&work](const std::string& tool) {
              return std::vector<std::string>{tool, "convert", work.Path("font.bdf"), work.Path("out.bmf")};
@@ -252,6 +320,20 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         pairs.push_back({pair.Measured, pair.Baseline, pair.Goal});
+    }
+    // The peak of a BMF-to-BMF convert of the largest font against the file's size (goal:
+    // at most 2), and of info on the same file for comparison.
+    std::error_code error;
+    const auto largestSize = static_cast<double>(fs::file_size(work.Path("largest.bmf"), error));
+    for (const char* command : {"convert", "info"}) {
+        std::vector<std::string> args{BMF_TOOL, command, work.Path("largest.bmf")};
+        if (std::string(command) == "convert") args.push_back(work.Path("largest-peak.bmf"));
+        const auto peak = error ? std::nullopt : PeakResident(args, std::chrono::seconds(60));
+        if (peak) {
+            std::printf("peak memory of %s on the largest font: %.1f MB, %.2fx the file%s\n", command,
+                        static_cast<double>(*peak) / 1e6, static_cast<double>(*peak) / largestSize,
+                        std::string(command) == "convert" ? " (goal <= 2)" : "");
+        }
     }
     std::fflush(stdout);
     return RunWithPairs(argc, argv, pairs);
