@@ -32,6 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Opens a palette PNG and writes it again as Pillow's smallest PNG at 4 bits a pixel.
+inline constexpr const char* kPillowScript =
+    "import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).save(sys.argv[2], optimize=True, bits=4)\n";
+
 // The text of the previews: 25 characters, as a game's caption.
 inline constexpr const char* kPreviewText = "The quick brown fox jumps";
 inline constexpr int kPreviewScale = 8;
@@ -113,12 +117,22 @@ bool ExitedWell(pid_t pid, std::chrono::seconds timeout, rusage& usage) {
 // Writes the largest font (16.6 MB) from a child process, so that this process never holds
 // it: a spawned program's peak resident set starts from its parent's, and the peak of a
 // convert must be bmf-tool's own.
-bool WriteLargestFont(const std::string& path) {
+// `colours`: the indices folded into 1..colours (0 stays 0), for the sheet export, whose
+// PNG depth follows the highest index.
+bool WriteLargestFont(const std::string& path, int colours = 255) {
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
         TBmfFont largest = LargestFont();
         largest.InfoText = LargestInfoText();
+        if (colours < 255) {
+            largest.ColorCount = static_cast<std::uint8_t>(colours + 1);
+            for (TBmfGlyph& glyph : largest.Glyphs) {
+                for (std::uint8_t& index : glyph.Pixels) {
+                    index = index == 0 ? 0 : static_cast<std::uint8_t>(1 + (index - 1) % colours);
+                }
+            }
+        }
         ::_exit(SaveFont(largest, path).Ok() ? 0 : 1);
     }
     rusage usage{};
@@ -168,7 +182,7 @@ public:
         const TBmfFont font = ToolFont();
         if (!SaveFont(font, Path("font.bmf")).Ok()) return;
         std::ofstream(Path("font.bdf"), std::ios::binary) << WriteBdf(font, "font").Text;
-        if (!WriteLargestFont(Path("largest.bmf"))) return;
+        if (!WriteLargestFont(Path("largest.bmf")) || !WriteLargestFont(Path("largest8.bmf"), 8)) return;
         std::error_code error;
         Ready_ = fs::file_size(Path("font.bdf"), error) > 0;
     }
@@ -231,6 +245,13 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
     const auto imageMagick = FindProgram({"convert-im6.q16", "convert-im6", "magick", "convert"});
     // pcf2bdf reads the PCF that bdftopcf makes of the same BDF, once, outside the timing.
     const bool havePcf = bdftopcf && Spawn({*bdftopcf, "-o", work.Path("font.pcf"), work.Path("font.bdf")}) == 0;
+    // Pillow reads the sheet bmf-tool wrote once, outside the timing.
+    // Debian's Python first, where Debian's Pillow is; another python3 on PATH may lack it.
+    const auto python = ::access("/usr/bin/python3", X_OK) == 0 ? std::optional<std::string>("/usr/bin/python3")
+                                                                : FindProgram({"python3"});
+    const bool havePillowSheet =
+        python && Spawn({BMF_TOOL, "convert", work.Path("largest8.bmf"), work.Path("pillow-in.png")}) == 0 &&
+        Spawn({*python, "-c", "import PIL"}) == 0;
     using TArgs = std::optional<std::vector<std::string>>;
     return {
         {"BM_ToolVersion", "BM_SpawnBaseline", 1.5,
@@ -248,6 +269,18 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
              return std::vector<std::string>{*cp, work.Path("largest.bmf"), work.Path("largest-copy.bmf")};
          },
          "cp is not on PATH"},
+        // The sheet of the largest font in 8 colours (4080 x 4080, 4 bits a pixel) against
+        // Pillow's optimising encoder writing the same indices at the same depth.
+        {"BM_ToolExportSheet", "BM_PillowSheet", 1.0,
+         [&work](const std::string& tool) {
+             return std::vector<std::string>{tool, "convert", work.Path("largest8.bmf"), work.Path("sheet.png")};
+         },
+         [&work, python, havePillowSheet]() -> TArgs {
+             if (!python || !havePillowSheet) return std::nullopt;
+             return std::vector<std::string>{*python, "-c", kPillowScript, work.Path("pillow-in.png"),
+                                             work.Path("pillow.png")};
+         },
+         "Pillow is not installed (Debian package python3-pil)"},
         {"BM_ToolConvertBdf", "BM_BdftopcfBaseline", 1.5,
          [&work](const std::string& tool) {
              return std::vector<std::string>{tool, "convert", work.Path("font.bdf"), work.Path("out.bmf")};
@@ -335,6 +368,15 @@ int main(int argc, char** argv) {
                         std::string(command) == "convert" ? " (goal <= 2)" : "");
         }
     }
-    std::fflush(stdout);
-    return RunWithPairs(argc, argv, pairs);
+    const int status = RunWithPairs(argc, argv, pairs);
+    // The sheet's bytes against Pillow's on the same indices (goal: at most 1.15).
+    const auto sheetSize = fs::file_size(work.Path("sheet.png"), error);
+    const auto pillowSize = error ? 0 : fs::file_size(work.Path("pillow.png"), error);
+    if (!error && pillowSize > 0) {
+        std::printf("sheet of the largest font in 8 colours: %ju bytes, %.3fx Pillow's %ju (goal <= 1.15)\n",
+                    static_cast<std::uintmax_t>(sheetSize),
+                    static_cast<double>(sheetSize) / static_cast<double>(pillowSize),
+                    static_cast<std::uintmax_t>(pillowSize));
+    }
+    return status;
 }
