@@ -5,17 +5,22 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench_fonts.h"
 #include "bmf/bdf_writer.h"
 #include "bmf/bmf_writer.h"
 #include "pair_reporter.h"
@@ -26,6 +31,10 @@ namespace bmf::bench {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Opens a palette PNG and writes it again as Pillow's smallest PNG at 4 bits a pixel.
+inline constexpr const char* kPillowScript =
+    "import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).save(sys.argv[2], optimize=True, bits=4)\n";
 
 // The text of the previews: 25 characters, as a game's caption.
 inline constexpr const char* kPreviewText = "The quick brown fox jumps";
@@ -88,6 +97,68 @@ int Spawn(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
+// Waits at most `timeout` for the child to exit with status 0, killing it after that.
+bool ExitedWell(pid_t pid, std::chrono::seconds timeout, rusage& usage) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            std::fprintf(stderr, "a child process ran past %lld s and was killed\n",
+                         static_cast<long long>(timeout.count()));
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes the largest font (16.6 MB) from a child process, so that this process never holds
+// it: a spawned program's peak resident set starts from its parent's, and the peak of a
+// convert must be bmf-tool's own.
+// `colours`: the indices folded into 1..colours (0 stays 0), for the sheet export, whose
+// PNG depth follows the highest index.
+bool WriteLargestFont(const std::string& path, int colours = 255) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        TBmfFont largest = LargestFont();
+        largest.InfoText = LargestInfoText();
+        if (colours < 255) {
+            largest.ColorCount = static_cast<std::uint8_t>(colours + 1);
+            for (TBmfGlyph& glyph : largest.Glyphs) {
+                for (std::uint8_t& index : glyph.Pixels) {
+                    index = index == 0 ? 0 : static_cast<std::uint8_t>(1 + (index - 1) % colours);
+                }
+            }
+        }
+        ::_exit(SaveFont(largest, path).Ok() ? 0 : 1);
+    }
+    rusage usage{};
+    return ExitedWell(pid, std::chrono::seconds(60), usage);
+}
+
+// The most memory the program takes as a whole process (its peak resident set), in bytes,
+// with its output to /dev/null; nothing when it could not start, failed, or ran past
+// `timeout` (it is then killed).
+std::optional<std::size_t> PeakResident(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return std::nullopt;
+    rusage usage{};
+    if (!ExitedWell(pid, timeout, usage)) return std::nullopt;
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
 // Where the files go: TMPDIR when it is set, else /dev/shm. In memory, the figures are the
 // programs' own work; on a disk, each bmf-tool convert adds the flush that keeps a file it
 // replaces whole through a power cut (fsync), which the peer programs do not do.
@@ -111,6 +182,7 @@ public:
         const TBmfFont font = ToolFont();
         if (!SaveFont(font, Path("font.bmf")).Ok()) return;
         std::ofstream(Path("font.bdf"), std::ios::binary) << WriteBdf(font, "font").Text;
+        if (!WriteLargestFont(Path("largest.bmf")) || !WriteLargestFont(Path("largest8.bmf"), 8)) return;
         std::error_code error;
         Ready_ = fs::file_size(Path("font.bdf"), error) > 0;
     }
@@ -173,6 +245,13 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
     const auto imageMagick = FindProgram({"convert-im6.q16", "convert-im6", "magick", "convert"});
     // pcf2bdf reads the PCF that bdftopcf makes of the same BDF, once, outside the timing.
     const bool havePcf = bdftopcf && Spawn({*bdftopcf, "-o", work.Path("font.pcf"), work.Path("font.bdf")}) == 0;
+    // Pillow reads the sheet bmf-tool wrote once, outside the timing.
+    // Debian's Python first, where Debian's Pillow is; another python3 on PATH may lack it.
+    const auto python = ::access("/usr/bin/python3", X_OK) == 0 ? std::optional<std::string>("/usr/bin/python3")
+                                                                : FindProgram({"python3"});
+    const bool havePillowSheet =
+        python && Spawn({BMF_TOOL, "convert", work.Path("largest8.bmf"), work.Path("pillow-in.png")}) == 0 &&
+        Spawn({*python, "-c", "import PIL"}) == 0;
     using TArgs = std::optional<std::vector<std::string>>;
     return {
         {"BM_ToolVersion", "BM_SpawnBaseline", 1.5,
@@ -180,6 +259,28 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
              return std::vector<std::string>{tool, "--version"};
          },
          [baselineProgram]() -> TArgs { return std::vector<std::string>{baselineProgram}; }, ""},
+        {"BM_ToolConvertLargest", "BM_CpLargest", 2.5,
+         [&work](const std::string& tool) {
+             return std::vector<std::string>{tool, "convert", work.Path("largest.bmf"), work.Path("largest-out.bmf")};
+         },
+         [&work]() -> TArgs {
+             const auto cp = FindProgram({"cp"});
+             if (!cp) return std::nullopt;
+             return std::vector<std::string>{*cp, work.Path("largest.bmf"), work.Path("largest-copy.bmf")};
+         },
+         "cp is not on PATH"},
+        // The sheet of the largest font in 8 colours (4080 x 4080, 4 bits a pixel) against
+        // Pillow's optimising encoder writing the same indices at the same depth.
+        {"BM_ToolExportSheet", "BM_PillowSheet", 1.0,
+         [&work](const std::string& tool) {
+             return std::vector<std::string>{tool, "convert", work.Path("largest8.bmf"), work.Path("sheet.png")};
+         },
+         [&work, python, havePillowSheet]() -> TArgs {
+             if (!python || !havePillowSheet) return std::nullopt;
+             return std::vector<std::string>{*python, "-c", kPillowScript, work.Path("pillow-in.png"),
+                                             work.Path("pillow.png")};
+         },
+         "Pillow is not installed (Debian package python3-pil)"},
         {"BM_ToolConvertBdf", "BM_BdftopcfBaseline", 1.5,
          [&work](const std::string& tool) {
              return std::vector<std::string>{tool, "convert", work.Path("font.bdf"), work.Path("out.bmf")};
@@ -253,6 +354,29 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         pairs.push_back({pair.Measured, pair.Baseline, pair.Goal});
     }
-    std::fflush(stdout);
-    return RunWithPairs(argc, argv, pairs);
+    // The peak of a BMF-to-BMF convert of the largest font against the file's size (goal:
+    // at most 2), and of info on the same file for comparison.
+    std::error_code error;
+    const auto largestSize = static_cast<double>(fs::file_size(work.Path("largest.bmf"), error));
+    for (const char* command : {"convert", "info"}) {
+        std::vector<std::string> args{BMF_TOOL, command, work.Path("largest.bmf")};
+        if (std::string(command) == "convert") args.push_back(work.Path("largest-peak.bmf"));
+        const auto peak = error ? std::nullopt : PeakResident(args, std::chrono::seconds(60));
+        if (peak) {
+            std::printf("peak memory of %s on the largest font: %.1f MB, %.2fx the file%s\n", command,
+                        static_cast<double>(*peak) / 1e6, static_cast<double>(*peak) / largestSize,
+                        std::string(command) == "convert" ? " (goal <= 2)" : "");
+        }
+    }
+    const int status = RunWithPairs(argc, argv, pairs);
+    // The sheet's bytes against Pillow's on the same indices (goal: at most 1.15).
+    const auto sheetSize = fs::file_size(work.Path("sheet.png"), error);
+    const auto pillowSize = error ? 0 : fs::file_size(work.Path("pillow.png"), error);
+    if (!error && pillowSize > 0) {
+        std::printf("sheet of the largest font in 8 colours: %ju bytes, %.3fx Pillow's %ju (goal <= 1.15)\n",
+                    static_cast<std::uintmax_t>(sheetSize),
+                    static_cast<double>(sheetSize) / static_cast<double>(pillowSize),
+                    static_cast<std::uintmax_t>(pillowSize));
+    }
+    return status;
 }

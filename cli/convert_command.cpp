@@ -149,7 +149,7 @@ std::string NameOf(const std::string& path) {
 int WriteFiles(const TFontWrite& write, const std::string& outputPath, std::ostream& out, const TMessages& messages) {
     for (const TWrittenFile& file : write.Files) {
         const std::string path = file.Name.empty() ? outputPath : FolderOf(outputPath) + file.Name;
-        const TReplaceResult result = ReplaceFile(path, file.Bytes);
+        const TReplaceResult result = ReplaceFile(path, file.Data());
         if (!result.Ok()) return messages.FileError(ShownOutputName(path), result.Message());
         messages.SeparatedLinks(ShownOutputName(path), result);
     }

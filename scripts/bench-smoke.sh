@@ -13,6 +13,7 @@ bmf_build
 bench_dir="$BMF_BUILD/bench"
 "$bench_dir/bmf_bench" --benchmark_min_time=0.01
 "$bench_dir/bmf_bench_cli" --benchmark_min_time=0.01
+"$bench_dir/bmf_bench_import" --benchmark_min_time=0.01
 "$bench_dir/bmf_bench_tool" --benchmark_min_time=0.01
 if grep -q '^BMF_BUILD_GUI:BOOL=ON' "$BMF_BUILD/CMakeCache.txt"; then
     QT_QPA_PLATFORM=offscreen "$bench_dir/bmf_bench_gui" --benchmark_min_time=0.01

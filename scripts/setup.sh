@@ -9,9 +9,9 @@ BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspn
               libgtest-dev libgmock-dev libbenchmark-dev
               clang-14 libclang-rt-14-dev)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
-# convert): optional, since each pair whose program is missing is left out.
+# convert, Pillow): optional, since each pair whose program is missing is left out.
 # BMF_BENCH_PEERS=1 ./scripts/bench-smoke.sh installs them.
-BMF_BENCH_PEER_PACKAGES=(xfonts-utils pcf2bdf imagemagick)
+BMF_BENCH_PEER_PACKAGES=(xfonts-utils pcf2bdf imagemagick python3-pil)
 # What the Debian packages and the checks of the installed files need (test.sh, package.sh).
 BMF_PACKAGING_PACKAGES=(dpkg-dev file gzip lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin
                         libxml2-utils man-db groff-base)

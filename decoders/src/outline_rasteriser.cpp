@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -131,23 +132,27 @@ bool Coverage(FT_Library library, const FT_Bitmap& source, std::vector<std::uint
         return false;
     }
     const unsigned grays = bitmap->pixel_mode == FT_PIXEL_MODE_GRAY && bitmap->num_grays > 1 ? bitmap->num_grays : 256;
-    out.clear();
-    out.reserve(static_cast<std::size_t>(bitmap->width) * bitmap->rows);
-    for (unsigned y = 0; y < bitmap->rows; ++y) {
+    // Grey levels to coverage through a table, made once per glyph, not a division a pixel.
+    std::array<std::uint8_t, 256> coverage{};
+    if (!mono && bitmap->pixel_mode != FT_PIXEL_MODE_BGRA) {
+        for (unsigned level = 0; level < 256; ++level) {
+            coverage[level] = static_cast<std::uint8_t>(std::min(255u, level * 255u / (grays - 1)));
+        }
+    }
+    const unsigned width = bitmap->width;
+    out.resize(static_cast<std::size_t>(width) * bitmap->rows);
+    std::uint8_t* target = out.data();
+    for (unsigned y = 0; y < bitmap->rows; ++y, target += width) {
         const int pitch = bitmap->pitch;
         const unsigned char* row =
             bitmap->buffer + (pitch >= 0 ? static_cast<std::ptrdiff_t>(y) * pitch
                                          : static_cast<std::ptrdiff_t>(bitmap->rows - 1 - y) * -pitch);
-        for (unsigned x = 0; x < bitmap->width; ++x) {
-            unsigned value = 0;
-            if (mono) {
-                value = (row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0;
-            } else if (bitmap->pixel_mode == FT_PIXEL_MODE_BGRA) {
-                value = row[4 * x + 3];
-            } else {
-                value = std::min(255u, row[x] * 255u / (grays - 1));
-            }
-            out.push_back(static_cast<std::uint8_t>(value));
+        if (mono) {
+            for (unsigned x = 0; x < width; ++x) target[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0;
+        } else if (bitmap->pixel_mode == FT_PIXEL_MODE_BGRA) {
+            for (unsigned x = 0; x < width; ++x) target[x] = row[4 * x + 3];
+        } else {
+            for (unsigned x = 0; x < width; ++x) target[x] = coverage[row[x]];
         }
     }
     if (bitmap == &converted) FT_Bitmap_Done(library, &converted);
@@ -165,16 +170,18 @@ TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes,
     const TLibrary library(rawLibrary);
     FT_Face rawFace = nullptr;
     const auto size = static_cast<FT_Long>(bytes.size());
-    // Index -1 opens nothing but says how many faces the file has.
-    FT_Error problem = FT_New_Memory_Face(library.get(), bytes.data(), size, -1, &rawFace);
-    if (problem) return TFaceOutcome::Failed(FontProblem(problem));
-    const FT_Long faces = rawFace->num_faces;
-    FT_Done_Face(rawFace);
-    if (options.Face < 0 || options.Face >= faces) {
+    // The face asked for is opened once; only when the file has no such face is it opened
+    // again at index -1, which opens nothing but says how many faces there are.
+    FT_Error problem = options.Face < 0 ? FT_Err_Invalid_Argument
+                                        : FT_New_Memory_Face(library.get(), bytes.data(), size, options.Face, &rawFace);
+    if (problem == FT_Err_Invalid_Argument) {
+        problem = FT_New_Memory_Face(library.get(), bytes.data(), size, -1, &rawFace);
+        if (problem) return TFaceOutcome::Failed(FontProblem(problem));
+        const FT_Long faces = rawFace->num_faces;
+        FT_Done_Face(rawFace);
         return TFaceOutcome::Failed("the file has " + std::to_string(faces) + (faces == 1 ? " face" : " faces") +
                                     ", numbered from 0 (see --face)");
     }
-    problem = FT_New_Memory_Face(library.get(), bytes.data(), size, options.Face, &rawFace);
     if (problem) return TFaceOutcome::Failed(FontProblem(problem));
     const TFace face(rawFace);
     if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0) {

@@ -33,7 +33,9 @@ void FindIndicesBeyondPalette(const TBmfFont& font, unsigned supplied, TDecodeRe
 // The font as the records leave it: header bytes, the triples widened into palette entries
 // 1..n, and the glyphs, where the last record for a code wins whole, its buffer included
 // (section 4). The pixel buffers move from the records into the font.
-void FillFont(TBmfFont& font, TRecordsDecode& decoded, TDecodeReport& report) {
+// With `keepRecords`, the records stay whole beside the font (glyphs that view the file
+// share the view); otherwise the font takes their info text and pixels.
+void FillFont(TBmfFont& font, TRecordsDecode& decoded, TDecodeReport& report, bool keepRecords) {
     TBmfRecords& records = decoded.Records;
     layout::SetHeaderBytes(font, records.HeaderBytes);
     report.Version = records.Version;
@@ -41,7 +43,7 @@ void FillFont(TBmfFont& font, TRecordsDecode& decoded, TDecodeReport& report) {
     report.GlyphCount = decoded.GlyphCount;
     report.EndedEarly = decoded.EndedEarly;
     report.TrailingBytes = decoded.TrailingBytes;
-    font.InfoText = std::move(records.Info);
+    font.InfoText = keepRecords ? records.Info : std::move(records.Info);
     const auto supplied = static_cast<unsigned>(records.Triples.size());
     font.PaletteCount = supplied;
     for (unsigned n = 1; n <= supplied; ++n) font.Palette[n] = layout::WidenTriple(records.Triples[n - 1]);
@@ -50,7 +52,11 @@ void FillFont(TBmfFont& font, TRecordsDecode& decoded, TDecodeReport& report) {
     for (TBmfRecord& record : records.Records) {
         repeated[record.Code] = repeated[record.Code] || seen[record.Code];
         seen[record.Code] = true;
-        font.Glyphs[record.Code] = std::move(record.Glyph);
+        if (keepRecords) {
+            font.Glyphs[record.Code] = record.Glyph;
+        } else {
+            font.Glyphs[record.Code] = std::move(record.Glyph);
+        }
     }
     for (int code = 0; code < kCodeCount; ++code) {
         if (repeated[code]) report.RepeatedCodes.push_back(static_cast<std::uint8_t>(code));
@@ -122,11 +128,14 @@ std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
 
 namespace {
 
-TDecodeReport DecodeInto(TBmfFont& font, std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner) {
+TDecodeReport DecodeInto(TBmfFont& font, std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
+                         TRecordsDecode* records = nullptr) {
     TDecodeReport report;
     report.FileSize = bytes.size();
     font.ClearGlyphs();
-    TRecordsDecode decoded = DecodeRecords(bytes, std::move(owner));
+    TRecordsDecode own;
+    TRecordsDecode& decoded = records ? *records : own;
+    decoded = DecodeRecords(bytes, std::move(owner));
     if (!decoded.IsFont) {
         // Section 5.1: missing signature bytes read as spaces, which is what the text box then shows.
         report.Signature.assign(layout::kSignatureSize, ' ');
@@ -136,7 +145,7 @@ TDecodeReport DecodeInto(TBmfFont& font, std::span<const std::uint8_t> bytes, st
         return report;
     }
     report.IsFont = true;
-    FillFont(font, decoded, report);
+    FillFont(font, decoded, report, records != nullptr);
     return report;
 }
 
@@ -156,6 +165,13 @@ void KeepOnlyWhatIsUsed(TBmfFont& font, std::size_t fileSize) {
 
 TDecodeReport DecodeFont(TBmfFont& font, std::span<const std::uint8_t> bytes) {
     return DecodeInto(font, bytes, nullptr);
+}
+
+TDecodeReport DecodeFontViewing(TBmfFont& font, TRecordsDecode& records, std::span<const std::uint8_t> bytes,
+                                std::shared_ptr<const void> owner) {
+    TDecodeReport report = DecodeInto(font, bytes, std::move(owner), &records);
+    if (report.IsFont) KeepOnlyWhatIsUsed(font, bytes.size());
+    return report;
 }
 
 namespace {

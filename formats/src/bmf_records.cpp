@@ -205,6 +205,19 @@ TRecordsEncode EncodeRecords(const TBmfRecords& records) {
     return result;
 }
 
+bool RecordsAreTheFile(const TRecordsDecode& decoded) {
+    if (!decoded.IsFont || decoded.EndedEarly || decoded.TrailingBytes > 0) return false;
+    const TBmfRecords& records = decoded.Records;
+    if (records.Triples.size() > kPaletteSize - 1 || records.Info.size() > kMaxInfoLength ||
+        records.Records.size() > 0xFFFF) {
+        return false;
+    }
+    std::size_t size = layout::SizeBeforeRecords(records.Triples.size(), records.Info.size());
+    for (const TBmfRecord& record : records.Records)
+        size += layout::RecordSize(record.Glyph.Width, record.Glyph.Height);
+    return size == decoded.FileSize;
+}
+
 TBmfRecords RecordsFromFont(const TBmfFont& font) {
     TBmfRecords records;
     records.Version = kWrittenVersion;

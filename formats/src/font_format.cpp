@@ -91,20 +91,36 @@ const TFontFormat* FormatOfFile(std::string_view path) {
 TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const TFormatOptions& options,
                        const TReadServices& services) {
     if (!format.CanRead()) return FailedRead(std::string(format.Name) + " is written only");
-    const TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
+    TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
     if (!file.Ok()) return FailedRead(ReadFailureText(file, format.Reading.TooLarge, format.Reading.MaxBytes));
-    return format.Reading.Read({path, file.Bytes.Span(), options, services});
+    // Shared, so that a reader may keep views of the file instead of copies.
+    const auto bytes = std::make_shared<const TFileBytes>(std::move(file.Bytes));
+    TReadRequest request{path, bytes->Span(), options, services};
+    request.BytesOwner = bytes;
+    return format.Reading.Read(request);
 }
 
 TSourceResult SourceForWrite(TFontRead read) {
     TSourceResult result;
     TFontSource& source = result.Source.emplace();
+    source.Notes = std::move(read.Notes);
+    if (read.FileOwner && read.Records) {
+        // A clean BMF file: its records encode to the file itself, and the font is its load.
+        source.Records = std::move(*read.Records);
+        source.Bytes = read.File;
+        source.BytesOwner = std::move(read.FileOwner);
+        source.Font = std::move(read.Font);
+        return result;
+    }
     source.Records = read.Records ? std::move(*read.Records) : RecordsFromFont(read.Font);
+    read.Font.ClearGlyphs();  // the records hold the pixels now
     TRecordsEncode encoded = EncodeRecords(source.Records);
     if (!encoded.Ok()) return {std::nullopt, encoded.Message()};
-    source.Bytes = std::move(encoded.Bytes);
-    DecodeFont(source.Font, source.Bytes);
-    source.Notes = std::move(read.Notes);
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded.Bytes));
+    source.Bytes = *bytes;
+    source.BytesOwner = bytes;
+    TRecordsDecode records;
+    DecodeFontViewing(source.Font, records, source.Bytes, bytes);
     return result;
 }
 

@@ -47,9 +47,14 @@ std::string BmfTooLarge(const TFileRead& read, std::size_t) {
 
 TFontRead ReadBmfFile(const TReadRequest& request) {
     TFontRead read;
-    const TDecodeReport report = DecodeFont(read.Font, request.Bytes);
+    TRecordsDecode records;
+    const TDecodeReport report = DecodeFontViewing(read.Font, records, request.Bytes, request.BytesOwner);
     if (!report.IsFont) return FailedRead("not a BMF font");
-    read.Records = DecodeRecords(request.Bytes).Records;
+    if (request.BytesOwner && RecordsAreTheFile(records)) {
+        read.File = request.Bytes;
+        read.FileOwner = request.BytesOwner;
+    }
+    read.Records = std::move(records.Records);
     read.Warnings = DescribeProblems(report);
     for (const std::string& problem : read.Warnings) {
         read.Notes.push_back("in the BMF file this was read from: " + problem);
@@ -57,7 +62,12 @@ TFontRead ReadBmfFile(const TReadRequest& request) {
     return read;
 }
 
-TFontWrite WriteBmfFile(const TFontWriteRequest& request) { return OneFile(request.Source.Bytes); }
+// The source's bytes as they are, shared rather than copied.
+TFontWrite WriteBmfFile(const TFontWriteRequest& request) {
+    TFontWrite write;
+    write.Files.push_back({{}, {}, request.Source.Bytes, request.Source.BytesOwner});
+    return write;
+}
 
 // ---- The text form
 

@@ -1,6 +1,7 @@
 #include "bmf/outline_font.h"
 
 #include <algorithm>
+#include <array>
 
 #include "colour_table.h"
 #include "glyph_fit.h"
@@ -34,6 +35,11 @@ std::vector<std::uint8_t> OutlineCodes(const TOutlineOptions& options) {
 
 TFontRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& options) {
     const int top = std::clamp(options.Levels, 2, kMaxOutlineLevels) - 1;
+    // Coverage 0..255 to the nearest of the levels 0..top, looked up rather than divided.
+    std::array<std::uint8_t, 256> levels{};
+    for (int coverage = 0; coverage < 256; ++coverage) {
+        levels[static_cast<std::size_t>(coverage)] = static_cast<std::uint8_t>((coverage * top + 127) / 255);
+    }
     TFontRead read;
     for (const TOutlineGlyph& source : face.Glyphs) {
         const TGlyphGeometry geometry{source.Width, source.Height, source.Left, -source.Top,
@@ -45,9 +51,8 @@ TFontRead BuildOutlineFont(const TOutlineFace& face, const TOutlineOptions& opti
         TBmfGlyph& glyph = read.Font.Glyphs[source.Code];
         SetGlyph(glyph, geometry);
         std::vector<std::uint8_t> pixels(source.Coverage.size());
-        for (std::size_t n = 0; n < pixels.size(); ++n) {
-            pixels[n] = static_cast<std::uint8_t>((source.Coverage[n] * top + 127) / 255);
-        }
+        std::transform(source.Coverage.begin(), source.Coverage.end(), pixels.begin(),
+                       [&levels](std::uint8_t coverage) { return levels[coverage]; });
         glyph.Pixels = std::move(pixels);
     }
     for (int k = 1; k <= top; ++k) {

@@ -1,5 +1,9 @@
 #include "sheet_pixels.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace bmf {
 namespace {
 
@@ -41,6 +45,59 @@ TSheetPixels::TSheetPixels(const TImage& image, std::optional<TPaletteEntry> key
         }
         Indexed_ = KeyId_.has_value();
     }
+    if (image.Kind == TImageKind::Indexed) MakeIndexTable();
+}
+
+void TSheetPixels::MakeIndexTable() {
+    for (int index = 0; index < 256; ++index) {
+        const auto n = static_cast<std::size_t>(index);
+        if (n >= Image_.Palette.size()) {
+            IndexIds_[n] = kBackground;
+            IndexProblems_[n] = true;
+            continue;
+        }
+        const TRgba& entry = Image_.Palette[n];
+        const bool opaque = Threshold_ ? entry.Alpha >= *Threshold_ : entry.Alpha == 255;
+        IndexProblems_[n] = !Threshold_ && entry.Alpha != 0 && entry.Alpha != 255;
+        const std::uint32_t id =
+            Indexed_ ? static_cast<std::uint32_t>(index) : ColourId(entry.Red, entry.Green, entry.Blue);
+        IndexIds_[n] = !opaque || (KeyId_ && id == *KeyId_) ? kBackground : id;
+    }
+}
+
+void TSheetPixels::Ids(int y, int left, int right, std::uint32_t* ids) {
+    const auto count = static_cast<std::size_t>(std::max(0, right - left));
+    if (Problem_) {
+        std::fill_n(ids, count, kBackground);
+        return;
+    }
+    const std::uint8_t* __restrict pixel = Image_.At(left, y);
+    std::uint32_t* __restrict out = ids;
+    // Whether any pixel of the row is a problem, found without a branch per pixel.
+    std::uint32_t problem = 0;
+    if (Image_.Kind == TImageKind::Indexed) {
+        for (std::size_t k = 0; k < count; ++k) {
+            out[k] = IndexIds_[pixel[k]];
+            problem |= static_cast<std::uint32_t>(IndexProblems_[pixel[k]]);
+        }
+    } else {
+        // The key as a colour id no pixel has when there is none.
+        const std::uint32_t key = KeyId_.value_or(kBackground);
+        const std::uint32_t threshold = Threshold_ ? static_cast<std::uint32_t>(*Threshold_) : 255u;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, pixel + 4 * k, 4);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+            // Red | green << 8 | blue << 16 | alpha << 24, in one load.
+            const std::uint32_t id = word & 0xFFFFFFu;
+            const std::uint32_t alpha = word >> 24;
+            problem |= static_cast<std::uint32_t>(alpha - 1u < 254u);
+            out[k] = alpha >= threshold && id != key ? id : kBackground;
+        }
+        if (Threshold_) problem = 0;
+    }
+    if (!problem) return;
+    for (int x = left; x < right; ++x) ids[x - left] = Id(x, y);
 }
 
 bool TSheetPixels::Fail(int x, int y, const std::string& reason) {

@@ -2,6 +2,7 @@
 // or a colour, and the colour's palette index.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ public:
 
     // The pixel's colour: kBackground, a PNG index (indexed) or red | green << 8 | blue << 16.
     std::uint32_t Id(int x, int y);
+    // Id of the pixels left..right - 1 of row y, into ids[0..right - left), in one loop made
+    // for the image's kind; a row with a problem is gone through pixel by pixel, so that the
+    // problem names its first pixel.
+    void Ids(int y, int left, int right, std::uint32_t* ids);
 
     // The palette index of a colour Id gave (not kBackground): its own index for an indexed
     // image, swapped with the key's; otherwise numbered in `table` on first appearance.
@@ -45,11 +50,17 @@ private:
     // transparent nor opaque without a threshold.
     std::optional<bool> Opaque(std::uint8_t alpha, int x, int y);
 
+    // Indexed: Id of each PNG index, and whether it is a problem (past the table, or an alpha
+    // neither transparent nor opaque without a threshold).
+    void MakeIndexTable();
+
     const TImage& Image_;
     bool Indexed_ = false;
     std::optional<int> Threshold_;
     std::optional<std::uint32_t> KeyId_;  // the colour id, or the PNG index, that is background
     std::optional<std::string> Problem_;
+    std::array<std::uint32_t, 256> IndexIds_{};
+    std::array<bool, 256> IndexProblems_{};
 };
 
 }  // namespace bmf

@@ -1,6 +1,7 @@
 #include "bmf/sheet_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "colour_table.h"
@@ -24,10 +25,7 @@ int CellsThatFit(int side, int margin, int cell, int gutter) {
 class TSheetReader {
 public:
     TSheetReader(const TImage& image, const TSheetOptions& options)
-        : Image_(image),
-          Options_(options),
-          Pixels_(image, options.Key, true, options.AlphaThreshold),
-          Used_(kPaletteSize, false) {
+        : Image_(image), Options_(options), Pixels_(image, options.Key, true, options.AlphaThreshold) {
         if (options.Codes) {
             Codes_ = *options.Codes;
         } else {
@@ -48,7 +46,8 @@ public:
         } else {
             Colours_.Fill(Result_);
         }
-        if (auto warning = SixBitWarning(Result_.Font, Used_)) Result_.Warnings.push_back(std::move(*warning));
+        if (auto warning = SixBitWarning(Result_.Font, std::vector<bool>(Used_.begin(), Used_.end())))
+            Result_.Warnings.push_back(std::move(*warning));
         return std::move(Result_);
     }
 
@@ -58,33 +57,64 @@ private:
         return false;
     }
 
-    // The box of the pixels that are not background, or nothing for an empty area.
-    std::optional<TPixelBox> InkBox(const TPixelBox& area) {
+    // The area's pixel ids, classified once into a buffer the reader keeps: a cell is
+    // measured for its ink and then read for its indices from the same ids.
+    void Classify(const TPixelBox& area) {
+        const auto width = static_cast<std::size_t>(area.Width());
+        Area_ = area;
+        Ids_.resize(width * static_cast<std::size_t>(area.Height()));
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            Pixels_.Ids(y, area.Left, area.Right, Ids_.data() + static_cast<std::size_t>(y - area.Top) * width);
+        }
+    }
+    // The ids of row y from column x of the classified area.
+    const std::uint32_t* ClassifiedRow(int x, int y) const {
+        return Ids_.data() + static_cast<std::size_t>(y - Area_.Top) * static_cast<std::size_t>(Area_.Width()) +
+               static_cast<std::size_t>(x - Area_.Left);
+    }
+
+    // The box of the classified area's pixels that are not background, or nothing for none.
+    std::optional<TPixelBox> InkBox() const {
+        const TPixelBox& area = Area_;
         TPixelBox box{area.Right, area.Bottom, area.Left, area.Top};
         for (int y = area.Top; y < area.Bottom; ++y) {
-            for (int x = area.Left; x < area.Right; ++x) {
-                if (Pixels_.Id(x, y) == TSheetPixels::kBackground) continue;
-                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                       std::max(box.Bottom, y + 1)};
-            }
+            const std::uint32_t* ids = ClassifiedRow(area.Left, y);
+            int first = 0;
+            while (first < area.Width() && ids[first] == TSheetPixels::kBackground) ++first;
+            if (first == area.Width()) continue;
+            int last = area.Width() - 1;
+            while (ids[last] == TSheetPixels::kBackground) --last;
+            box = {std::min(box.Left, area.Left + first), std::min(box.Top, y),
+                   std::max(box.Right, area.Left + last + 1), std::max(box.Bottom, y + 1)};
         }
         if (box.Left >= box.Right) return std::nullopt;
         return box;
     }
 
-    // The area's pixels as palette indices; `background` (a box's own colour) is index 0 too.
+    // The palette indices of `area`, a part of the classified area; `background` (a box's
+    // own colour) is index 0 too.
     std::vector<std::uint8_t> Indices(const TPixelBox& area, std::uint32_t background = TSheetPixels::kBackground) {
-        std::vector<std::uint8_t> pixels;
-        pixels.reserve(static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(area.Height()));
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.Width()) *
+                                         static_cast<std::size_t>(area.Height()));
+        std::array<bool, kPaletteSize> used{};
+        // Most pixels repeat the colour before them: its index is looked up once.
+        std::uint32_t lastId = TSheetPixels::kBackground;
+        std::uint8_t lastIndex = 0;
+        used[0] = !pixels.empty() && area.Width() > 0;
+        std::uint8_t* out = pixels.data();
         for (int y = area.Top; y < area.Bottom; ++y) {
-            for (int x = area.Left; x < area.Right; ++x) {
-                const std::uint32_t id = Pixels_.Id(x, y);
-                const std::uint8_t index =
-                    id == TSheetPixels::kBackground || id == background ? 0 : Pixels_.Index(id, Colours_);
-                Used_[index] = true;
-                pixels.push_back(index);
+            const std::uint32_t* ids = ClassifiedRow(area.Left, y);
+            for (int k = 0; k < area.Width(); ++k, ++out) {
+                const std::uint32_t id = ids[k] == background ? TSheetPixels::kBackground : ids[k];
+                if (id != lastId) {
+                    lastIndex = id == TSheetPixels::kBackground ? 0 : Pixels_.Index(id, Colours_);
+                    lastId = id;
+                    used[lastIndex] = true;
+                }
+                *out = lastIndex;
             }
         }
+        for (std::size_t index = 0; index < used.size(); ++index) Used_[index] |= used[index];
         return pixels;
     }
 
@@ -113,7 +143,8 @@ private:
                 const int left = Options_.MarginX + column * (width + Options_.GutterX);
                 const int top = Options_.MarginY + row * (height + Options_.GutterY);
                 const TPixelBox cell{left, top, left + width, top + height};
-                const std::optional<TPixelBox> ink = InkBox(cell);
+                Classify(cell);
+                const std::optional<TPixelBox> ink = InkBox();
                 if (Pixels_.Problem()) return false;
                 const std::string where = "cell " + std::to_string(n + 1) + " at " + Place(left, top);
                 if (static_cast<std::size_t>(n) >= Codes_.size()) {
@@ -141,9 +172,20 @@ private:
     }
 
     // The colour most of the box's border pixels have (the background counts as one).
+    // The box must be the classified area.
     std::uint32_t BorderColour(const TPixelBox& box) {
-        std::unordered_map<std::uint32_t, int> counts;
-        const auto count = [&](int x, int y) { ++counts[Pixels_.Id(x, y)]; };
+        // A border has few colours: a short list beats a hash map.
+        std::vector<std::pair<std::uint32_t, int>> counts{{TSheetPixels::kBackground, 0}};
+        const auto count = [&](int x, int y) {
+            const std::uint32_t id = ClassifiedRow(x, y)[0];
+            const auto found =
+                std::find_if(counts.begin(), counts.end(), [id](const auto& c) { return c.first == id; });
+            if (found != counts.end()) {
+                ++found->second;
+            } else {
+                counts.emplace_back(id, 1);
+            }
+        };
         for (int x = box.Left; x < box.Right; ++x) {
             count(x, box.Top);
             if (box.Height() > 1) count(x, box.Bottom - 1);
@@ -154,7 +196,7 @@ private:
         }
         // A tie with the background keeps the ink: a glyph drawn without a rectangle.
         std::uint32_t best = TSheetPixels::kBackground;
-        int most = counts[TSheetPixels::kBackground];
+        int most = counts[0].second;
         for (const auto& [id, n] : counts) {
             if (n > most || (n == most && best != TSheetPixels::kBackground && id < best)) {
                 best = id;
@@ -171,12 +213,19 @@ private:
         const bool scanned = ScanRegions(
             Image_.Height,
             [&](int y, std::vector<TPixelRun>& runs) {
-                for (int x = 0; x < Image_.Width; ++x) {
-                    if (Pixels_.Id(x, y) == TSheetPixels::kBackground) continue;
-                    if (!runs.empty() && runs.back().End == x) {
-                        runs.back().End = x + 1;
+                Row_.resize(static_cast<std::size_t>(Image_.Width));
+                Pixels_.Ids(y, 0, Image_.Width, Row_.data());
+                const std::uint32_t* ids = Row_.data();
+                const int width = Image_.Width;
+                for (int x = 0; x < width;) {
+                    while (x < width && ids[x] == TSheetPixels::kBackground) ++x;
+                    if (x == width) break;
+                    const int start = x;
+                    while (x < width && ids[x] != TSheetPixels::kBackground) ++x;
+                    if (!runs.empty() && runs.back().End == start) {
+                        runs.back().End = x;
                     } else {
-                        runs.push_back({x, x + 1});
+                        runs.push_back({start, x});
                     }
                 }
             },
@@ -207,7 +256,9 @@ private:
                                           box.Width()};
             const std::string where =
                 "the rectangle at " + Place(box.Left, box.Top) + " (code " + std::to_string(code) + ")";
-            if (!PutGlyph(code, geometry, Indices(box, BorderColour(box)), where)) return false;
+            Classify(box);
+            const std::uint32_t border = BorderColour(box);
+            if (!PutGlyph(code, geometry, Indices(box, border), where)) return false;
         }
         return true;
     }
@@ -216,9 +267,12 @@ private:
     const TSheetOptions& Options_;
     TSheetPixels Pixels_;
     TColourTable Colours_;
-    std::vector<bool> Used_;  // palette indices the glyphs draw with
+    std::array<bool, kPaletteSize> Used_{};  // palette indices the glyphs draw with
     std::vector<std::uint8_t> Codes_;
     TFontRead Result_;
+    std::vector<std::uint32_t> Row_;  // box mode: one row of the sheet
+    TPixelBox Area_{};                // the classified area and its ids
+    std::vector<std::uint32_t> Ids_;
 };
 
 }  // namespace

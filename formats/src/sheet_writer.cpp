@@ -1,6 +1,7 @@
 #include "bmf/sheet_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bmf/bmf_writer.h"
 
@@ -55,13 +56,11 @@ TOutcome<TSheetExport> ExportSheet(const TBmfFont& font) {
         const int cell = code - first;
         const int x0 = (cell % kSheetColumns) * cellWidth + glyph.OffsetX - left;
         const int y0 = (cell / kSheetColumns) * cellHeight + glyph.OffsetY - top;
+        // A glyph's pixels hold exactly Width x Height indices: each row is one copy.
         for (int y = 0; y < glyph.Height; ++y) {
-            for (int x = 0; x < glyph.Width; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y) * glyph.Width + static_cast<std::size_t>(x);
-                const std::uint8_t index = at < glyph.Pixels.size() ? glyph.Pixels[at] : 0;
-                image.Pixels[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(image.Width) +
-                             static_cast<std::size_t>(x0 + x)] = index;
-            }
+            std::memcpy(&image.Pixels[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(image.Width) +
+                                      static_cast<std::size_t>(x0)],
+                        glyph.Pixels.data() + static_cast<std::size_t>(y) * glyph.Width, glyph.Width);
         }
     }
     TSheetOptions& back = sheet.ReadBack;

@@ -26,6 +26,8 @@ struct TPngShape {
     int Height = 0;
     std::uint8_t ColorType = SPNG_COLOR_TYPE_INDEXED;
     std::size_t RowBytes = 0;  // a row's bytes as the PNG holds them
+    std::uint8_t BitDepth = 8;
+    int Level = kPngCompressionLevel;
 };
 
 // zlib's window no larger than the rows and their filter bytes (at least 512 bytes), and a
@@ -45,12 +47,12 @@ void SizeTheWindow(spng_ctx* context, const TPngShape& shape) {
 int Begin(const TEncoder& context, const TPngShape& shape) {
     if (!context) return SPNG_EMEM;
     spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, kPngCompressionLevel);
+    spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, shape.Level);
     SizeTheWindow(context.get(), shape);
     spng_ihdr header{};
     header.width = static_cast<std::uint32_t>(shape.Width);
     header.height = static_cast<std::uint32_t>(shape.Height);
-    header.bit_depth = 8;
+    header.bit_depth = shape.BitDepth;
     header.color_type = shape.ColorType;
     return spng_set_ihdr(context.get(), &header);
 }
@@ -96,6 +98,29 @@ int SetPalette(spng_ctx* context, const std::vector<TRgba>& palette) {
     return trns.n_type3_entries > 0 ? spng_set_trns(context, &trns) : 0;
 }
 
+// The fewest bits a pixel (1, 2, 4 or 8) that hold every index of the image.
+std::uint8_t IndexDepth(const TImage& image) {
+    std::uint8_t highest = 0;
+    for (const std::uint8_t index : image.Pixels) highest = std::max(highest, index);
+    return highest < 2 ? 1 : highest < 4 ? 2 : highest < 16 ? 4 : 8;
+}
+
+// The image's indices packed `depth` bits a pixel, the leftmost pixel in the high bits,
+// each row starting on a byte, as a PNG of that depth holds them.
+std::vector<std::uint8_t> PackIndices(const TImage& image, std::uint8_t depth, std::size_t rowBytes) {
+    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.Height), 0);
+    const int perByte = 8 / depth;
+    for (int y = 0; y < image.Height; ++y) {
+        const std::uint8_t* source = image.At(0, y);
+        std::uint8_t* target = packed.data() + rowBytes * static_cast<std::size_t>(y);
+        for (int x = 0; x < image.Width; ++x) {
+            const int shift = 8 - depth * (x % perByte + 1);
+            target[x / perByte] |= static_cast<std::uint8_t>(source[x] << shift);
+        }
+    }
+    return packed;
+}
+
 // Loads libspng for the first PNG written; the reason when it cannot be.
 std::optional<TPngEncode> MissingLibrary() {
     if (const auto missing = Spng().LoadProblem()) return TPngEncode{{}, "cannot encode the PNG: " + *missing};
@@ -123,20 +148,32 @@ TPngEncode EncodePng(const TIndexedPicture& picture) {
 TPngEncode EncodePng(const TImage& image, std::uint32_t pixelsPerMetre) {
     if (auto missing = MissingLibrary()) return std::move(*missing);
     const bool indexed = image.Kind == TImageKind::Indexed;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.Width) * image.PixelSize();
-    const TPngShape shape{
-        image.Width, image.Height,
-        indexed ? std::uint8_t{SPNG_COLOR_TYPE_INDEXED} : std::uint8_t{SPNG_COLOR_TYPE_TRUECOLOR_ALPHA}, rowBytes};
+    TPngShape shape{image.Width, image.Height,
+                    indexed ? std::uint8_t{SPNG_COLOR_TYPE_INDEXED} : std::uint8_t{SPNG_COLOR_TYPE_TRUECOLOR_ALPHA},
+                    static_cast<std::size_t>(image.Width) * image.PixelSize()};
+    std::vector<std::uint8_t> packed;
+    if (indexed) {
+        // Indexed images are sheets: as few bits a pixel as their indices need.
+        shape.BitDepth = IndexDepth(image);
+        shape.Level = kSheetCompressionLevel;
+        if (shape.BitDepth < 8) {
+            shape.RowBytes = (static_cast<std::size_t>(image.Width) * shape.BitDepth + 7) / 8;
+            packed = PackIndices(image, shape.BitDepth, shape.RowBytes);
+        }
+    }
     const TEncoder context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (const int code = Begin(context, shape)) return Failed(code);
     if (indexed) {
-        if (const int code = SetPalette(context.get(), image.Palette)) return Failed(code);
+        // A palette may hold no more entries than the depth can index.
+        std::vector<TRgba> palette = image.Palette;
+        palette.resize(std::min(palette.size(), std::size_t{1} << shape.BitDepth));
+        if (const int code = SetPalette(context.get(), palette)) return Failed(code);
     }
     if (pixelsPerMetre != 0) {
         spng_phys phys{pixelsPerMetre, pixelsPerMetre, 1};  // unit 1: the metre
         if (const int code = spng_set_phys(context.get(), &phys)) return Failed(code);
     }
-    return Finish(context, shape, image.Pixels.data(), rowBytes);
+    return Finish(context, shape, packed.empty() ? image.Pixels.data() : packed.data(), shape.RowBytes);
 }
 
 }  // namespace bmf

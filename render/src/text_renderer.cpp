@@ -1,5 +1,6 @@
 #include "bmf/text_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -27,29 +28,86 @@ void RenderGlyph(TTarget& canvas, const TBmfFont& font, const TBmfGlyph& glyph, 
     }
 }
 
+// The raster canvas's pixel for each palette index, made once per line.
+using TRasterColors = std::array<std::uint32_t, kPaletteSize>;
+
+TRasterColors RasterColors(const TBmfFont& font) {
+    TRasterColors colors{};
+    for (int index = 0; index < kPaletteSize; ++index) {
+        colors[index] = RasterPixel(font.PaletteColor(static_cast<std::uint8_t>(index)));
+    }
+    return colors;
+}
+
+// At scale 1 each font pixel is one canvas pixel: the part of each glyph row that lies on
+// the canvas is stored straight from the colour table, clipped once per row.
+void RenderPixelGlyph(TRasterCanvas& canvas, const TRasterColors& colors, const TBmfGlyph& glyph, std::int64_t left,
+                      std::int64_t top) {
+    const std::int64_t width = canvas.Width();
+    const std::int64_t height = canvas.Height();
+    const std::int64_t first = std::max<std::int64_t>(0, -left);
+    const std::int64_t last = std::min<std::int64_t>(glyph.Width, width - left);
+    if (first >= last) return;
+    for (std::int64_t j = std::max<std::int64_t>(0, -top); j < glyph.Height && top + j < height; ++j) {
+        const std::uint8_t* source = glyph.Pixels.data() + j * glyph.Width;
+        std::uint32_t* row = canvas.Pixels() + (top + j) * width + left;
+        for (std::int64_t k = first; k < last; ++k) row[k] = colors[source[k]];
+    }
+}
+
 // On the raster canvas, each row of a glyph's squares in one pass over the canvas rows it
-// covers: the pixels every FillRect would leave, in far fewer steps at large scales. At
-// scale 1 the inlined one-pixel fill is quicker still; rows whose coordinates would wrap,
-// and scale 0, take the general path too.
-void RenderGlyph(TRasterCanvas& canvas, const TBmfFont& font, const TBmfGlyph& glyph, std::int32_t scale,
-                 const TPen& pen) {
+// covers: the pixels every FillRect would leave, in far fewer steps. Rows whose coordinates
+// would wrap, and scale 0, take the general path.
+void RenderGlyph(TRasterCanvas& canvas, const TRasterColors& colors, const TBmfGlyph& glyph, std::int32_t scale,
+                 const TPen& pen, const TBmfFont& font) {
     const std::int64_t left = pen.PenX + std::int64_t{glyph.OffsetX} * scale;
     const std::int64_t right = left + std::int64_t{glyph.Width} * scale;
     const std::int64_t top = pen.PenY + std::int64_t{glyph.OffsetY} * scale;
     const std::int64_t bottom = top + std::int64_t{glyph.Height} * scale;
-    if (scale <= 1 || glyph.Width == 0 || left < INT32_MIN || top < INT32_MIN || right > INT32_MAX ||
+    if (scale <= 0 || glyph.Width == 0 || left < INT32_MIN || top < INT32_MIN || right > INT32_MAX ||
         bottom > INT32_MAX) {
-        RenderGlyph<TCanvas>(canvas, font, glyph, scale, pen);
+        RenderGlyph<TRasterCanvas>(canvas, font, glyph, scale, pen);
+        return;
+    }
+    if (scale == 1) {
+        RenderPixelGlyph(canvas, colors, glyph, left, top);
         return;
     }
     std::array<std::uint32_t, 255> row{};
     const std::uint8_t* pixel = glyph.Pixels.data();
     for (std::int32_t j = 0; j < glyph.Height; ++j, pixel += glyph.Width) {
-        for (std::int32_t k = 0; k < glyph.Width; ++k) row[k] = RasterPixel(font.PaletteColor(pixel[k]));
+        for (std::int32_t k = 0; k < glyph.Width; ++k) row[k] = colors[pixel[k]];
         canvas.FillSquareRow(row.data(), glyph.Width, left, top + std::int64_t{j} * scale, scale);
     }
-    if (glyph.Height > 0) canvas.Brush.Color = font.PaletteColor(pixel[-1]);
 }
+
+// What a line draws each glyph with: the general canvas takes every square as a FillRect;
+// the raster canvas looks colours up in a table made once for the line.
+class TGlyphPainter {
+public:
+    TGlyphPainter(TCanvas& canvas, const TBmfFont& font) : Canvas_(canvas), Font_(font) {}
+    void operator()(const TBmfGlyph& glyph, std::int32_t scale, const TPen& pen) {
+        RenderGlyph<TCanvas>(Canvas_, Font_, glyph, scale, pen);
+    }
+
+private:
+    TCanvas& Canvas_;
+    const TBmfFont& Font_;
+};
+
+class TRasterGlyphPainter {
+public:
+    TRasterGlyphPainter(TRasterCanvas& canvas, const TBmfFont& font)
+        : Canvas_(canvas), Font_(font), Colors_(RasterColors(font)) {}
+    void operator()(const TBmfGlyph& glyph, std::int32_t scale, const TPen& pen) {
+        RenderGlyph(Canvas_, Colors_, glyph, scale, pen, Font_);
+    }
+
+private:
+    TRasterCanvas& Canvas_;
+    const TBmfFont& Font_;
+    TRasterColors Colors_;
+};
 
 // Whether the glyph fills any square.
 bool Fills(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
@@ -87,9 +145,25 @@ public:
             place.AlwaysDrawn = !shown || top < kMin || bottom > kMax;
             place.RowsShown = shown && top < bottom && bottom > shown->Top && top < shown->Top + shown->Height;
         }
+        FindPassedLine(shown.has_value());
     }
 
     const TPlace& operator[](std::uint8_t code) const { return Places_[code]; }
+
+    // The sum of the advances of `text`, unwrapped.
+    std::int64_t Advance(std::string_view text) const {
+        std::int64_t sum = 0;
+        for (char c : text) sum += Places_[static_cast<std::uint8_t>(c)].Advance;
+        return sum;
+    }
+    // The code of the last glyph of `text` that fills any square.
+    std::optional<int> LastFilling(std::string_view text) const {
+        for (auto c = text.rbegin(); c != text.rend(); ++c) {
+            const auto code = static_cast<std::uint8_t>(*c);
+            if (Places_[code].Fills) return code;
+        }
+        return std::nullopt;
+    }
 
     // One branch for the caller: the conditions are combined without short cuts.
     bool MayShow(const TPlace& place, std::int64_t penX) const {
@@ -99,7 +173,30 @@ public:
         return wraps | (place.RowsShown & (left < right) & (right > Left_) & (left < Right_));
     }
 
+    // Whether no glyph from the pen's x on can show: the pen is past the shown area and,
+    // with no advance negative, stays past it up to `penX + restAdvance`, with no coordinate
+    // of the rest of the line wrapping.
+    bool RestHidden(std::int64_t penX) const { return Passed_ && penX >= PassedAt_; }
+    bool RestStaysUnwrapped(std::int64_t penX, std::int64_t restAdvance) const {
+        return penX + restAdvance + MaxRight_ <= kMax;
+    }
+
 private:
+    void FindPassedLine(bool shown) {
+        std::int64_t minLeft = 0;
+        bool forward = shown;
+        for (const TPlace& place : Places_) {
+            forward = forward && place.Advance >= 0 && !place.AlwaysDrawn;
+            minLeft = std::min(minLeft, place.Left);
+            MaxRight_ = std::max(MaxRight_, place.Right);
+        }
+        Passed_ = forward;
+        PassedAt_ = Right_ - minLeft;
+    }
+
+    bool Passed_ = false;
+    std::int64_t PassedAt_ = 0;
+    std::int64_t MaxRight_ = 0;
     std::int64_t Left_;  // of the shown area
     std::int64_t Right_;
     std::array<TPlace, kCodeCount> Places_;
@@ -107,8 +204,9 @@ private:
 
 // The line after the background, for any canvas type: on the raster canvas, which is
 // final, every fill is a direct call the compiler can inline.
-template <typename TTarget>
+template <typename TTarget, typename TPainter>
 void RenderLine(TTarget& canvas, const TBmfFont& font, std::string_view text, std::int32_t scale, TPen& pen) {
+    TPainter paint(canvas, font);
     // A long line costs what is visible of it: glyphs the canvas does not show are skipped.
     const TGlyphPlaces places(canvas.ShownArea(), font, scale, pen.PenY);
     // The brush ends at the colour of the last square of the last glyph that fills any,
@@ -116,12 +214,22 @@ void RenderLine(TTarget& canvas, const TBmfFont& font, std::string_view text, st
     int lastFilling = -1;
     // The pen's x in a local, so that the loop does not wait on its own stores.
     std::int32_t penX = pen.PenX;
-    for (char c : text) {
-        const auto code = static_cast<std::uint8_t>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Past the shown area for good, the rest only moves the pen.
+        if (places.RestHidden(penX)) {
+            const std::string_view rest = text.substr(i);
+            const std::int64_t restAdvance = places.Advance(rest);
+            if (places.RestStaysUnwrapped(penX, restAdvance)) {
+                penX = Wrap(penX + restAdvance);
+                lastFilling = places.LastFilling(rest).value_or(lastFilling);
+                break;
+            }
+        }
+        const auto code = static_cast<std::uint8_t>(text[i]);
         const TGlyphPlaces::TPlace& place = places[code];
         if (places.MayShow(place, penX)) {
             pen.PenX = penX;
-            RenderGlyph(canvas, font, font.Glyphs[code], scale, pen);
+            paint(font.Glyphs[code], scale, pen);
         }
         lastFilling = place.Fills ? code : lastFilling;
         penX = Wrap(penX + place.Advance);
@@ -142,9 +250,9 @@ void RenderText(TCanvas& canvas, std::int32_t areaWidth, std::int32_t areaHeight
     pen.PenX = start.X;
     pen.PenY = start.Y;
     if (auto* raster = dynamic_cast<TRasterCanvas*>(&canvas)) {
-        RenderLine(*raster, font, text, Scale, pen);
+        RenderLine<TRasterCanvas, TRasterGlyphPainter>(*raster, font, text, Scale, pen);
     } else {
-        RenderLine(canvas, font, text, Scale, pen);
+        RenderLine<TCanvas, TGlyphPainter>(canvas, font, text, Scale, pen);
     }
 }
 

@@ -55,6 +55,7 @@ TEST(DecodeRecords, KeepsWhatTheFileHoldsAndEncodesItBack) {
     const TRecordsEncode encoded = EncodeRecords(records);
     ASSERT_TRUE(encoded.Ok()) << encoded.Message();
     EXPECT_EQ(encoded.Bytes, bytes);
+    EXPECT_TRUE(RecordsAreTheFile(decoded));
 }
 
 // A file cut anywhere: the records hold what a load read, so the well-formed file they
@@ -76,6 +77,7 @@ TEST(DecodeRecords, FileThatEndsEarlyHoldsWhatALoadRead) {
         const TDecodeReport report = DecodeFont(loaded, cut);
         const TRecordsDecode decoded = DecodeRecords(cut);
         ASSERT_TRUE(decoded.EndedEarly.has_value());
+        EXPECT_FALSE(RecordsAreTheFile(decoded));
         EXPECT_EQ(decoded.EndedEarly->Offset, report.EndedEarly->Offset);
         EXPECT_EQ(decoded.EndedEarly->Item, report.EndedEarly->Item);
         EXPECT_EQ(decoded.EndedEarly->Index, report.EndedEarly->Index);
@@ -97,6 +99,8 @@ TEST(DecodeRecords, CountsTrailingBytesAndLeavesThemOut) {
     const TRecordsDecode decoded = DecodeRecords(trailing);
     EXPECT_EQ(decoded.TrailingBytes, 3u);
     EXPECT_EQ(EncodeRecords(decoded.Records).Bytes, clean);
+    EXPECT_FALSE(RecordsAreTheFile(decoded));
+    EXPECT_TRUE(RecordsAreTheFile(DecodeRecords(clean)));
 }
 
 TEST(DecodeRecords, NotAFontHoldsNothing) {
@@ -105,6 +109,7 @@ TEST(DecodeRecords, NotAFontHoldsNothing) {
         const TRecordsDecode decoded = DecodeRecords(bytes);
         EXPECT_FALSE(decoded.IsFont);
         EXPECT_TRUE(decoded.Records.Records.empty());
+        EXPECT_FALSE(RecordsAreTheFile(decoded));
     }
 }
 

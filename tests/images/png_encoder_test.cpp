@@ -88,6 +88,41 @@ TEST_P(EncodeRgbaPng, ReadsBackAsTheSamePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EncodeRgbaPng, testing::ValuesIn(kRgbaCases), test::TCaseName());
 
+// An indexed image (a sheet) is packed to the fewest bits a pixel its highest index needs,
+// with no more palette entries than they can index, and reads back as the same colours;
+// odd widths leave a part of the last byte of each row.
+TEST(EncodePng, AnIndexedImageIsPackedToTheDepthOfItsHighestIndex) {
+    const struct {
+        std::uint8_t Highest;
+        std::uint8_t Depth;
+    } rows[] = {{1, 1}, {3, 2}, {15, 4}, {16, 8}, {255, 8}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("highest index " + std::to_string(row.Highest));
+        TImage image;
+        image.Kind = TImageKind::Indexed;
+        image.Width = 13;
+        image.Height = 5;
+        for (int n = 0; n < image.Width * image.Height; ++n) {
+            image.Pixels.push_back(static_cast<std::uint8_t>(n * 7 % (row.Highest + 1)));
+        }
+        for (int n = 0; n < 256; ++n) {
+            image.Palette.push_back({static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(255 - n), 7, 255});
+        }
+        const TPngEncode png = EncodePng(image);
+        ASSERT_TRUE(png.Ok()) << png.Problem;
+        EXPECT_EQ(png.Bytes[24], row.Depth);
+        EXPECT_EQ(png.Bytes[25], 3);
+        const QImage back = Decoded(png.Bytes).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), QSize(image.Width, image.Height));
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = 0; x < image.Width; ++x) {
+                const std::uint8_t index = image.Pixels[static_cast<std::size_t>(y * image.Width + x)];
+                ASSERT_EQ(back.pixel(x, y), qRgb(index, 255 - index, 7)) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(IndexRgb32, NumbersColoursInTheOrderTheyAppearUpTo256) {
     const std::vector<std::uint32_t> pixels = {0x00FF0000, 0x00000000, 0x00FF0000, 0xFF0000FF};
     const auto picture = IndexRgb32(2, 2, pixels);

@@ -115,6 +115,19 @@ TEST(RenderText, SkipsGlyphsTheCanvasCannotShow) {
     // The pen starts at 32 and moves 6 per glyph: glyphs 0, 1 and 2 start left of x = 50.
     EXPECT_EQ(lineCanvas.Fills.size(), 1u + 3u * 6u);
     EXPECT_EQ(pen.PenX, 32 + 5000 * 6);
+    EXPECT_EQ(lineCanvas.Brush.Color, line.Font.PaletteColor(5));  // the last 'x' ends in index 5
+
+    // Past the edge the rest only moves the pen; a glyph there that fills nothing leaves the
+    // brush at the last one that does, and one with a negative advance brings the pen back.
+    TRenderCase back = LongLineCase();
+    SetGlyph(back.Font, 'y', 0, -2, 1, {});
+    SetGlyph(back.Font, 'z', 0, -2, -6, {"4"});
+    const std::string text = back.Text + "y" + std::string(2502, 'z') + "y";
+    TRecordingCanvas backCanvas(back.CanvasWidth, back.CanvasHeight);
+    RenderText(backCanvas, back.AreaWidth, back.AreaHeight, back.Font, text, back.Scale, pen);
+    EXPECT_EQ(pen.PenX, 32 + 5000 * 6 + 2 * 2 - 2502 * 12);
+    EXPECT_EQ(backCanvas.Fills.size(), 1u + 3u * 6u + 3u);  // the 'z's at x = 46, 34 and 22
+    EXPECT_EQ(backCanvas.Brush.Color, back.Font.PaletteColor(4));
 }
 
 // The pen passes 2^31 and 2^32 on the way; every coordinate wraps as a 32-bit integer.

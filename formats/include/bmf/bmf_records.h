@@ -59,6 +59,15 @@ TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes);
 // `bytes`, which `owner` keeps alive for as long as any glyph views them.
 TRecordsDecode DecodeRecords(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner);
 
+// As DecodeFont, in one pass that also gives the records as read: the glyphs of both view
+// `bytes`, which `owner` keeps alive, so that the file is in memory once.
+TDecodeReport DecodeFontViewing(TBmfFont& font, TRecordsDecode& records, std::span<const std::uint8_t> bytes,
+                                std::shared_ptr<const void> owner);
+
+// Whether EncodeRecords gives back exactly the bytes these records were decoded from: the
+// file was read to its end, each item whole, with nothing after the last record.
+bool RecordsAreTheFile(const TRecordsDecode& decoded);
+
 // Why the records cannot be written as a BMF file: the counts the layout has room for.
 enum class TRecordsProblem {
     None,

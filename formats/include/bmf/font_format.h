@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,6 +80,9 @@ struct TReadRequest {
     // What the files a reader reads beside it may be (ReadBeside): the window reads only
     // regular files, which never block it.
     TFileKinds BesideKinds = TFileKinds::Any;
+    // Keeps Bytes alive for as long as a font or records may view them; null when the
+    // caller keeps them only for the read.
+    std::shared_ptr<const void> BytesOwner = nullptr;
 };
 
 // A file the input names (a page of an atlas): relative to the input's folder unless it
@@ -90,10 +94,11 @@ TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLi
 // What a writer is given: a BMF file both as its records and as the font a load of them
 // gives, so that each writer takes what it writes exactly.
 struct TFontSource {
-    TBmfRecords Records;              // the input's own for BMF and its text form
-    std::vector<std::uint8_t> Bytes;  // Records encoded: the BMF file
-    TBmfFont Font;                    // what a load of Bytes gives, its info text too
-    std::vector<std::string> Notes;   // TFontRead::Notes
+    TBmfRecords Records;                     // the input's own for BMF and its text form
+    std::span<const std::uint8_t> Bytes;     // Records encoded: the BMF file
+    std::shared_ptr<const void> BytesOwner;  // keeps Bytes alive
+    TBmfFont Font;                           // what a load of Bytes gives, its info text too
+    std::vector<std::string> Notes;          // TFontRead::Notes
 };
 
 struct TFontWriteRequest {
@@ -108,6 +113,12 @@ struct TFontWriteRequest {
 struct TWrittenFile {
     std::string Name;  // empty for the output itself; otherwise a file name in its folder
     std::vector<std::uint8_t> Bytes;
+    // Bytes that another owner holds, written in place of Bytes when set: the input passed
+    // through unchanged.
+    std::span<const std::uint8_t> Shared = {};
+    std::shared_ptr<const void> SharedOwner = nullptr;
+
+    std::span<const std::uint8_t> Data() const { return SharedOwner ? Shared : std::span<const std::uint8_t>(Bytes); }
 };
 
 struct TFontWrite {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,11 @@ struct TFontRead {
     // What a text written from this font should tell its reader (the damage of the file it
     // came from); the text form writes them as comments.
     std::vector<std::string> Notes;
+    // The input itself, when Records encode to exactly its bytes (a whole, clean BMF file):
+    // a writer of the records passes it through, and Font and Records view it, so that the
+    // file is in memory once. `FileOwner` keeps `File` alive.
+    std::span<const std::uint8_t> File;
+    std::shared_ptr<const void> FileOwner;
 
     bool Ok() const { return !Error.has_value(); }
     // "LINE:COLUMN: reason", "LINE: reason" or the reason alone, to follow the file's name;
