@@ -3,11 +3,15 @@
 // waits for it. A pair whose peer program is not installed is left out with a message.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,8 +87,21 @@ int Spawn(const std::vector<std::string>& args) {
     const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return -1;
+    // A program that hangs is killed after a minute, so a broken peer cannot stall the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    pid_t got = 0;
+    while ((got = ::waitpid(pid, &status, WNOHANG)) == 0 || (got < 0 && errno == EINTR)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            std::fprintf(stderr, "%s did not finish within 60 s and was killed\n", argv[0]);
+            return -1;
+        }
+        const timespec pause{0, 200'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    if (got != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 

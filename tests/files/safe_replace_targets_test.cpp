@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bmf/safe_replace.h"
+#include "support/bounded_wait.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -327,15 +328,14 @@ public:
     // Whether the child said the moment had come.
     bool AwaitSign() const {
         char byte = 0;
-        return ::read(Ready_, &byte, 1) == 1;
+        return test::ReadableWithin(Ready_, test::kSignTimeout) && ::read(Ready_, &byte, 1) == 1;
     }
     // Sends `signal` and returns the child's wait status.
     int Kill(int signal) {
         ::kill(Child_, signal);
-        int status = 0;
-        const bool reaped = ::waitpid(Child_, &status, 0) == Child_;
+        const std::optional<int> status = test::WaitChildWithin(Child_, test::kChildTimeout);
         Child_ = -1;
-        return reaped ? status : -1;
+        return status.value_or(-1);
     }
 
 private:
@@ -465,8 +465,9 @@ TEST(SafeReplace, MakesNoTemporaryOnceTheHandlerHasBegun) {
         const TReplaceResult result = ReplaceFile(path, kNew, ops);
         _exit(result.Step == TReplaceStep::CreateTemporary && result.Errno == ECANCELED ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::optional<int> waited = test::WaitChildWithin(child, test::kChildTimeout);
+    ASSERT_TRUE(waited) << "the child did not finish within two minutes";
+    const int status = *waited;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
     EXPECT_EQ(test::ReadFileBytes(path), kOld);
@@ -495,8 +496,9 @@ TEST(SafeReplace, ManyThreadsEndedBySignalLeaveNoTemporary) {
         const timespec wait = {0, static_cast<long>(std::uniform_int_distribution<>(2, 30)(random)) * 1'000'000};
         ::nanosleep(&wait, nullptr);
         ::kill(child, SIGTERM);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::optional<int> waited = test::WaitChildWithin(child, test::kChildTimeout);
+        ASSERT_TRUE(waited) << "the child did not end within two minutes of SIGTERM";
+        const int status = *waited;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
         for (const std::string& name : dir.Names()) {
             EXPECT_EQ(name.rfind("out", 0), 0u) << "left behind in round " << round << ": " << name;
