@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -236,6 +237,7 @@ void BM_PaintStrokeMove(benchmark::State& state) {
     const int columns = walked.Width;
     const int rows = walked.Height;
     Qt::MouseButton button = Qt::LeftButton;
+    table.SetTool(TCanvasTool::Pencil);
     table.ChooseIndex(Qt::LeftButton, 2);
     table.ChooseIndex(Qt::RightButton, 1);
     int x = 0;
@@ -370,6 +372,10 @@ BENCHMARK(BM_ValidateLongText)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of its own, as the window tests have: the user's (a tool chosen last time,
+    // say) would change what the benchmarks do.
+    QTemporaryDir settings;
+    if (settings.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication application(argc, argv);
     return bmf::bench::RunWithPairs(argc, argv,
                                     {{"BM_FirstFrame", "BM_ControlsWindowBaseline", 1.3},
