@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "bench_fonts.h"
 #include "bmf/bmf_writer.h"
@@ -232,6 +233,14 @@ void BM_PaintStrokeMove(benchmark::State& state) {
     if (walked.IsEmpty()) {
         state.SkipWithError("the glyph window shows none of the pixels the main window draws");
         return;
+    }
+    // The fitted canvas should show the whole glyph; where it does not, the figure is still
+    // a stroke's, over the part shown, and the label says so.
+    const TFontRect box = BoxOf(font.Glyphs['A']);
+    if (Intersect(VisibleSquares(canvas), box) != box) {
+        const TFontRect shown = Intersect(VisibleSquares(canvas), box);
+        state.SetLabel("the fitted glyph window shows " + std::to_string(shown.Width) + " x " +
+                       std::to_string(shown.Height) + " of the glyph's 255 x 255 pixels");
     }
     const auto at = [&](int x, int y) { return canvas.SquareRect({walked.Left + x, walked.Top + y}).center(); };
     const int columns = walked.Width;
