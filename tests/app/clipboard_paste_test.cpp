@@ -59,8 +59,8 @@ private slots:
         QTest::addColumn<QString>("error");
         const QString silent = QStringLiteral("the clipboard did not answer");
         const QString empty = QStringLiteral("the clipboard holds no glyphs");
-        QTest::newRow("given up on before it said what it holds") << 60 << QStringList{} << silent;
-        QTest::newRow("given up on before it handed the glyphs over") << 60 << QStringList{kGlyphs} << silent;
+        QTest::newRow("given up on before it said what it holds") << 400 << QStringList{} << silent;
+        QTest::newRow("given up on before it handed the glyphs over") << 400 << QStringList{kGlyphs} << silent;
         QTest::newRow("answered: text only") << 0 << QStringList{QStringLiteral("text/plain")} << empty;
         QTest::newRow("answered: nothing") << 0 << QStringList{} << empty;
         QTest::newRow("answered: glyphs that are no clip")
@@ -72,7 +72,7 @@ private slots:
         QFETCH(QStringList, formats);
         QFETCH(QString, error);
         const TSlowOwner owner(std::chrono::milliseconds(delayMs), formats);
-        const TClipRead read = ReadGlyphClip(&owner, 40ms);
+        const TClipRead read = ReadGlyphClip(&owner, 200ms);
         QVERIFY(!read.Ok());
         QCOMPARE(QString::fromStdString(read.Error), error);
     }
