@@ -95,7 +95,7 @@ void TGlyphTable::CutItemClick() {
 void TGlyphTable::PasteItemClick() {
     RunGuarded(
         [&] {
-            const TClipRead read = ReadGlyphClip(QGuiApplication::clipboard()->mimeData());
+            const TClipRead read = ReadClipboardGlyphs();
             if (!read.Ok()) {
                 ShowMessage(QStringLiteral("Nothing pasted: ") + QString::fromStdString(read.Error));
                 return;

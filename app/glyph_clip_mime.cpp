@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QString>
 #include <cstring>
 #include <new>
@@ -46,15 +48,27 @@ std::unique_ptr<QMimeData> GlyphClipMimeData(const TGlyphClip& clip) {
     return mimeData;
 }
 
-TClipRead ReadGlyphClip(const QMimeData* mimeData) {
-    if (mimeData == nullptr || !mimeData->hasFormat(MimeType())) {
-        TClipRead read;
-        read.Error = "the clipboard holds no glyphs";
+TClipRead ReadGlyphClip(const QMimeData* mimeData, std::chrono::milliseconds patience,
+                        std::chrono::steady_clock::time_point asked) {
+    const auto silent = [&] { return std::chrono::steady_clock::now() - asked >= patience; };
+    TClipRead read;
+    const bool offered = mimeData != nullptr && mimeData->hasFormat(MimeType());
+    if (!offered) {
+        read.Error = silent() ? "the clipboard did not answer" : "the clipboard holds no glyphs";
         return read;
     }
     const QByteArray bytes = mimeData->data(MimeType());
+    if (bytes.isEmpty() && silent()) {
+        read.Error = "the clipboard did not answer";
+        return read;
+    }
     return DecodeGlyphClip(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+}
+
+TClipRead ReadClipboardGlyphs(std::chrono::milliseconds patience) {
+    const auto asked = std::chrono::steady_clock::now();
+    return ReadGlyphClip(QGuiApplication::clipboard()->mimeData(), patience, asked);
 }
 
 }  // namespace bmf

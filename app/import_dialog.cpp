@@ -14,6 +14,10 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #include "bmf/image.h"
 #include "bmf/sheet_reader.h"
@@ -81,16 +85,37 @@ QString Plural(int count, const QString& one, const QString& more) {
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : more);
 }
 
+const QString kReading = QStringLiteral("reading\u2026");
+
 }  // namespace
+
+// One read on its thread. The thread owns a share of it and may outlive the dialog: the
+// dialog, on its way out, clears Dialog under the lock, and a read that lands later tells
+// no one. A read the dialog no longer waits for (a newer change came) lands unseen.
+struct TImportDialog::TReadJob {
+    std::string FileName;
+    TFormatOptions Options;
+    std::function<void(const QString&)> Hook;
+    std::mutex Mutex;
+    std::condition_variable Landed;
+    TImportDialog* Dialog = nullptr;  // under Mutex
+    bool Finished = false;            // under Mutex
+    std::optional<TFontRead> Result;  // under Mutex until Finished
+};
 
 TImportDialog::TImportDialog(QWidget* owner) : QDialog(owner), OpenDialog1(this) {
     setWindowTitle(QStringLiteral("Import a font"));
     OpenDialog1.InitialDir = QStringLiteral(".");
     OpenDialog1.Filter = ImportFilter();
+    ReadTimer_.setSingleShot(true);
+    ReadTimer_.setInterval(kReadDelay);
+    connect(&ReadTimer_, &QTimer::timeout, this, [this] { Guarded([this] { StartRead(); }); });
     CreateControls();
     resize(780, 520);
     Refresh();
 }
+
+TImportDialog::~TImportDialog() { CancelRead(); }
 
 void TImportDialog::AddOption(const char* name, const char* value, const QString& label, QWidget* field,
                               const QString& help) {
@@ -251,6 +276,7 @@ void TImportDialog::CreateControls() {
 
 void TImportDialog::Guarded(const std::function<void()>& body) {
     RunGuarded(body, [this] {
+        CancelRead();
         Read_.reset();
         PreviewCanvas_ = TRasterCanvas();
         Preview->clear();
@@ -263,7 +289,13 @@ void TImportDialog::Execute(const std::function<void(TImportedFont)>& imported) 
     Imported_ = imported;
     Refresh();
     if (ExecuteHook) {
-        if (ExecuteHook(*this)) accept();
+        if (!ExecuteHook(*this)) {
+            CancelRead();
+            return;
+        }
+        // The hook stands in for a user who waits for the preview before pressing Import.
+        WaitForRead(std::chrono::seconds(30));
+        accept();
         return;
     }
     // The file first, so that Enter presses Import rather than a button that took the focus.
@@ -272,10 +304,95 @@ void TImportDialog::Execute(const std::function<void(TImportedFont)>& imported) 
 }
 
 void TImportDialog::accept() {
+    if (IsReading()) {
+        ImportWhenRead_ = true;
+        return;
+    }
+    ImportWhenRead_ = false;
     if (!CanImport()) return;
     TImportedFont font{FileEdit->text(), *Read_};
     QDialog::accept();
     if (Imported_) Imported_(std::move(font));
+}
+
+void TImportDialog::reject() {
+    CancelRead();
+    QDialog::reject();
+}
+
+// Drops the read that waits and the one on its way: neither will be shown.
+void TImportDialog::CancelRead() {
+    ReadTimer_.stop();
+    PendingOptions_.reset();
+    ImportWhenRead_ = false;
+    if (!Job_) return;
+    const std::lock_guard lock(Job_->Mutex);
+    Job_->Dialog = nullptr;
+    Job_.reset();
+}
+
+void TImportDialog::StartRead() {
+    if (!PendingOptions_) return;
+    auto job = std::make_shared<TReadJob>();
+    job->FileName = FileNameFromQString(PendingFile_);
+    job->Options = *PendingOptions_;
+    job->Hook = ReadHook;
+    job->Dialog = this;
+    PendingOptions_.reset();
+    Job_ = job;
+    ++ReadsStarted_;
+    std::thread([job] {
+        std::optional<TFontRead> result;
+        try {
+            if (job->Hook) job->Hook(QString::fromStdString(job->FileName));
+            result = ReadImportFile(job->FileName, job->Options);
+        } catch (const std::bad_alloc&) {
+            result.reset();  // shown as the window's out-of-memory message
+        }
+        const std::lock_guard lock(job->Mutex);
+        job->Result = std::move(result);
+        job->Finished = true;
+        job->Landed.notify_all();
+        // Queued to the dialog's thread; a dialog destroyed before it runs drops it.
+        if (job->Dialog != nullptr) {
+            QMetaObject::invokeMethod(
+                job->Dialog, [dialog = job->Dialog, job] { dialog->ReadLanded(job); }, Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
+bool TImportDialog::WaitForRead(std::chrono::milliseconds timeout) {
+    if (ReadTimer_.isActive()) {
+        ReadTimer_.stop();
+        Guarded([this] { StartRead(); });
+    }
+    if (!Job_) return true;
+    const std::shared_ptr<TReadJob> job = Job_;
+    {
+        std::unique_lock lock(job->Mutex);
+        if (!job->Landed.wait_for(lock, timeout, [&] { return job->Finished; })) return false;
+    }
+    ReadLanded(job);
+    return true;
+}
+
+// A read has landed: shown if it is the one the dialog waits for, and imported if Import
+// was pressed meanwhile.
+void TImportDialog::ReadLanded(const std::shared_ptr<TReadJob>& job) {
+    if (job != Job_) return;
+    Guarded([&] {
+        Job_.reset();
+        {
+            const std::lock_guard lock(job->Mutex);
+            job->Dialog = nullptr;
+            Read_ = std::move(job->Result);
+        }
+        if (!Read_) throw std::bad_alloc();
+        ShowRead();
+        ImportButton->setEnabled(CanImport());
+        ShowPreview();
+    });
+    if (ImportWhenRead_ && !IsReading()) accept();
 }
 
 void TImportDialog::BrowseClick() {
@@ -363,6 +480,7 @@ void TImportDialog::Refresh() {
     if (Refreshing_) return;
     Refreshing_ = true;
     Guarded([this] {
+        CancelRead();
         const QString fileName = FileEdit->text();
         Format_ = FormatOfFile(FileNameFromQString(fileName));
         ShowOptions();
@@ -370,15 +488,14 @@ void TImportDialog::Refresh() {
         QString problem;
         if (fileName.isEmpty()) {
             problem = ChooseAFile();
-        } else if (const std::optional<TFormatOptions> options = Options(problem)) {
-            Read_ = ReadImportFile(FileNameFromQString(fileName), *options);
+        } else if (std::optional<TFormatOptions> options = Options(problem)) {
+            PendingFile_ = fileName;
+            PendingOptions_ = std::move(options);
+            ReadTimer_.start();
+            problem = kReading;
         }
-        if (!Read_) {
-            Status->setText(problem);
-        } else {
-            ShowRead();
-        }
-        ImportButton->setEnabled(CanImport());
+        Status->setText(problem);
+        ImportButton->setEnabled(false);
         ShowPreview();
     });
     Refreshing_ = false;

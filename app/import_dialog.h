@@ -3,6 +3,11 @@
 // preview that reads the file again on every change, with the reader's error or its
 // warnings below it. Import hands the window the font the preview shows.
 //
+// The reads run on a thread of their own, kReadDelay after the last change, so that a
+// keystroke costs the window nothing however slow the file is to read; meanwhile the
+// dialog says "reading…", and a newer change drops the older read. Import pressed while a
+// read runs imports what that read gives, once it lands.
+//
 // The dialog is window-modal and answers through a callback, as the message boxes do, so
 // no nested event loop runs. Tests set ExecuteHook, which stands in for the user: the
 // dialog is never shown, and the hook sets its controls and presses Import or Cancel.
@@ -11,7 +16,10 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,21 +52,30 @@ class TImportDialog final : public QDialog {
 
 public:
     explicit TImportDialog(QWidget* owner = nullptr);
+    ~TImportDialog() override;
+
+    // How long after the last change the file is read again.
+    static constexpr std::chrono::milliseconds kReadDelay{150};
 
     // What the preview draws on its first line: the window's text box, as bytes.
     std::string SampleText;
 
     // Stands in for the user when set: sees the dialog, not shown, with the file read, may
     // change its controls (each change reads again) and returns whether Import is pressed.
-    // Import then does what the button does: nothing while the read has failed.
+    // Import then does what the button does once the last read has landed: nothing while
+    // the read has failed.
     std::function<bool(TImportDialog&)> ExecuteHook;
+    // Tests: runs on the reading thread before each read, with the file's name.
+    std::function<void(const QString&)> ReadHook;
 
     // Reads the file again, as it may have changed, and shows the dialog; `imported` runs
     // when Import is pressed. The controls keep their settings from one import to the next.
     void Execute(const std::function<void(TImportedFont)>& imported);
 
-    // Import pressed: hands the preview's font over and closes, unless the read failed.
+    // Import pressed: hands the preview's font over and closes, unless the read failed;
+    // while a read is on its way, once it lands.
     void accept() override;
+    void reject() override;
 
     // The file and its format.
     QLineEdit* FileEdit = nullptr;
@@ -104,8 +121,16 @@ public:
     const TRasterCanvas& PreviewCanvas() const { return PreviewCanvas_; }
     bool CanImport() const { return Read_ && Read_->Ok(); }
 
-    // Reads the file with the options as set and redraws the preview.
+    // Reads the file with the options as set, kReadDelay from now on another thread, and
+    // redraws the preview when the read lands.
     void Refresh();
+    // Whether a read is waiting for its delay or on its way.
+    bool IsReading() const { return ReadTimer_.isActive() || Job_ != nullptr; }
+    // Starts the waiting read at once and waits up to `timeout` for it to land, showing
+    // it; false when it has not landed by then. For tests, and the hook's Import.
+    bool WaitForRead(std::chrono::milliseconds timeout);
+    // How many reads have started since the dialog was made.
+    int ReadsStarted() const { return ReadsStarted_; }
 
 private:
     struct TOptionRow {
@@ -128,6 +153,10 @@ private:
     void ShowRead();
     void ShowPreview();
     void Guarded(const std::function<void()>& body);
+    struct TReadJob;
+    void StartRead();
+    void CancelRead();
+    void ReadLanded(const std::shared_ptr<TReadJob>& job);
 
     QFormLayout* Options_ = nullptr;
     std::vector<TOptionRow> Rows_;
@@ -137,6 +166,13 @@ private:
     TRasterCanvas PreviewCanvas_;
     std::function<void(TImportedFont)> Imported_;
     bool Refreshing_ = false;
+    // The read waiting for its delay, and the one on its way.
+    QTimer ReadTimer_;
+    QString PendingFile_;
+    std::optional<TFormatOptions> PendingOptions_;
+    std::shared_ptr<TReadJob> Job_;
+    bool ImportWhenRead_ = false;
+    int ReadsStarted_ = 0;
 };
 
 }  // namespace bmf

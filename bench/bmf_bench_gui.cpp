@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "bench_fonts.h"
 #include "bmf/bmf_writer.h"
@@ -47,9 +49,20 @@ protected:
     }
 };
 
-// Runs the event loop until the widget has painted once more than `before`.
-void WaitForPaint(const TPaintCounter& counter, int before) {
-    while (counter.Count <= before) QCoreApplication::processEvents(QEventLoop::AllEvents);
+// How long a paint may take before the benchmark gives up: far more than any frame takes,
+// so only a paint that never comes (nothing to paint on the widget) reaches it.
+constexpr auto kPaintTimeout = std::chrono::seconds(10);
+constexpr const char* kNoPaint = "the widget did not paint within 10 s";
+
+// Runs the event loop until the widget has painted once more than `before`; false when the
+// paint has not come within kPaintTimeout.
+[[nodiscard]] bool WaitForPaint(const TPaintCounter& counter, int before) {
+    const auto deadline = std::chrono::steady_clock::now() + kPaintTimeout;
+    while (counter.Count <= before) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
 }
 
 QStringList SampleArguments() { return {QStringLiteral("bmf_zarn"), QStringLiteral(BMF_SAMPLE_FONT)}; }
@@ -60,13 +73,14 @@ bool NeedSampleFont(benchmark::State& state) {
     return false;
 }
 
-// Creates the widget with `make`, shows it and returns once it has painted.
+// Creates the widget with `make`, shows it and returns once it has painted; nothing when
+// it did not paint in time.
 template <typename TMake>
 std::unique_ptr<QWidget> ShowAndPaint(TMake make) {
     std::unique_ptr<QWidget> widget = make();
     TPaintCounter counter(*widget);
     widget->show();
-    WaitForPaint(counter, 0);
+    if (!WaitForPaint(counter, 0)) return nullptr;
     return widget;
 }
 
@@ -75,12 +89,19 @@ std::unique_ptr<QWidget> ShowAndPaint(TMake make) {
 // charged to whichever benchmark happens to run first.
 template <typename TMake>
 void TimeFirstPaint(benchmark::State& state, TMake make) {
-    ShowAndPaint(make).reset();
+    if (!ShowAndPaint(make)) {
+        state.SkipWithError(kNoPaint);
+        return;
+    }
     QCoreApplication::processEvents();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<QWidget> widget = ShowAndPaint(make);
         const auto end = std::chrono::steady_clock::now();
+        if (!widget) {
+            state.SkipWithError(kNoPaint);
+            break;
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         widget.reset();
         QCoreApplication::processEvents();  // let the destroyed window's events drain
@@ -134,12 +155,18 @@ void BM_RedrawFullHd(benchmark::State& state) {
     form.resize(1920, 1080);
     form.show();
     form.ScrollBar1->setValue(32);
-    WaitForPaint(counter, 0);
+    if (!WaitForPaint(counter, 0)) {
+        state.SkipWithError(kNoPaint);
+        return;
+    }
     QCoreApplication::processEvents();
     for (auto _ : state) {
         const int before = counter.Count;
         form.Activate();
-        WaitForPaint(counter, before);
+        if (!WaitForPaint(counter, before)) {
+            state.SkipWithError(kNoPaint);
+            break;
+        }
     }
     if (form.Scale != 32 || form.Canvas().Width() != 1920 || form.Canvas().Height() != 1080) {
         state.SkipWithError("the window did not render at 1920x1080, scale 32");
@@ -159,12 +186,27 @@ void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
     QApplication::sendEvent(&widget, &event);
 }
 
+// The font pixels whose squares lie whole inside the canvas as it is zoomed and placed
+// now, whatever the size of the glyph window: a move outside the widget would paint, and
+// repaint, nothing.
+TFontRect VisibleSquares(const TGlyphCanvas& canvas) {
+    const TFontPoint first = canvas.FontPointAt({0, 0});
+    const TFontPoint last = canvas.FontPointAt({canvas.width() - 1, canvas.height() - 1});
+    TFontRect shown = RectBetween(first, last);
+    // The squares the edges cut are left out.
+    if (canvas.SquareRect(first).left() < 0) ++shown.Left, --shown.Width;
+    if (canvas.SquareRect(first).top() < 0) ++shown.Top, --shown.Height;
+    if (canvas.SquareRect(last).right() >= canvas.width()) --shown.Width;
+    if (canvas.SquareRect(last).bottom() >= canvas.height()) --shown.Height;
+    return shown.IsEmpty() ? TFontRect{} : shown;
+}
+
 // One pointer move of a stroke over the glyph of LargeGlyphFont, painting one new pixel,
 // until the canvas and the main window, which draws 'A' at 1920x1080 and scale 32, have
-// both repainted. The moves walk, row by row and to and fro, the part of the glyph the
-// main window shows (a pixel it does not show repaints nothing there); when every pixel
-// of it has the stroke's index, an untimed release starts the next stroke with the other
-// index.
+// both repainted. The moves walk, row by row and to and fro, the part of the glyph that
+// both the canvas and the main window show (a pixel the window does not show repaints
+// nothing there); when every pixel of it has the stroke's index, an untimed release starts
+// the next stroke with the other index.
 void BM_PaintStrokeMove(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.bmf"));
@@ -183,11 +225,28 @@ void BM_PaintStrokeMove(benchmark::State& state) {
     QCoreApplication::processEvents();
     TPaintCounter formPaints(form);
     TPaintCounter canvasPaints(canvas);
-    const auto at = [&](int x, int y) { return canvas.SquareRect({x, y}).center(); };
-    // The columns and rows the main window shows from the pen at (32, 32).
-    const int columns = (1920 - kPenStart) / 32;
-    const int rows = (1080 - kPenStart) / 32;
+    // The pixels of the glyph that both the canvas shows and the main window draws, from
+    // the pen at (32, 32); the walk stays inside them.
+    const TFontRect walked =
+        Intersect(Intersect(VisibleSquares(canvas), {0, 0, (1920 - kPenStart) / 32, (1080 - kPenStart) / 32}),
+                  BoxOf(font.Glyphs['A']));
+    if (walked.IsEmpty()) {
+        state.SkipWithError("the glyph window shows none of the pixels the main window draws");
+        return;
+    }
+    // The fitted canvas should show the whole glyph; where it does not, the figure is still
+    // a stroke's, over the part shown, and the label says so.
+    const TFontRect box = BoxOf(font.Glyphs['A']);
+    if (Intersect(VisibleSquares(canvas), box) != box) {
+        const TFontRect shown = Intersect(VisibleSquares(canvas), box);
+        state.SetLabel("the fitted glyph window shows " + std::to_string(shown.Width) + " x " +
+                       std::to_string(shown.Height) + " of the glyph's 255 x 255 pixels");
+    }
+    const auto at = [&](int x, int y) { return canvas.SquareRect({walked.Left + x, walked.Top + y}).center(); };
+    const int columns = walked.Width;
+    const int rows = walked.Height;
     Qt::MouseButton button = Qt::LeftButton;
+    table.SetTool(TCanvasTool::Pencil);
     table.ChooseIndex(Qt::LeftButton, 2);
     table.ChooseIndex(Qt::RightButton, 1);
     int x = 0;
@@ -215,8 +274,10 @@ void BM_PaintStrokeMove(benchmark::State& state) {
         const int formBefore = formPaints.Count;
         const int canvasBefore = canvasPaints.Count;
         SendMouse(canvas, QEvent::MouseMove, at(x, y), Qt::NoButton, button);
-        WaitForPaint(formPaints, formBefore);
-        WaitForPaint(canvasPaints, canvasBefore);
+        if (!WaitForPaint(formPaints, formBefore) || !WaitForPaint(canvasPaints, canvasBefore)) {
+            state.SkipWithError(kNoPaint);
+            break;
+        }
     }
     SendMouse(canvas, QEvent::MouseButtonRelease, at(x, y), button, Qt::NoButton);
     if (form.Scale != 32 || form.Canvas().Width() != 1920 || form.Document.UndoStack().count() == 0) {
@@ -320,6 +381,10 @@ BENCHMARK(BM_ValidateLongText)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of its own, as the window tests have: the user's (a tool chosen last time,
+    // say) would change what the benchmarks do.
+    QTemporaryDir settings;
+    if (settings.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication application(argc, argv);
     return bmf::bench::RunWithPairs(argc, argv,
                                     {{"BM_FirstFrame", "BM_ControlsWindowBaseline", 1.3},

@@ -3,12 +3,15 @@
 // waits for it. A pair whose peer program is not installed is left out with a message.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,7 +20,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_fonts.h"
@@ -77,6 +79,31 @@ std::optional<std::string> FindProgram(std::initializer_list<const char*> names)
     return std::nullopt;
 }
 
+// Waits at most `timeout` for the child to exit, killing it after that; its exit status,
+// or nothing when it did not exit by itself.
+std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds timeout, rusage& usage) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    pid_t got = 0;
+    while ((got = ::wait4(pid, &status, WNOHANG, &usage)) == 0 || (got < 0 && errno == EINTR)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            std::fprintf(stderr, "a child process did not finish within %lld s and was killed\n",
+                         static_cast<long long>(timeout.count()));
+            return std::nullopt;
+        }
+        const timespec pause{0, 200'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    if (got != pid || !WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+bool ExitedWell(pid_t pid, std::chrono::seconds timeout, rusage& usage) {
+    return WaitForExit(pid, timeout, usage) == 0;
+}
+
 // Runs the program with `args` (args[0] its path), its output to /dev/null, and waits for
 // it. Returns its exit status, or -1 when it could not start or did not exit.
 int Spawn(const std::vector<std::string>& args) {
@@ -92,26 +119,9 @@ int Spawn(const std::vector<std::string>& args) {
     const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-// Waits at most `timeout` for the child to exit with status 0, killing it after that.
-bool ExitedWell(pid_t pid, std::chrono::seconds timeout, rusage& usage) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &status, 0, &usage);
-            std::fprintf(stderr, "a child process ran past %lld s and was killed\n",
-                         static_cast<long long>(timeout.count()));
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // A program that hangs is killed after a minute, so a broken peer cannot stall the run.
+    rusage usage{};
+    return WaitForExit(pid, std::chrono::seconds(60), usage).value_or(-1);
 }
 
 // Writes the largest font (16.6 MB) from a child process, so that this process never holds
@@ -241,8 +251,9 @@ std::vector<TToolPair> ToolPairs(const std::string& baselineProgram) {
     const TWorkFolder& work = *gWork;
     const auto bdftopcf = FindProgram({"bdftopcf"});
     const auto pcf2bdf = FindProgram({"pcf2bdf"});
-    // ImageMagick 6 under its own name first: a plain `convert` on PATH may be a wrapper.
-    const auto imageMagick = FindProgram({"convert-im6.q16", "convert-im6", "magick", "convert"});
+    // ImageMagick under its own names only: a plain `convert` on PATH may be another
+    // program or a wrapper (Debian's ImageMagick 6 installs convert-im6.q16).
+    const auto imageMagick = FindProgram({"convert-im6.q16", "convert-im6", "magick"});
     // pcf2bdf reads the PCF that bdftopcf makes of the same BDF, once, outside the timing.
     const bool havePcf = bdftopcf && Spawn({*bdftopcf, "-o", work.Path("font.pcf"), work.Path("font.bdf")}) == 0;
     // Pillow reads the sheet bmf-tool wrote once, outside the timing.

@@ -23,13 +23,25 @@ endfunction()
 
 # bmf_add_qt_test(name source... LIBS lib...): a Qt Test executable run headless, one CTest
 # test per executable (Qt Test runs its own cases), with settings of its own in the build
-# folder, so that neither the user's settings nor another test's reach it.
+# folder, so that neither the user's settings nor another test's reach it. Labelled
+# `window`. When BMF_OTHER_FONTS_CONF names a fontconfig file, the executable runs a second
+# time, as `name_other_fonts`, with only that file's fonts, so that a layout that holds
+# for the machine's fonts alone fails in the test run and not on a user's machine.
 function(bmf_add_qt_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   bmf_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+  set_tests_properties(${name} PROPERTIES LABELS window ENVIRONMENT
                         "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-settings")
+  if(BMF_OTHER_FONTS_CONF)
+    set(other ${name}_other_fonts)
+    add_test(NAME ${other} COMMAND ${name})
+    set_tests_properties(
+      ${other}
+      PROPERTIES LABELS "window;other_fonts" ENVIRONMENT
+                 "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${other}-settings;\
+FONTCONFIG_FILE=${BMF_OTHER_FONTS_CONF};XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/${other}-cache")
+  endif()
 endfunction()

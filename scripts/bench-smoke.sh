@@ -18,4 +18,15 @@ bench_dir="$BMF_BUILD/bench"
 if grep -q '^BMF_BUILD_GUI:BOOL=ON' "$BMF_BUILD/CMakeCache.txt"; then
     QT_QPA_PLATFORM=offscreen "$bench_dir/bmf_bench_gui" --benchmark_min_time=0.01
     "$bench_dir/bmf_bench_undo"
+    # Once more with another font set (the window tests' second one), as on a machine
+    # whose UI font differs: what the benchmarks paint and click must not depend on it.
+    other_fonts="$BMF_ROOT/tests/app/fonts/liberation.conf"
+    if [ -e /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf ]; then
+        font_cache=$(mktemp -d)
+        FONTCONFIG_FILE="$other_fonts" XDG_CACHE_HOME="$font_cache" QT_QPA_PLATFORM=offscreen \
+            "$bench_dir/bmf_bench_gui" --benchmark_min_time=0.01
+        rm -rf "$font_cache"
+    else
+        echo "fonts-liberation2 is not installed: the window benchmarks ran with the system's fonts only"
+    fi
 fi

@@ -5,8 +5,9 @@ set -euo pipefail
 
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
+# fonts-liberation2: the window tests' and benchmarks' second font set (tests/app/fonts/).
 BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev fonts-dejavu-core
-              libgtest-dev libgmock-dev libbenchmark-dev
+              fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
               clang-14 libclang-rt-14-dev)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert, Pillow): optional, since each pair whose program is missing is left out.

@@ -2,12 +2,20 @@
 // libraries it loads: libpng, brotli) when the first outline font is opened
 // (lazy_library.h). Without it FT_Init_FreeType fails, which the rasteriser reports; the
 // others are never reached then.
+#include "bmf/lazy_library.h"
+
+// FreeType's headers declare each function with default visibility, which the hidden
+// stand-ins below may not contradict (lazy_library.h says why they are hidden): the macro
+// behind that is defined once, by this header, and is taken at each use.
+#include <freetype/config/public-macros.h>
+#undef FT_PUBLIC_FUNCTION_ATTRIBUTE
+#define FT_PUBLIC_FUNCTION_ATTRIBUTE BMF_LAZY_VISIBILITY
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_SFNT_NAMES_H
 
-#include "bmf/lazy_library.h"
 #include "freetype_library.h"
 
 namespace bmf {

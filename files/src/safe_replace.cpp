@@ -1,5 +1,6 @@
 #include "bmf/safe_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -27,11 +28,56 @@ namespace {
 
 constexpr char kTemporaryPrefix[] = ".bmf-save-";
 constexpr int kMaxSymlinkHops = 40;  // as the kernel's own limit before ELOOP
+constexpr std::size_t kRandomLength = 6;
+constexpr std::size_t kMaxHostLength = 64;
+
+// This machine's name as it goes into a temporary file's name: letters, digits, '.', '_'
+// and '-' kept, anything else '_', at most 64 characters; "localhost" when it has none.
+const std::string& HostForNames() {
+    static const std::string host = [] {
+        char name[256] = {};
+        std::string kept;
+        if (::gethostname(name, sizeof name - 1) == 0) kept = name;
+        if (kept.empty()) kept = "localhost";
+        if (kept.size() > kMaxHostLength) kept.resize(kMaxHostLength);
+        for (char& c : kept) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                               c == '_' || c == '-';
+            if (!plain) c = '_';
+        }
+        return kept;
+    }();
+    return host;
+}
+
+// The start of this process's temporary names: ".bmf-save-HOST-PID-", which a random part
+// ends. The host and the process let a later save tell a file a killed save left behind
+// from one a save in progress is writing (RemoveStaleTemporaries).
+std::string TemporaryPrefix() { return kTemporaryPrefix + HostForNames() + "-" + std::to_string(::getpid()) + "-"; }
+
+// The host and process of a name of TemporaryPrefix's pattern; false for any other name.
+bool ParseTemporaryName(const std::string& name, std::string& host, pid_t& pid) {
+    constexpr std::size_t prefixLength = sizeof kTemporaryPrefix - 1;
+    if (name.compare(0, prefixLength, kTemporaryPrefix) != 0) return false;
+    if (name.size() < prefixLength + kRandomLength + 1 || name[name.size() - kRandomLength - 1] != '-') return false;
+    const std::string rest = name.substr(prefixLength, name.size() - prefixLength - kRandomLength - 1);
+    const std::size_t dash = rest.rfind('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size() || rest.size() - dash > 11) return false;
+    long long value = 0;
+    for (std::size_t i = dash + 1; i < rest.size(); ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return false;
+        value = value * 10 + (rest[i] - '0');
+    }
+    if (value <= 0 || value > INT_MAX) return false;
+    host = rest.substr(0, dash);
+    pid = static_cast<pid_t>(value);
+    return true;
+}
 
 std::string RandomSuffix() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
-    std::string suffix(6, ' ');
+    std::string suffix(kRandomLength, ' ');
     for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
     return suffix;
 }
@@ -77,6 +123,17 @@ int TFileOps::Rename(int dirFd, const std::string& from, const std::string& to) 
     return ::renameat(dirFd, from.c_str(), dirFd, to.c_str());
 }
 int TFileOps::Remove(int dirFd, const std::string& name) { return ::unlinkat(dirFd, name.c_str(), 0); }
+
+bool TFileOps::KernelProtectsSymlinks() {
+    // Read at each save: an administrator may change it. Unreadable (no /proc): the
+    // lookups by hand cost little and hold either way.
+    const int fd = ::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char value = '0';
+    const ssize_t got = ::read(fd, &value, 1);
+    ::close(fd);
+    return got == 1 && value != '0';
+}
 
 TFileOps& DefaultFileOps() {
     static TFileOps ops;
@@ -284,15 +341,71 @@ bool MayFollowLink(int dirFd, const struct stat& link) {
     return !shared || link.st_uid == folder.st_uid;
 }
 
+// Opens the folder `path` (relative to `base`) one name at a time, following each link
+// only where MayFollowLink allows: what the kernel's lookup does under
+// fs.protected_symlinks, for a kernel that has it off. -1 with errno set when a name
+// cannot be looked up, or with `foreign` set when a link was refused. `hops` counts the
+// links followed, as the kernel's limit does.
+int OpenFolderByHand(int base, const std::string& path, int& hops, bool& foreign) {
+    int fd = OpenFolder(path.starts_with('/') ? AT_FDCWD : base, path.starts_with('/') ? "/" : ".");
+    std::size_t at = 0;
+    while (fd >= 0 && at < path.size()) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string name = path.substr(at, end - at);
+        at = end + 1;
+        if (name.empty() || name == ".") continue;
+        struct stat info {};
+        int next = -1;
+        if (name == "..") {
+            next = OpenFolder(fd, name);  // never a link
+        } else if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            next = -1;
+        } else if (!S_ISLNK(info.st_mode)) {
+            // O_NOFOLLOW: a link put in its place since the look fails here instead.
+            next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } else if (++hops > kMaxSymlinkHops) {
+            errno = ELOOP;
+        } else if (!MayFollowLink(fd, info)) {
+            foreign = true;
+            errno = EACCES;
+        } else if (const std::string link = ReadLink(fd, name, static_cast<std::size_t>(info.st_size)); !link.empty()) {
+            next = OpenFolderByHand(fd, link, hops, foreign);
+        } else if (errno == 0) {
+            errno = ENOENT;
+        }
+        const int reason = errno;
+        ::close(fd);
+        fd = next;
+        errno = reason;
+    }
+    return fd;
+}
+
+// Opens the folder `path` relative to `base` the kernel's way, or by hand where the
+// kernel would follow any link; as OpenFolderByHand.
+int OpenFolderSafely(TFileOps& ops, bool& checked, bool& byHand, int base, const std::string& path, int& hops,
+                     bool& foreign) {
+    if (!checked) {
+        byHand = !ops.KernelProtectsSymlinks();
+        checked = true;
+    }
+    return byHand ? OpenFolderByHand(base, path, hops, foreign) : OpenFolder(base, path);
+}
+
 // Finds the file a save replaces, following symlinks name by name relative to folder
 // descriptors, so that no path grows as links are followed. Returns a failed result, or a
 // result with Step None when `target` is ready.
-TReplaceResult ResolveTarget(const std::string& fileName, TTarget& target) {
+TReplaceResult ResolveTarget(TFileOps& ops, const std::string& fileName, TTarget& target) {
     std::string folder;
     SplitPath(fileName, folder, target.Name);
+    bool checked = false;
+    bool byHand = false;
+    int hops = 0;
+    bool foreign = false;
     // The folder is where the new file is made: a folder that does not exist is a file
     // that cannot be created; one that cannot be reached is a path that cannot be followed.
-    target.DirFd = OpenFolder(AT_FDCWD, folder);
+    target.DirFd = OpenFolderSafely(ops, checked, byHand, AT_FDCWD, folder, hops, foreign);
+    if (foreign) return {TReplaceStep::ForeignLink, 0};
     if (target.DirFd < 0) {
         const int reason = errno;
         return {reason == ENOENT || reason == ENOTDIR ? TReplaceStep::CreateTemporary : TReplaceStep::ResolveTarget,
@@ -315,7 +428,8 @@ TReplaceResult ResolveTarget(const std::string& fileName, TTarget& target) {
         if (link.empty()) return {TReplaceStep::ResolveTarget, errno != 0 ? errno : ENOENT};
         std::string linkFolder;
         SplitPath(link, linkFolder, target.Name);
-        const int next = OpenFolder(link[0] == '/' ? AT_FDCWD : target.DirFd, linkFolder);
+        const int next = OpenFolderSafely(ops, checked, byHand, target.DirFd, linkFolder, hops, foreign);
+        if (foreign) return {TReplaceStep::ForeignLink, 0};
         if (next < 0) return {TReplaceStep::ResolveTarget, errno};
         ::close(target.DirFd);
         target.DirFd = next;
@@ -405,6 +519,36 @@ bool CopyAttributes(TFileOps& ops, const TTarget& target, int fd) {
     return ok;
 }
 
+// Removes what saves killed on their way (SIGKILL, a crash) left in the folder on a file
+// system without unnamed files: the regular files of our temporary pattern that this
+// user owns, named by this host and a process that no longer exists. Anything else, a
+// file of another user, another machine (a shared folder over the network) or a process
+// still running, is left alone. Best effort: a folder that cannot be read is not swept.
+void RemoveStaleTemporaries(TFileOps& ops, int dirFd) {
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* folder = ::fdopendir(listFd);
+    if (folder == nullptr) {
+        ::close(listFd);
+        return;
+    }
+    const pid_t self = ::getpid();
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        std::string host;
+        pid_t pid = 0;
+        if (!ParseTemporaryName(name, host, pid) || host != HostForNames() || pid == self) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // running, or not ours to ask
+        struct stat info {};
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        stale.push_back(name);
+    }
+    ::closedir(folder);
+    for (const std::string& name : stale) ops.Remove(dirFd, name);
+}
+
 bool CannotMakeUnnamed(int reason) { return reason == EOPNOTSUPP || reason == EISDIR || reason == EINVAL; }
 
 // One attempt at the replace proper, with an unnamed or a named new file, in its steps.
@@ -440,7 +584,10 @@ private:
         // A new file gets what the umask allows, applied by the kernel as it is made; an
         // existing file's mode is copied onto a file that starts private to us.
         const unsigned createMode = Target_.Exists ? 0600 : 0666;
-        if (Named_) Pending_.emplace();
+        if (Named_) {
+            RemoveStaleTemporaries(Ops_, Target_.DirFd);
+            Pending_.emplace();
+        }
         Fd_ = Named_ ? Pending_->Name(Target_.DirFd, Temporary_,
                                       [&] { return Ops_.CreateNamed(Target_.DirFd, createMode, Temporary_); })
                      : Ops_.OpenUnnamed(Target_.DirFd, createMode);
@@ -492,7 +639,7 @@ private:
     bool NameTheTemporary() {
         int linked = -1;
         for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
-            Temporary_ = kTemporaryPrefix + RandomSuffix();
+            Temporary_ = TemporaryPrefix() + RandomSuffix();
             Pending_.emplace();
             linked =
                 Pending_->Name(Target_.DirFd, Temporary_, [&] { return Ops_.Link(Fd_, Target_.DirFd, Temporary_); });
@@ -525,7 +672,7 @@ private:
     bool Open_ = false;
     bool LinkFailed_ = false;
     int Fd_ = -1;
-    std::string Temporary_ = kTemporaryPrefix;
+    std::string Temporary_ = TemporaryPrefix();
     std::optional<TPendingTemporary> Pending_;
 };
 
@@ -539,7 +686,7 @@ TReplaceResult ReplaceFile(const std::string& fileName, std::span<const std::uin
                            TFileOps& ops) {
     if (fileName.empty()) return {TReplaceStep::Name, 0};
     TTarget target;
-    if (const TReplaceResult resolved = ResolveTarget(fileName, target); !resolved.Ok()) return resolved;
+    if (const TReplaceResult resolved = ResolveTarget(ops, fileName, target); !resolved.Ok()) return resolved;
     if (target.Exists && S_ISDIR(target.Info.st_mode)) return {TReplaceStep::Rename, EISDIR};
     // A device, FIFO or socket is never replaced by a regular file: writing "to" /dev/null
     // must not turn it into one.

@@ -12,6 +12,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUndoCommand>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <semaphore>
+#include <thread>
 
 #include "bmf/angelcode_writer.h"
 #include "bmf/bdf_reader.h"
@@ -95,6 +100,14 @@ struct TSaveRecorder {
 
 class TWindowImportTest : public QObject {
     Q_OBJECT
+
+    // The dialog once the read its last change started has landed; a read that takes
+    // longer than ten seconds fails the test.
+    static TImportDialog& Landed(TImportDialog& dialog) {
+        if (!dialog.WaitForRead(std::chrono::seconds(10)))
+            QTest::qFail("the read did not land within 10 s", __FILE__, __LINE__);
+        return dialog;
+    }
 
     QTemporaryDir Dir_;
     TBytes Hello_ = HelloBuilder().Bytes();
@@ -191,8 +204,8 @@ private slots:
             dialog.FileEdit->setText(SheetPath_);
             SheetOptions(dialog);
             dialog.Zoom->setValue(1);
-            status = dialog.Status->text();
-            preview = Art(dialog.PreviewCanvas());
+            status = Landed(dialog).Status->text();
+            preview = Art(Landed(dialog).PreviewCanvas());
             return true;
         });
         QCOMPARE(status, QStringLiteral("2 glyphs, 2 palette entries"));
@@ -223,30 +236,31 @@ private slots:
     void PreviewFollowsEachChange() {
         TImportDialog dialog;
         dialog.FileEdit->setText(SheetPath_);
-        QCOMPARE(dialog.Status->text(), QStringLiteral("sheet.png: no whole 8x8 cell fits in the 8x4 sheet from the "
-                                                       "margin 0,0"));
-        QVERIFY(!dialog.ImportButton->isEnabled());
+        QCOMPARE(Landed(dialog).Status->text(),
+                 QStringLiteral("sheet.png: no whole 8x8 cell fits in the 8x4 sheet from the "
+                                "margin 0,0"));
+        QVERIFY(!Landed(dialog).ImportButton->isEnabled());
         dialog.CellHeight->setValue(4);
-        QCOMPARE(dialog.Status->text(), QStringLiteral("1 glyph, 2 palette entries"));
+        QCOMPARE(Landed(dialog).Status->text(), QStringLiteral("1 glyph, 2 palette entries"));
         SheetOptions(dialog);
-        QCOMPARE(dialog.Status->text(), QStringLiteral("2 glyphs, 2 palette entries"));
+        QCOMPARE(Landed(dialog).Status->text(), QStringLiteral("2 glyphs, 2 palette entries"));
         dialog.Codes->setText(QStringLiteral("65,0x300"));
         QVERIFY(!dialog.First->isEnabled());
-        QVERIFY(dialog.Status->text().startsWith("--codes: "));
-        QVERIFY(!dialog.ImportButton->isEnabled());
-        QCOMPARE(dialog.PreviewCanvas().Width(), 0);
+        QVERIFY(Landed(dialog).Status->text().startsWith("--codes: "));
+        QVERIFY(!Landed(dialog).ImportButton->isEnabled());
+        QCOMPARE(Landed(dialog).PreviewCanvas().Width(), 0);
         dialog.Codes->clear();
-        QVERIFY(dialog.ImportButton->isEnabled());
+        QVERIFY(Landed(dialog).ImportButton->isEnabled());
 
         dialog.FileEdit->setText(QStringLiteral(BMF_TEST_OUTLINE_FONT));
         dialog.Codes->setText(QStringLiteral("65-66"));
         dialog.Size->setValue(12);
-        const int small = dialog.PreviewCanvas().Height();
+        const int small = Landed(dialog).PreviewCanvas().Height();
         dialog.Size->setValue(24);
-        QVERIFY2(dialog.PreviewCanvas().Height() > small, qPrintable(QString::number(small)));
-        QCOMPARE(dialog.Status->text(), QStringLiteral("2 glyphs, 1 palette entry"));
+        QVERIFY2(Landed(dialog).PreviewCanvas().Height() > small, qPrintable(QString::number(small)));
+        QCOMPARE(Landed(dialog).Status->text(), QStringLiteral("2 glyphs, 1 palette entry"));
         dialog.Levels->setValue(4);
-        QCOMPARE(dialog.Status->text(), QStringLiteral("2 glyphs, 3 palette entries"));
+        QCOMPARE(Landed(dialog).Status->text(), QStringLiteral("2 glyphs, 3 palette entries"));
     }
 
     void ValuesThatDoNotParse_data() {
@@ -295,11 +309,11 @@ private slots:
         dialog.FileEdit->setText(Dir_.filePath(file));
         dialog.findChild<QLineEdit*>(field)->setText(text);
         if (status.isEmpty()) {
-            QVERIFY2(dialog.Status->text().startsWith("--codes: "), qPrintable(dialog.Status->text()));
+            QVERIFY2(Landed(dialog).Status->text().startsWith("--codes: "), qPrintable(Landed(dialog).Status->text()));
         } else {
-            QCOMPARE(dialog.Status->text(), status);
+            QCOMPARE(Landed(dialog).Status->text(), status);
         }
-        QVERIFY(!dialog.ImportButton->isEnabled());
+        QVERIFY(!Landed(dialog).ImportButton->isEnabled());
     }
 
     void ImportsEachFormat_data() {
@@ -579,8 +593,8 @@ private slots:
         bool enabled = true;
         ImportWith(*form, [&](TImportDialog& dialog) {
             dialog.FileEdit->setText(file);
-            shown = dialog.Status->text();
-            enabled = dialog.ImportButton->isEnabled();
+            shown = Landed(dialog).Status->text();
+            enabled = Landed(dialog).ImportButton->isEnabled();
             return true;
         });
         if (status.isEmpty()) {  // the reader's own words, after the place
@@ -598,6 +612,71 @@ private slots:
         QCOMPARE(QString::fromStdString(FontDifference(form->Document.Font(), Decoded(Hello_))), QString());
     }
 
+    // A change costs the window nothing: the dialog says it is reading and the read starts
+    // on a thread of its own once the changes pause, one read for a burst of them.
+    void ReadsOffTheWindowThreadOnceTheChangesPause() {
+        TImportDialog dialog;
+        std::atomic<int> offThread = 0;
+        const std::thread::id window = std::this_thread::get_id();
+        dialog.ReadHook = [&](const QString&) {
+            if (std::this_thread::get_id() != window) ++offThread;
+        };
+        dialog.FileEdit->setText(SheetPath_);
+        for (int height = 1; height <= 4; ++height) dialog.CellHeight->setValue(height);
+        SheetOptions(dialog);
+        QCOMPARE(dialog.Status->text(), QStringLiteral("reading\u2026"));
+        QVERIFY(!dialog.ImportButton->isEnabled());
+        QCOMPARE(dialog.ReadsStarted(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsReading(), 10000);
+        QCOMPARE(dialog.Status->text(), QStringLiteral("2 glyphs, 2 palette entries"));
+        QVERIFY(dialog.ImportButton->isEnabled());
+        QCOMPARE(dialog.ReadsStarted(), 1);
+        QCOMPARE(offThread.load(), 1);
+    }
+
+    // A read still on its way when a newer change comes is never shown, whenever it lands.
+    void ANewerChangeDropsTheOlderRead() {
+        TImportDialog dialog;
+        // Shared with the reading thread, which may outlive a test that fails.
+        struct THeld {
+            std::binary_semaphore Release{0};
+            std::atomic<bool> Released = false;
+        };
+        const auto held = std::make_shared<THeld>();
+        dialog.ReadHook = [held](const QString& file) {
+            if (file.endsWith(QStringLiteral("sheet.png"))) {
+                held->Released = held->Release.try_acquire_for(std::chrono::seconds(10));
+            }
+        };
+        SheetOptions(dialog);
+        dialog.FileEdit->setText(SheetPath_);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.ReadsStarted(), 1, 10000);  // held in the hook
+        dialog.FileEdit->setText(Dir_.filePath(QStringLiteral("missing.png")));
+        QVERIFY(Landed(dialog).Status->text().startsWith(QStringLiteral("missing.png: cannot open")));
+        held->Release.release();
+        QTRY_VERIFY_WITH_TIMEOUT(held->Released.load(), 10000);
+        QTest::qWait(100);  // the older read lands meanwhile, unseen
+        QVERIFY(Landed(dialog).Status->text().startsWith(QStringLiteral("missing.png: cannot open")));
+        QVERIFY(!dialog.Read()->Ok());
+        QVERIFY(!dialog.ImportButton->isEnabled());
+    }
+
+    // Import pressed while the read runs imports what it gives once it lands.
+    void ImportWaitsForTheReadItShows() {
+        auto form = StartEmpty(QStringLiteral("AB"));
+        QVERIFY(form);
+        QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+        TImportDialog& dialog = form->ImportDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        SheetOptions(dialog);
+        dialog.FileEdit->setText(SheetPath_);
+        QVERIFY(dialog.IsReading());
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);
+        QCOMPARE(QString::fromStdString(FontDifference(form->Document.Font(), SheetFont("AB"))), QString());
+    }
+
     // Without a hook the dialog is a real window, modal to the main window: Browse… picks
     // the file through its open dialog, Cancel imports nothing, Import takes the font.
     void DialogOnScreen() {
@@ -607,7 +686,7 @@ private slots:
         TImportDialog& dialog = form->ImportDialog();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowModality(), Qt::WindowModal);
-        QVERIFY(!dialog.ImportButton->isEnabled());
+        QVERIFY(!Landed(dialog).ImportButton->isEnabled());
         QString started;
         dialog.OpenDialog1.ExecuteHook = [&](TOpenDialog& open) {
             started = open.FileName;
@@ -628,7 +707,7 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.FileEdit->text(), SheetPath_);
-        QCOMPARE(dialog.Status->text(), QStringLiteral("2 glyphs, 2 palette entries"));
+        QCOMPARE(Landed(dialog).Status->text(), QStringLiteral("2 glyphs, 2 palette entries"));
         QCOMPARE(QApplication::focusWidget(), dialog.FileEdit);
         QTest::keyClick(dialog.FileEdit, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());

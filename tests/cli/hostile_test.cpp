@@ -13,6 +13,7 @@
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
 #include "fixtures.h"
+#include "support/bounded_wait.h"
 #include "support/case_name.h"
 #include "support/unprivileged.h"
 #include "tool_runner.h"
@@ -232,9 +233,22 @@ TEST(CliInputs, CheckPrintsEachLineBeforeAFifoBlocks) {
     const TToolRun run = dir.RunExecutable({"check", "a.bmf", "fifo", "b.bmf"}, TStdout::Streamed, [&](int stdoutFd) {
         std::string seen;
         char c = 0;
-        while (seen.find('\n') == std::string::npos && ::read(stdoutFd, &c, 1) == 1) seen += c;
-        // Only now does the FIFO get its writer, with a font in it.
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        while (seen.find('\n') == std::string::npos && ReadableWithin(stdoutFd, kSignTimeout) &&
+               ::read(stdoutFd, &c, 1) == 1)
+            seen += c;
+        // Only now does the FIFO get its writer, with a font in it; once bmf-tool has it open.
+        int fd = -1;
+        const auto deadline = std::chrono::steady_clock::now() + kSignTimeout;
+        while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO &&
+               std::chrono::steady_clock::now() < deadline) {
+            const timespec pause{0, 1'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+        if (fd < 0) {
+            ADD_FAILURE() << "bmf-tool did not open the FIFO within 30 s";
+            return seen;
+        }
+        ::fcntl(fd, F_SETFL, 0);
         const std::vector<std::uint8_t> font = SmallFont();
         EXPECT_EQ(::write(fd, font.data(), font.size()), static_cast<ssize_t>(font.size()));
         ::close(fd);

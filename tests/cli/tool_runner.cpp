@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "bmf/cli/command_line.h"
+#include "support/bounded_wait.h"
 #include "support/file_bytes.h"
 
 extern char** environ;
@@ -120,15 +121,20 @@ TToolRun TToolDir::Start(const std::vector<std::string>& arguments, const TLaunc
         ::close(pipeFds[1]);
         if (launch.WhileRunning) streamed = launch.WhileRunning(pipeFds[0]);
         char block[4096];
-        for (ssize_t got; (got = ::read(pipeFds[0], block, sizeof block)) != 0;) {
+        const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (!ReadableWithin(pipeFds[0], left)) break;  // the wait below gives up too
+            const ssize_t got = ::read(pipeFds[0], block, sizeof block);
+            if (got == 0 || (got < 0 && errno != EINTR)) break;
             if (got > 0) streamed.append(block, static_cast<std::size_t>(got));
-            if (got < 0 && errno != EINTR) break;
         }
         ::close(pipeFds[0]);
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const std::optional<int> waited = WaitChildWithin(pid, kChildTimeout);
+    if (!waited) throw std::runtime_error("bmf-tool did not finish within two minutes, and was killed");
+    const int status = *waited;
     TToolRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.Out = out == TStdout::Streamed ? streamed : ReadText(outPath);

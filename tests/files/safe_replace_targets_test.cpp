@@ -12,6 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bmf/safe_replace.h"
+#include "support/bounded_wait.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -269,6 +271,70 @@ INSTANTIATE_TEST_SUITE_P(
                       TLinkCase{"OtherUsersLinkInStickyGroupFolder", 01770, false, true, true, false, true}),
     test::TCaseName());
 
+// A kernel that does not apply fs.protected_symlinks in its own lookups, whatever this one does.
+class TUnprotectedKernelOps final : public TFileOps {
+public:
+    bool KernelProtectsSymlinks() override { return false; }
+};
+
+struct TFolderLinkCase {
+    const char* Name;
+    bool FolderOfTheOtherUser;  // the shared folder belongs to the link's maker
+    bool LinkOfTheOtherUser;    // the unprivileged user made the link (otherwise this process)
+    const char* Path;           // what the save names, in the test's folder
+    bool Follows;
+};
+
+void PrintTo(const TFolderLinkCase& row, std::ostream* out) { *out << row.Name; }
+
+class ReplaceThroughFolderLink : public ::testing::TestWithParam<TFolderLinkCase> {};
+
+// The same rule at the links among the folders of the path, where the kernel would
+// follow any: root saving to shared/fonts/victim must not follow a folder link that
+// another user planted in a sticky folder. Needs root, to be two users.
+TEST_P(ReplaceThroughFolderLink, FollowsOnlyFolderLinksTheSharedFolderTrusts) {
+    const TFolderLinkCase& row = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make links as another user";
+    test::TTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string shared = dir.File("shared"), safe = dir.File("safe");
+    const std::string link = shared + "/fonts", victim = safe + "/victim";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(shared.c_str(), row.FolderOfTheOtherUser ? test::kUnprivilegedUser : 0, test::kUnprivilegedUser),
+              0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(safe.c_str(), 0755), 0);
+    test::WriteFileBytes(victim, kOld);
+    if (row.LinkOfTheOtherUser) {
+        ASSERT_EQ(test::SymlinkAsUnprivilegedUser(safe, link), "");
+    } else {
+        ASSERT_EQ(::symlink(safe.c_str(), link.c_str()), 0);
+    }
+    ASSERT_EQ(::symlink("shared/fonts", dir.File("own").c_str()), 0);
+
+    TUnprotectedKernelOps ops;
+    const TReplaceResult result = ReplaceFile(dir.File(row.Path), kNew, ops);
+
+    if (row.Follows) {
+        ASSERT_TRUE(result.Ok()) << result.Message();
+        EXPECT_EQ(test::ReadFileBytes(victim), kNew);
+    } else {
+        EXPECT_EQ(result.Step, TReplaceStep::ForeignLink);
+        EXPECT_EQ(test::ReadFileBytes(victim), kOld);
+    }
+    EXPECT_EQ(test::NamesIn(safe), std::vector<std::string>{"victim"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeReplace, ReplaceThroughFolderLink,
+    ::testing::Values(TFolderLinkCase{"OtherUsersFolderLink", false, true, "shared/fonts/victim", false},
+                      TFolderLinkCase{"OtherUsersFolderLinkAfterDotDot", false, true, "safe/../shared/fonts/victim",
+                                      false},
+                      TFolderLinkCase{"OtherUsersFolderLinkBehindOwnLink", false, true, "own/victim", false},
+                      TFolderLinkCase{"OwnFolderLink", false, false, "shared/fonts/victim", true},
+                      TFolderLinkCase{"FolderOwnersFolderLink", true, true, "shared/fonts/victim", true}),
+    test::TCaseName());
+
 // Writes half of the bytes, tells the parent through `ready` and waits to be killed.
 class TStallingOps final : public TFileOps {
 public:
@@ -327,15 +393,14 @@ public:
     // Whether the child said the moment had come.
     bool AwaitSign() const {
         char byte = 0;
-        return ::read(Ready_, &byte, 1) == 1;
+        return test::ReadableWithin(Ready_, test::kSignTimeout) && ::read(Ready_, &byte, 1) == 1;
     }
     // Sends `signal` and returns the child's wait status.
     int Kill(int signal) {
         ::kill(Child_, signal);
-        int status = 0;
-        const bool reaped = ::waitpid(Child_, &status, 0) == Child_;
+        const std::optional<int> status = test::WaitChildWithin(Child_, test::kChildTimeout);
         Child_ = -1;
-        return reaped ? status : -1;
+        return status.value_or(-1);
     }
 
 private:
@@ -393,6 +458,99 @@ public:
         return -1;
     }
 };
+
+// The name a save gives its temporary file on such a file system, and that a save killed
+// with SIGKILL (which no handler sees) leaves behind: ".bmf-save-HOST-PID-XXXXXX".
+class TNameRecordingOps final : public TNamedOnlyOps {
+public:
+    int CreateNamed(int dirFd, unsigned mode, std::string& name) override {
+        const int fd = TFileOps::CreateNamed(dirFd, mode, name);
+        Names.push_back(name);
+        return fd;
+    }
+    std::vector<std::string> Names;
+};
+
+std::string HostName() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// A process that has ended and been reaped: its id names no process now.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) _exit(0);
+    test::WaitChildWithin(child, test::kChildTimeout);
+    return child;
+}
+
+TEST(SafeReplace, NamesItsTemporaryAfterTheHostAndTheProcess) {
+    test::TTempDir dir;
+    TNameRecordingOps ops;
+    ASSERT_TRUE(ReplaceFile(dir.File("font.bmf"), kNew, ops).Ok());
+    ASSERT_EQ(ops.Names.size(), 1u);
+    const std::string prefix = ".bmf-save-" + HostName() + "-" + std::to_string(::getpid()) + "-";
+    EXPECT_EQ(ops.Names[0].rfind(prefix, 0), 0u) << ops.Names[0];
+    EXPECT_EQ(ops.Names[0].size(), prefix.size() + 6) << ops.Names[0];
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+}
+
+// Before it makes a named temporary file, a save removes those that killed saves left in
+// that folder: ours, of this host, of a process that has ended. Everything else stays: a
+// save still running, another machine's (a folder shared over the network), another
+// user's, a folder, a name of another pattern.
+TEST(SafeReplace, RemovesTemporariesThatEndedSavesLeftAndNothingElse) {
+    test::TTempDir dir;
+    const std::string host = HostName();
+    const pid_t ended = EndedProcess();
+    const std::string endedName = ".bmf-save-" + host + "-" + std::to_string(ended) + "-";
+    const std::string stale = endedName + "AbCdEf";
+    const std::string running = ".bmf-save-" + host + "-" + std::to_string(::getppid()) + "-AbCdEf";
+    const std::string elsewhere = ".bmf-save-other" + host + "-" + std::to_string(ended) + "-AbCdEf";
+    const std::string folder = endedName + "Folder";
+    const std::string oldPattern = ".bmf-save-AbCdEf";
+    const std::string notOurs = endedName + "Others";
+    for (const std::string& name : {stale, running, elsewhere, oldPattern, notOurs}) {
+        test::WriteFileBytes(dir.File(name), kOld);
+    }
+    ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0700), 0);
+    const bool twoUsers = ::geteuid() == 0;
+    if (twoUsers) {
+        ASSERT_EQ(::chown(dir.File(notOurs).c_str(), test::kUnprivilegedUser, test::kUnprivilegedUser), 0);
+    }
+
+    TNamedOnlyOps ops;
+    ASSERT_TRUE(ReplaceFile(dir.File("font.bmf"), kNew, ops).Ok());
+
+    std::vector<std::string> kept = {running, elsewhere, folder, oldPattern, "font.bmf"};
+    if (twoUsers) kept.push_back(notOurs);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(dir.Names(), kept);
+}
+
+// The whole story: a save killed with SIGKILL on such a file system leaves its temporary
+// file, and the next save into that folder removes it.
+TEST(SafeReplace, NextSaveRemovesTheTemporaryASigkillLeft) {
+    test::TTempDir dir;
+    const std::string path = dir.File("font.bmf");
+    test::WriteFileBytes(path, kOld);
+    {
+        TDoomedSave doomed(SIGTERM, [&](int ready) {
+            TStallingOps ops(ready, true);
+            ReplaceFile(path, kNew, ops);
+        });
+        ASSERT_TRUE(doomed.Started());
+        ASSERT_TRUE(doomed.AwaitSign()) << "the child never began its write";
+        doomed.Kill(SIGKILL);
+    }
+    ASSERT_EQ(dir.Names().size(), 2u) << "SIGKILL left no temporary file to remove";
+
+    TNamedOnlyOps ops;
+    ASSERT_TRUE(ReplaceFile(path, kNew, ops).Ok());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
+    EXPECT_EQ(test::ReadFileBytes(path), kNew);
+}
 
 // Names the temporary file, tells the parent through `ready`, and takes a while before it
 // returns, the signal meanwhile sent; then stalls in the write until the process ends.
@@ -465,8 +623,9 @@ TEST(SafeReplace, MakesNoTemporaryOnceTheHandlerHasBegun) {
         const TReplaceResult result = ReplaceFile(path, kNew, ops);
         _exit(result.Step == TReplaceStep::CreateTemporary && result.Errno == ECANCELED ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::optional<int> waited = test::WaitChildWithin(child, test::kChildTimeout);
+    ASSERT_TRUE(waited) << "the child did not finish within two minutes";
+    const int status = *waited;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"font.bmf"});
     EXPECT_EQ(test::ReadFileBytes(path), kOld);
@@ -495,8 +654,9 @@ TEST(SafeReplace, ManyThreadsEndedBySignalLeaveNoTemporary) {
         const timespec wait = {0, static_cast<long>(std::uniform_int_distribution<>(2, 30)(random)) * 1'000'000};
         ::nanosleep(&wait, nullptr);
         ::kill(child, SIGTERM);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::optional<int> waited = test::WaitChildWithin(child, test::kChildTimeout);
+        ASSERT_TRUE(waited) << "the child did not end within two minutes of SIGTERM";
+        const int status = *waited;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
         for (const std::string& name : dir.Names()) {
             EXPECT_EQ(name.rfind("out", 0), 0u) << "left behind in round " << round << ": " << name;

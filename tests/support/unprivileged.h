@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "support/bounded_wait.h"
+
 namespace bmf::test {
 
 inline constexpr uid_t kUnprivilegedUser = 65534;  // nobody
@@ -39,12 +41,19 @@ inline std::string AsUnprivilegedUser(const std::filesystem::path& folder, const
     ::close(fds[1]);
     std::string result;
     char block[256];
-    for (ssize_t got; (got = ::read(fds[0], block, sizeof block)) > 0;)
+    const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!ReadableWithin(fds[0], left)) break;
+        const ssize_t got = ::read(fds[0], block, sizeof block);
+        if (got <= 0) break;
         result.append(block, static_cast<std::size_t>(got));
+    }
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the unprivileged part did not finish: " + result;
+    const std::optional<int> status = WaitChildWithin(child, kChildTimeout);
+    if (!status) return "the unprivileged part did not finish within two minutes: " + result;
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return "the unprivileged part did not finish: " + result;
     return result;
 }
 
@@ -60,8 +69,9 @@ inline std::string SymlinkAsUnprivilegedUser(const std::string& target, const st
             ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedUser) == 0 && ::setuid(kUnprivilegedUser) == 0;
         _exit(!become ? 2 : ::symlink(target.c_str(), path.c_str()) == 0 ? 0 : 1);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const std::optional<int> waited = WaitChildWithin(child, kChildTimeout);
+    if (!waited) return "the unprivileged user's link did not finish within two minutes";
+    const int status = *waited;
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) return "cannot become the unprivileged user";
     return WEXITSTATUS(status) == 0 ? "" : "the unprivileged user cannot make the link " + path;
 }

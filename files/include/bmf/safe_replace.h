@@ -3,8 +3,9 @@
 // (O_TMPFILE), which is given the target's owner, attributes and permission bits, flushed,
 // and only then named and renamed over the target. A symlink is followed: its target is
 // replaced and the link stays, except a link that another user made in a sticky,
-// world-writable folder such as /tmp (the kernel's fs.protected_symlinks rule). Only
-// regular files are ever replaced.
+// world-writable folder such as /tmp (the kernel's fs.protected_symlinks rule), at the
+// file and, where the kernel does not apply the rule itself, at every folder of the path.
+// Only regular files are ever replaced.
 #pragma once
 
 #include <cstddef>
@@ -67,6 +68,10 @@ public:
     virtual int Link(int fd, int dirFd, const std::string& name);
     virtual int Rename(int dirFd, const std::string& from, const std::string& to);
     virtual int Remove(int dirFd, const std::string& name);
+    // Whether the kernel itself refuses, in its lookups, the links another user made in a
+    // sticky folder that anyone may write (fs.protected_symlinks). Where it does not, the
+    // replace looks up the folders of the path by hand under that rule.
+    virtual bool KernelProtectsSymlinks();
 };
 
 TFileOps& DefaultFileOps();

@@ -38,8 +38,14 @@ TLazyLibrary& Spng();
 // Defines `name`, declared by the library's header as `result name params`, to call the
 // library's own on each call, or to give `failure` (a value the callers take as an error)
 // when it is not there. `args` names the parameters in order.
+// The stand-in is hidden: a program exports a function it defines whenever a library it
+// links names it, so Qt's and fontconfig's own FreeType calls would bind to ours, load
+// the library a second way and fail with our `failure` where theirs cannot. FreeType's
+// header declares its functions with default visibility; freetype_functions.cpp turns
+// that off for its stand-ins.
+#define BMF_LAZY_VISIBILITY __attribute__((visibility("hidden")))
 #define BMF_LAZY_FUNCTION(library, failure, result, name, params, args)                         \
-    extern "C" result name params {                                                             \
+    extern "C" BMF_LAZY_VISIBILITY result name params {                                         \
         static const auto real = reinterpret_cast<result(*) params>((library).Function(#name)); \
         if (real == nullptr) return failure;                                                    \
         return real args;                                                                       \
