@@ -674,7 +674,7 @@ private slots:
         dialog.accept();
         QVERIFY(dialog.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 10000);
-        QCOMPARE(QString::fromStdString(FontDifference(form->Document.Font(), SheetFont("AB"))), QString());
+        QCOMPARE(QString::fromStdString(FontDifference(form->Document.Font(), SheetFont(""))), QString());
     }
 
     // Without a hook the dialog is a real window, modal to the main window: Browse… picks
