@@ -13,8 +13,9 @@
 namespace bmf {
 
 const char* const kConvertSummary =
-    "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas or as a "
-    ".png sheet, and imports .png sheets, .ttf/.otf/.ttc outline fonts and .fnt files.";
+    "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas, as a "
+    ".png sheet, as .ttf outlines or as an .otb bitmap font, and imports .png sheets, .ttf/.otf/.ttc outline fonts "
+    "and .fnt files.";
 
 namespace {
 
@@ -171,6 +172,7 @@ int Convert(const TConvertOptions& options, const TFormatPair& pair, std::ostrea
     const TFontWrite write = pair.To->Writing.Write({*source.Source, NameOf(options.OutputPath), options.Formats});
     for (const std::string& warning : write.Warnings) messages.Warning(shownOutput, warning);
     if (!write.Ok()) {
+        if (write.ErrorOfInput) return messages.FileError(shownInput, write.Error->Reason);
         const std::string path =
             write.ErrorFile.empty() ? options.OutputPath : FolderOf(options.OutputPath) + write.ErrorFile;
         return messages.FileError(ShownOutputName(path), write.Error->Reason);
