@@ -23,7 +23,7 @@ int DefaultBaseline(const TBmfFont& font) {
     int best = 0;
     int bestCount = 0;
     for (std::size_t at = 0; at < counts.size(); ++at) {
-        if (counts[at] > 0 && counts[at] >= bestCount) {
+        if (counts[at] > bestCount) {
             bestCount = counts[at];
             best = static_cast<int>(at) + kLowest;
         }

@@ -7,8 +7,9 @@
 namespace bmf {
 
 // The baseline, in font pixels below the pen line: the line under which most boxes of
-// the letters A-Z, a-z and the digits end (on a tie, the lowest of those lines), or 0,
-// the pen line itself, when the font has none of them with pixels.
+// the letters A-Z, a-z and the digits end (on a tie the highest of those lines, since a
+// baseline lies above the descenders), or 0, the pen line itself, when the font has none
+// of them with pixels.
 int DefaultBaseline(const TBmfFont& font);
 
 }  // namespace bmf
