@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "bmf/code_page.h"
@@ -75,14 +76,16 @@ TPlan Plan(const TBmfFont& font, const TOpenTypeOptions& options) {
         int inkLeft = glyph.Width, inkRight = -1, inkTop = glyph.Height, inkBottom = -1;
         std::array<bool, kPaletteSize> indices{};
         for (int y = 0; y < glyph.Height; ++y) {
-            for (int x = 0; x < glyph.Width; ++x) {
-                const std::uint8_t index = glyph.Pixel(x, y);
-                if (index == 0) continue;
-                indices[index] = true;
-                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
-                inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
-            }
+            const std::uint8_t* row = glyph.Pixels.data() + static_cast<std::size_t>(y) * glyph.Width;
+            int first = 0, last = glyph.Width - 1;
+            while (first < glyph.Width && row[first] == 0) ++first;
+            if (first == glyph.Width) continue;
+            while (row[last] == 0) --last;
+            for (int x = first; x <= last; ++x) indices[row[x]] = true;
+            inkLeft = std::min(inkLeft, first), inkRight = std::max(inkRight, last);
+            inkTop = std::min(inkTop, y), inkBottom = y;
         }
+        indices[0] = false;
         planned.HasInk = inkRight >= 0;
         if (!planned.HasInk && glyph.Advance == 0) continue;
         const char32_t ch = DecodeCodePageByte(static_cast<std::uint8_t>(code));
@@ -161,7 +164,7 @@ TPlan Plan(const TBmfFont& font, const TOpenTypeOptions& options) {
 // ---- Names
 
 std::uint64_t FontHash(const TBmfFont& font, const TPlan& plan) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;  // 64-bit FNV-1a
+    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a, and words of pixels mixed in alike
     auto add = [&](std::uint32_t value) {
         for (int shift = 0; shift < 32; shift += 8) {
             hash ^= (value >> shift) & 0xFF;
@@ -171,7 +174,17 @@ std::uint64_t FontHash(const TBmfFont& font, const TPlan& plan) {
     for (const TBmfGlyph& glyph : font.Glyphs) {
         add(glyph.Width), add(glyph.Height), add(static_cast<std::uint8_t>(glyph.OffsetX));
         add(static_cast<std::uint8_t>(glyph.OffsetY)), add(static_cast<std::uint8_t>(glyph.Advance));
-        for (std::uint8_t pixel : glyph.Pixels) add(pixel);
+        // The pixels eight at a time: the largest font has 16 million of them.
+        const std::uint8_t* pixels = glyph.Pixels.data();
+        const std::size_t count = glyph.Pixels.size();
+        std::size_t at = 0;
+        for (; at + 8 <= count; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, pixels + at, 8);
+            hash = (hash ^ word) * 0x100000001B3ull;
+            hash ^= hash >> 29;
+        }
+        for (; at < count; ++at) add(pixels[at]);
     }
     for (const TPaletteEntry& entry : font.Palette) add(entry.Red | (entry.Green << 8) | (entry.Blue << 16));
     for (char c : font.InfoText) add(static_cast<unsigned char>(c));

@@ -1,5 +1,7 @@
 #include "pixel_outline.h"
 
+#include <cstring>
+
 namespace bmf {
 namespace {
 
@@ -20,32 +22,51 @@ TPixelOutline TracePixels(const TBmfGlyph& glyph, std::uint8_t index) {
     // The pixels with a border of background, so that no neighbour needs a bounds check.
     const int stride = width + 2;
     std::vector<std::uint8_t> ink(static_cast<std::size_t>(stride) * (height + 2), 0);
+    const std::uint8_t* source = glyph.Pixels.data();
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t pixel = glyph.Pixel(x, y);
-            ink[static_cast<std::size_t>(y + 1) * stride + x + 1] = index == 0 ? pixel != 0 : pixel == index;
+        std::uint8_t* row = &ink[static_cast<std::size_t>(y + 1) * stride + 1];
+        const std::uint8_t* pixels = source + static_cast<std::size_t>(y) * width;
+        if (index == 0) {
+            for (int x = 0; x < width; ++x) row[x] = pixels[x] != 0;
+        } else {
+            for (int x = 0; x < width; ++x) row[x] = pixels[x] == index;
         }
     }
     // At each vertex of the grid, a bit per direction of a boundary edge that starts
-    // there, directed so that the ink is on its right.
+    // there, directed so that the ink is on its right. Without branches: each vertex
+    // takes the bits its two neighbouring pixels give, across and along.
     const int vertexStride = width + 1;
     std::vector<std::uint8_t> edges(static_cast<std::size_t>(vertexStride) * (height + 1), 0);
     auto vertex = [&](int x, int y) { return static_cast<std::size_t>(y) * vertexStride + x; };
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = &ink[static_cast<std::size_t>(y + 1) * stride + 1];
+        std::uint8_t* top = &edges[vertex(0, y)];
+        std::uint8_t* bottom = &edges[vertex(0, y + 1)];
+        for (int x = 0; x <= width; ++x) {
+            const std::uint8_t left = row[x - 1], here = row[x];
+            bottom[x] |= static_cast<std::uint8_t>((here & (left ^ 1)) << kUp);  // the left side of `here`
+            top[x] |= static_cast<std::uint8_t>((left & (here ^ 1)) << kDown);   // the right side of `left`
+        }
+    }
+    for (int y = 0; y <= height; ++y) {
+        const std::uint8_t* above = &ink[static_cast<std::size_t>(y) * stride + 1];
+        const std::uint8_t* below = above + stride;
+        std::uint8_t* line = &edges[vertex(0, y)];
         for (int x = 0; x < width; ++x) {
-            if (!row[x]) continue;
-            if (!row[x - 1]) edges[vertex(x, y + 1)] |= 1 << kUp;
-            if (!row[x - stride]) edges[vertex(x, y)] |= 1 << kRight;
-            if (!row[x + 1]) edges[vertex(x + 1, y)] |= 1 << kDown;
-            if (!row[x + stride]) edges[vertex(x + 1, y + 1)] |= 1 << kLeft;
+            line[x] |= static_cast<std::uint8_t>((below[x] & (above[x] ^ 1)) << kRight);     // the top of `below`
+            line[x + 1] |= static_cast<std::uint8_t>((above[x] & (below[x] ^ 1)) << kLeft);  // the bottom of `above`
         }
     }
     // Each edge is walked once. Where two regions meet at a corner a vertex has two edges
     // out; the walk turns right there, which keeps each region's contour to itself.
     std::vector<std::uint8_t> contour;  // the direction out of each vertex walked
     std::vector<std::size_t> walked;
-    for (std::size_t start = 0; start < edges.size(); ++start) {
+    const std::size_t vertexCount = edges.size();
+    for (std::size_t start = 0; start < vertexCount; ++start) {
+        // Most vertices start no edge: skip them eight at a time.
+        std::uint64_t eight = 0;
+        while (start + 8 <= vertexCount && (std::memcpy(&eight, &edges[start], 8), eight == 0)) start += 8;
+        if (start >= vertexCount) break;
         while (edges[start] != 0) {
             const std::uint8_t startEdges = edges[start];
             std::uint8_t direction = 0;
