@@ -252,6 +252,10 @@ constexpr TFormatOption kOptions[] = {
              "colour index, always writes them, never leaves them out.",
      .Check = CheckColr,
      .Group = kOpenTypeGroup},
+    {.Name = "bitmap-strike",
+     .Help = ".ttf out: add the .otb's bitmap strike at P (EBLC/EBDT), for programs that prefer bitmaps at "
+             "that size.",
+     .Group = kOpenTypeGroup},
     {.Name = "family",
      .ValueName = "NAME",
      .Help = ".ttf/.otb out: the family name (default: the info text's first words, or the file's name).",
@@ -264,7 +268,7 @@ constexpr std::string_view kFntReadOptions[] = {"alpha-threshold"};
 constexpr std::string_view kFntWriteOptions[] = {"opaque"};
 constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first", "codes",          "baseline",
                                                   "pen-x", "fixed",  "detect", "key",   "alpha-threshold"};
-constexpr std::string_view kTtfWriteOptions[] = {"pixel-size", "otf-baseline", "colr", "family"};
+constexpr std::string_view kTtfWriteOptions[] = {"pixel-size", "otf-baseline", "colr", "bitmap-strike", "family"};
 constexpr std::string_view kOtbWriteOptions[] = {"pixel-size", "otf-baseline", "family"};
 constexpr std::string_view kOutlineReadOptions[] = {"codes", "color", "size", "levels", "hinting", "face"};
 

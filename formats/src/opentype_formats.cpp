@@ -53,6 +53,7 @@ TOpenTypeOptions Options(const TFontWriteRequest& request) {
     }
     if (const auto value = given.Value("colr")) options.Colr = Colr(*value).value_or(TColrMode::Auto);
     if (const auto value = given.Value("family")) options.Family = *value;
+    options.BitmapStrike = given.Has("bitmap-strike");
     options.FileStem = FileStem(request.OutputName);
     options.Date = BuildDate();
     return options;

@@ -435,6 +435,66 @@ std::optional<std::string> OutlineInUnits(const TPlan& plan, const TPlannedGlyph
     return std::nullopt;
 }
 
+// EBDT and EBLC: one strike at P pixels of the base glyphs 1..N, each its ink box as 1-bit
+// rows; or the refusal of a glyph whose box a bitmap's 8-bit metrics cannot place.
+std::optional<std::string> AddStrike(std::vector<TTable>& tables, const TPlan& plan) {
+    if (plan.PixelSize > 255) {
+        return "an OpenType bitmap strike is at most 255 pixels; this one would be " + std::to_string(plan.PixelSize) +
+               " (--pixel-size sets it)";
+    }
+    TByteWriter ebdt;
+    ebdt.U32(kBitmapTablesVersion);
+    std::vector<std::uint32_t> offsets;
+    TLineMetrics line;
+    line.Ascender = std::clamp(plan.Top, 0, 127);
+    line.Descender = std::clamp(plan.Bottom, -128, 0);
+    line.MaxBeforeBl = std::clamp(plan.Top, -128, 127);
+    line.MinAfterBl = std::clamp(plan.Bottom, -128, 127);
+    bool first = true;
+    std::vector<std::uint8_t> bits;
+    for (const TPlannedGlyph& planned : plan.Glyphs) {
+        const TBmfGlyph& glyph = *planned.Glyph;
+        TBigGlyphMetrics big;
+        big.Advance = static_cast<std::uint8_t>(planned.Advance);
+        bits.clear();
+        if (planned.HasInk) {
+            if (planned.Left < -128 || planned.Left > 127 || planned.Top < -128 || planned.Top > 127) {
+                return "glyph " + std::to_string(planned.Code) +
+                       " starts more than 127 pixels from its origin, more than an OpenType bitmap can say "
+                       "(--otf-baseline moves the baseline)";
+            }
+            big.Width = static_cast<std::uint8_t>(planned.Right - planned.Left);
+            big.Height = static_cast<std::uint8_t>(planned.Top - planned.Bottom);
+            big.BearingX = static_cast<std::int8_t>(planned.Left);
+            big.BearingY = static_cast<std::int8_t>(planned.Top);
+            bits.assign((std::size_t{big.Width} * big.Height + 7) / 8, 0);
+            std::size_t bit = 0;
+            for (int y = 0; y < big.Height; ++y) {
+                for (int x = 0; x < big.Width; ++x, ++bit) {
+                    if (glyph.Pixel(planned.InkLeftColumn + x, planned.InkTopRow + y) != 0) {
+                        bits[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
+                    }
+                }
+            }
+            line.MinOriginSb = first ? planned.Left : std::min(line.MinOriginSb, planned.Left);
+            const int afterInk = planned.Advance - planned.Right;
+            line.MinAdvanceSb = first ? afterInk : std::min(line.MinAdvanceSb, afterInk);
+            first = false;
+        }
+        line.WidthMax = std::max(line.WidthMax, planned.Advance);
+        offsets.push_back(static_cast<std::uint32_t>(ebdt.Size()));
+        WriteBitmapImage(ebdt, big, bits);
+    }
+    offsets.push_back(static_cast<std::uint32_t>(ebdt.Size()));
+    line.MinOriginSb = std::clamp(line.MinOriginSb, -128, 127);
+    line.MinAdvanceSb = std::clamp(line.MinAdvanceSb, -128, 127);
+    AddTable(tables, "EBDT", std::move(ebdt.Bytes()));
+    AddTable(tables, "EBLC",
+             WriteEblc(line, static_cast<std::uint16_t>(plan.PixelSize), 1,
+                       static_cast<std::uint16_t>(plan.Glyphs.size()), offsets));
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string CrispSizesText(int pixelSize) {
@@ -528,6 +588,9 @@ TOpenTypeWrite WriteTrueType(const TBmfFont& font, const TOpenTypeOptions& optio
     AddTable(tables, "loca", std::move(loca.Bytes()));
     AddTable(tables, "maxp", WriteMaxp(maxp, true));
     AddTable(tables, "gasp", WriteGasp(kGaspBehaviour));
+    if (options.BitmapStrike) {
+        if (auto problem = AddStrike(tables, plan)) return Refusal(std::move(plan), *problem);
+    }
     if (plan.Colour) {
         std::uint8_t highest = 0;
         for (const TColorLayer& layer : layers)
@@ -547,76 +610,24 @@ TOpenTypeWrite WriteOpenTypeBitmap(const TBmfFont& font, const TOpenTypeOptions&
     TPlan plan = Plan(font, options);
     if (plan.Error) return Refusal(std::move(plan));
     const int u = plan.UnitsPerPixel;
-    if (plan.PixelSize > 255) {
-        return Refusal(std::move(plan), "an OpenType bitmap strike is at most 255 pixels; this one would be " +
-                                            std::to_string(plan.PixelSize) + " (--pixel-size sets it)");
-    }
+    std::vector<TTable> tables;
+    if (auto problem = AddStrike(tables, plan)) return Refusal(std::move(plan), *problem);
     std::vector<TGlyphMetric> metrics(plan.Glyphs.size() + 1);
     std::vector<std::string> nameStore(plan.Glyphs.size() + 1);
     nameStore[0] = ".notdef";
-    TByteWriter ebdt;
-    ebdt.U32(kBitmapTablesVersion);
-    std::vector<std::uint32_t> offsets;
-    TLineMetrics line;
-    line.Ascender = std::max(0, plan.Top);
-    line.Descender = std::min(0, plan.Bottom);
-    line.MaxBeforeBl = plan.Top;
-    line.MinAfterBl = plan.Bottom;
-    bool first = true;
-    std::vector<std::uint8_t> bits;
     for (std::size_t i = 0; i < plan.Glyphs.size(); ++i) {
         const TPlannedGlyph& planned = plan.Glyphs[i];
-        const TBmfGlyph& glyph = *planned.Glyph;
         nameStore[i + 1] = GlyphName(planned.Char);
         TGlyphMetric& metric = metrics[i + 1];
         metric.Advance = planned.Advance * u;
-        TBigGlyphMetrics big;
-        big.Advance = static_cast<std::uint8_t>(planned.Advance);
-        bits.clear();
-        if (planned.HasInk) {
-            if (planned.Left < -128 || planned.Left > 127 || planned.Top < -128 || planned.Top > 127) {
-                return Refusal(std::move(plan), "glyph " + std::to_string(planned.Code) +
-                                                    " starts more than 127 pixels from its origin, more than an "
-                                                    "OpenType bitmap can say (--otf-baseline moves the baseline)");
-            }
-            metric.Drawn = true;
-            metric.XMin = planned.Left * u, metric.XMax = planned.Right * u;
-            big.Width = static_cast<std::uint8_t>(planned.Right - planned.Left);
-            big.Height = static_cast<std::uint8_t>(planned.Top - planned.Bottom);
-            big.BearingX = static_cast<std::int8_t>(planned.Left);
-            big.BearingY = static_cast<std::int8_t>(planned.Top);
-            bits.assign((std::size_t{big.Width} * big.Height + 7) / 8, 0);
-            std::size_t bit = 0;
-            for (int y = 0; y < big.Height; ++y) {
-                for (int x = 0; x < big.Width; ++x, ++bit) {
-                    if (glyph.Pixel(planned.InkLeftColumn + x, planned.InkTopRow + y) != 0) {
-                        bits[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
-                    }
-                }
-            }
-            line.MinOriginSb = first ? planned.Left : std::min(line.MinOriginSb, planned.Left);
-            const int afterInk = planned.Advance - planned.Right;
-            line.MinAdvanceSb = first ? afterInk : std::min(line.MinAdvanceSb, afterInk);
-            first = false;
-        }
-        line.WidthMax = std::max(line.WidthMax, planned.Advance);
-        offsets.push_back(static_cast<std::uint32_t>(ebdt.Size()));
-        WriteBitmapImage(ebdt, big, bits);
+        metric.Drawn = planned.HasInk;
+        metric.XMin = planned.Left * u, metric.XMax = planned.Right * u;
     }
-    offsets.push_back(static_cast<std::uint32_t>(ebdt.Size()));
-    line.MinOriginSb = std::clamp(line.MinOriginSb, -128, 127);
-    line.MinAdvanceSb = std::clamp(line.MinAdvanceSb, -128, 127);
-
-    std::vector<TTable> tables;
     std::vector<std::string_view> names(nameStore.begin(), nameStore.end());
     AddCommonTables(tables, font, plan, options, metrics, names, false);
     TMaxp maxp;
     maxp.NumGlyphs = static_cast<std::uint16_t>(plan.Glyphs.size() + 1);
     AddTable(tables, "maxp", WriteMaxp(maxp, false));
-    AddTable(tables, "EBDT", std::move(ebdt.Bytes()));
-    AddTable(tables, "EBLC",
-             WriteEblc(line, static_cast<std::uint16_t>(plan.PixelSize), 1,
-                       static_cast<std::uint16_t>(plan.Glyphs.size()), offsets));
     return Finish(plan, std::move(tables));
 }
 

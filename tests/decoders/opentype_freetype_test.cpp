@@ -170,11 +170,15 @@ TEST(OpenTypeExport, BitmapStrikeIsTheInk) {
         SCOPED_TRACE("round " + std::to_string(round));
         TBmfFont font = RandomFont(random, 3);
         font.Glyphs[' '].Advance = 4;  // a space: no ink, an advance
-        const TOpenTypeWrite written = WriteOpenTypeBitmap(font, {});
+        // The .otb, and on odd rounds a .ttf with the same strike beside its outlines.
+        const bool outlines = round % 2 == 1;
+        TOpenTypeOptions options;
+        options.BitmapStrike = true;
+        const TOpenTypeWrite written = outlines ? WriteTrueType(font, options) : WriteOpenTypeBitmap(font, {});
         ASSERT_TRUE(written.Ok()) << *written.Error;
         TFreeTypeFace face(written.Bytes);
         ASSERT_NE(face.Face(), nullptr);
-        EXPECT_FALSE(FT_IS_SCALABLE(face.Face()));
+        EXPECT_EQ(FT_IS_SCALABLE(face.Face()), outlines);
         ASSERT_EQ(face.Face()->num_fixed_sizes, 1);
         EXPECT_EQ(face.Face()->available_sizes[0].y_ppem, written.PixelSize * 64);
         ASSERT_EQ(FT_Set_Pixel_Sizes(face.Face(), 0, static_cast<FT_UInt>(written.PixelSize)), 0);
@@ -186,6 +190,7 @@ TEST(OpenTypeExport, BitmapStrikeIsTheInk) {
                 continue;
             const auto problem = Difference(face.Face(), font, code, baseline, 1, false);
             ASSERT_FALSE(problem) << "code " << code << ": " << *problem;
+            EXPECT_EQ(face.Face()->glyph->format, FT_GLYPH_FORMAT_BITMAP) << "drawn from the strike";
         }
     }
 }

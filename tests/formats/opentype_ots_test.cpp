@@ -1,6 +1,7 @@
 // The browsers' font sanitizer (OTS, Debian's opentype-sanitizer) accepts the .ttf files the
 // writer makes: one pixel, a font of many colours with its COLR/CPAL layers, every code
-// with glyphs of every size, and the largest glyphs. Skipped when ots-sanitize is missing.
+// with glyphs of every size, a bitmap strike beside the outlines, and the largest glyphs. Skipped when ots-sanitize is
+// missing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,7 +55,9 @@ TEST(OpenTypeSanitizer, AcceptsWhatTheWriterMakes) {
         const char* Name;
         TBmfFont Font;
         TColrMode Colr;
+        bool Strike = false;
     } cases[] = {{"one pixel", onePixel, TColrMode::Auto},
+                 {"with a bitmap strike", Font(4, 3, 0), TColrMode::Auto, true},
                  {"one pixel in colour", onePixel, TColrMode::Always},
                  {"one colour", Font(1, 1, 0), TColrMode::Auto},
                  {"many colours", Font(2, 9, 0), TColrMode::Auto},
@@ -63,6 +66,7 @@ TEST(OpenTypeSanitizer, AcceptsWhatTheWriterMakes) {
     for (const TCase& c : cases) {
         TOpenTypeOptions options;
         options.Colr = c.Colr;
+        options.BitmapStrike = c.Strike;
         const TOpenTypeWrite written = WriteTrueType(c.Font, options);
         ASSERT_TRUE(written.Ok()) << c.Name << ": " << *written.Error;
         EXPECT_EQ(Sanitize(dir, written.Bytes), 0) << c.Name;

@@ -24,9 +24,10 @@ struct TOpenTypeOptions {
     std::optional<int> PixelSize;  // P, 1..kMaxOpenTypePixelSize; nothing: the height of the glyph boxes
     std::optional<int> Baseline;   // in font pixels below the pen line; nothing: DefaultBaseline
     TColrMode Colr = TColrMode::Auto;
-    std::string Family;     // the name's family; empty: from the info text, else FileStem
-    std::string FileStem;   // the written file's name without its extension
-    std::int64_t Date = 0;  // head's created and modified dates, in seconds since 1970
+    bool BitmapStrike = false;  // the .ttf also has the .otb's strike at P (EBLC/EBDT)
+    std::string Family;         // the name's family; empty: from the info text, else FileStem
+    std::string FileStem;       // the written file's name without its extension
+    std::int64_t Date = 0;      // head's created and modified dates, in seconds since 1970
 };
 
 struct TOpenTypeWrite {
@@ -43,7 +44,7 @@ struct TOpenTypeWrite {
 // "draws crisp at 13 px, 26 px, 39 px, ...": how a result at P is best used.
 std::string CrispSizesText(int pixelSize);
 
-// TrueType outlines of every glyph's ink.
+// TrueType outlines of every glyph's ink, and with BitmapStrike a bitmap strike at P too.
 TOpenTypeWrite WriteTrueType(const TBmfFont& font, const TOpenTypeOptions& options);
 
 // An OpenType bitmap font: one strike of 1-bit bitmaps at P pixels and no outlines.
