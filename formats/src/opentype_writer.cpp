@@ -7,6 +7,7 @@
 
 #include "bmf/code_page.h"
 #include "bmf/font_guides.h"
+#include "bmf/utf8.h"
 #include "opentype_layout.h"
 #include "pixel_outline.h"
 #include "text_scan.h"
@@ -42,6 +43,7 @@ struct TPlan {
     int Baseline = 0;
     bool Colour = false;
     int Left = 0, Right = 0, Bottom = 0, Top = 0;  // the union of the ink boxes
+    int LineTop = 0, LineBottom = 0;               // of the glyph boxes, and the ink's: what a line holds
     std::vector<std::string> Warnings;
     std::optional<std::string> Error;
     bool ErrorOfInput = false;
@@ -142,10 +144,13 @@ TPlan Plan(const TBmfFont& font, const TOpenTypeOptions& options) {
         return plan;
     }
     plan.PixelSize = options.PixelSize ? *options.PixelSize : std::max(1, boxBottom - boxTop);
+    // The line holds every glyph's box, so a font of cells keeps its cell's line height.
+    plan.LineTop = std::max(plan.Top, plan.Baseline - boxTop);
+    plan.LineBottom = std::min(plan.Bottom, plan.Baseline - boxBottom);
     // U: the largest power of two with P x U within the em's 2048 units and every
     // coordinate and metric within 16 bits.
-    int extent = std::max(
-        {std::abs(plan.Left), std::abs(plan.Right), std::abs(plan.Top), std::abs(plan.Bottom), plan.Top - plan.Bottom});
+    int extent = std::max({std::abs(plan.Left), std::abs(plan.Right), std::abs(plan.LineTop), std::abs(plan.LineBottom),
+                           plan.LineTop - plan.LineBottom});
     for (const TPlannedGlyph& glyph : plan.Glyphs) extent = std::max(extent, glyph.Advance);
     int units = 1;
     while (plan.PixelSize * units * 2 <= kMaxOpenTypePixelSize && extent * units * 2 <= 0x7FFF) units *= 2;
@@ -220,12 +225,15 @@ std::u32string FamilyName(const TBmfFont& font, const TOpenTypeOptions& options)
         }
         return out;
     };
-    std::u32string given;
-    for (char c : options.Family) given += static_cast<unsigned char>(c);
     if (!options.Family.empty()) {
-        // The option's UTF-8, each character that the code page has taken as it is.
-        const TEncodedText encoded = EncodeTextFromUtf8(options.Family);
-        given = encoded.Ok() ? DecodeText(encoded.Bytes) : given;
+        // The option's UTF-8, each character of the Basic Multilingual Plane as it is.
+        std::u32string given;
+        char32_t ch = 0;
+        for (std::size_t at = 0, length = 0; at < options.Family.size(); at += length) {
+            length = utf8::Next(options.Family, at, ch);
+            if (length == 0) break;
+            given += ch <= 0xFFFF ? ch : U' ';
+        }
         std::u32string family = clean(given, U"");
         if (!family.empty()) return family;
     }
@@ -316,8 +324,8 @@ void AddCommonTables(std::vector<TTable>& tables, const TBmfFont& font, const TP
                      const TOpenTypeOptions& options, std::span<const TGlyphMetric> metrics,
                      std::span<const std::string_view> names, bool outlines) {
     const int u = plan.UnitsPerPixel;
-    const int ascender = std::max(0, plan.Top) * u;
-    const int descender = std::min(0, plan.Bottom) * u;
+    const int ascender = std::max(0, plan.LineTop) * u;
+    const int descender = std::min(0, plan.LineBottom) * u;
 
     THead head;
     head.Flags = kHeadFlags;
@@ -446,8 +454,8 @@ std::optional<std::string> AddStrike(std::vector<TTable>& tables, const TPlan& p
     ebdt.U32(kBitmapTablesVersion);
     std::vector<std::uint32_t> offsets;
     TLineMetrics line;
-    line.Ascender = std::clamp(plan.Top, 0, 127);
-    line.Descender = std::clamp(plan.Bottom, -128, 0);
+    line.Ascender = std::clamp(plan.LineTop, 0, 127);
+    line.Descender = std::clamp(plan.LineBottom, -128, 0);
     line.MaxBeforeBl = std::clamp(plan.Top, -128, 127);
     line.MinAfterBl = std::clamp(plan.Bottom, -128, 127);
     bool first = true;

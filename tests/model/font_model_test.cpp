@@ -146,7 +146,8 @@ TEST(FontModel, EqualityComparesEveryFieldAndDifferenceNamesThem) {
     EXPECT_EQ(FontDifference(a, b, 1), "PaletteCount: 0, 4\n");
 }
 
-// The baseline guide: where most letters and digits end, whatever other glyphs do.
+// The baseline guide: where the ink of most letters and digits ends, whatever other glyphs
+// and the empty rows of their boxes do.
 TEST(FontModel, DefaultBaselineIsWhereMostLettersEnd) {
     TBmfFont font;
     EXPECT_EQ(DefaultBaseline(font), 0) << "no letters: the pen line";
@@ -161,6 +162,17 @@ TEST(FontModel, DefaultBaselineIsWhereMostLettersEnd) {
     EXPECT_EQ(DefaultBaseline(font), 11);
     box('p', 7, 8), box('q', 7, 8), box('j', 7, 8);  // three end at 15, three at 11, two at 13
     EXPECT_EQ(DefaultBaseline(font), 11) << "a tie goes to the highest line";
+
+    // Cells of 8 rows from 6 above the pen: the ink of most letters ends on the pen line.
+    TBmfFont cells;
+    for (const char* art : {"x", "o", "n", "g", "q"}) {
+        const bool descender = art[0] == 'g' || art[0] == 'q';
+        TGlyphPixels pixels(8, 0);
+        for (int y = 2; y < (descender ? 8 : 6); ++y) pixels[static_cast<std::size_t>(y)] = 1;
+        cells.Glyphs[static_cast<unsigned char>(art[0])].SetBox(1, 8, std::move(pixels));
+        cells.Glyphs[static_cast<unsigned char>(art[0])].OffsetY = -6;
+    }
+    EXPECT_EQ(DefaultBaseline(cells), 0);
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 namespace bmf {
 
-// The baseline, in font pixels below the pen line: the line under which most boxes of
-// the letters A-Z, a-z and the digits end (on a tie the highest of those lines, since a
+// The baseline, in font pixels below the pen line: the line under which the ink of most
+// of the letters A-Z, a-z and the digits ends (their boxes trimmed to their pixels, so that
+// a font of whole cells finds its baseline too; on a tie the highest such line, since a
 // baseline lies above the descenders), or 0, the pen line itself, when the font has none
-// of them with pixels.
+// of them with ink.
 int DefaultBaseline(const TBmfFont& font);
 
 }  // namespace bmf
