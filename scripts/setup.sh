@@ -6,10 +6,11 @@ set -euo pipefail
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
 # opentype-sanitizer: the browsers' sanitizer, which the tests run on the .ttf files
-# convert writes (skipped when it is missing).
+# convert writes (skipped when it is missing); xfonts-terminus and xfonts-75dpi: X11
+# bitmap fonts the OpenType export's tests convert and read back.
 BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev fonts-dejavu-core
               libgtest-dev libgmock-dev libbenchmark-dev
-              opentype-sanitizer
+              opentype-sanitizer xfonts-terminus xfonts-75dpi
               clang-14 libclang-rt-14-dev)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert): optional, since each pair whose program is missing is left out.

@@ -1,11 +1,13 @@
 // The OpenType export read back by FreeType: every glyph of the .ttf drawn at P px and 3P px
 // in monochrome is the font's ink pixel for pixel, in its colours when COLR is drawn; the
-// .otb's strike is the ink exactly. For a real font (a TrueType font imported at 16 px) and
-// for random fonts.
+// .otb's strike is the ink exactly. For real fonts (a TrueType font and X11 bitmap fonts
+// imported through FreeType) and for random fonts.
 #include <ft2build.h>
 #include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -98,6 +100,12 @@ void ExpectTrueTypeDrawsInk(const TBmfFont& font, TColrMode colr = TColrMode::Au
     ASSERT_NE(face.Face(), nullptr);
     const int baseline = DefaultBaseline(font);
     const bool colour = FT_HAS_COLOR(face.Face());
+    std::array<bool, kPaletteSize> used{};
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        for (std::uint8_t pixel : glyph.Pixels) used[pixel] = true;
+    }
+    const bool colours = std::count(used.begin() + 1, used.end(), true) > 1;
+    EXPECT_EQ(colour, colr == TColrMode::Always || (colr == TColrMode::Auto && colours));
     for (const int scale : {1, 3}) {
         ASSERT_EQ(FT_Set_Pixel_Sizes(face.Face(), 0, static_cast<FT_UInt>(written.PixelSize * scale)), 0);
         for (int code = 0; code < kCodeCount; ++code) {
@@ -115,20 +123,63 @@ void ExpectTrueTypeDrawsInk(const TBmfFont& font, TColrMode colr = TColrMode::Au
     }
 }
 
-std::vector<std::uint8_t> DejaVuBytes() {
-    std::ifstream file(BMF_TEST_OUTLINE_FONT, std::ios::binary);
+std::vector<std::uint8_t> FileBytes(const char* path) {
+    std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-TEST(OpenTypeExport, RealFontDrawsPixelForPixel) {
-    TOutlineOptions options;
-    options.Size = 16;
-    options.Levels = 2;
-    options.Codes = std::vector<std::uint8_t>{};
-    for (int code = 32; code < 256; ++code) options.Codes->push_back(static_cast<std::uint8_t>(code));
-    const TFontRead read = ReadOutlineFont(DejaVuBytes(), options);
-    ASSERT_TRUE(read.Ok()) << read.Message();
-    ExpectTrueTypeDrawsInk(read.Font);
+// The .otb (or, with `outlines`, a .ttf with --bitmap-strike) at P: each glyph drawn from
+// the strike is its ink.
+void ExpectStrikeIsTheInk(const TBmfFont& font, bool outlines) {
+    TOpenTypeOptions options;
+    options.BitmapStrike = true;
+    const TOpenTypeWrite written = outlines ? WriteTrueType(font, options) : WriteOpenTypeBitmap(font, {});
+    ASSERT_TRUE(written.Ok()) << *written.Error;
+    TFreeTypeFace face(written.Bytes);
+    ASSERT_NE(face.Face(), nullptr);
+    EXPECT_EQ(FT_IS_SCALABLE(face.Face()), outlines);
+    ASSERT_EQ(face.Face()->num_fixed_sizes, 1);
+    EXPECT_EQ(face.Face()->available_sizes[0].y_ppem, written.PixelSize * 64);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face.Face(), 0, static_cast<FT_UInt>(written.PixelSize)), 0);
+    const int baseline = DefaultBaseline(font);
+    for (int code = 32; code < kCodeCount; ++code) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        if (!HasInk(glyph) && glyph.Advance == 0) continue;
+        if (code >= 0x80 && code <= 0x9F && DecodeCodePageByte(static_cast<std::uint8_t>(code)) == char32_t(code)) {
+            continue;
+        }
+        const auto problem = Difference(face.Face(), font, code, baseline, 1, false);
+        ASSERT_FALSE(problem) << "code " << code << ": " << *problem;
+        EXPECT_EQ(face.Face()->glyph->format, FT_GLYPH_FORMAT_BITMAP) << "drawn from the strike";
+    }
+}
+
+// Real fonts: a TrueType font imported at 16 px, and X11 bitmap fonts (PCF, a cell font
+// and a proportional one) imported at their strikes' size, all through FreeType.
+TEST(OpenTypeExport, RealFontsDrawPixelForPixel) {
+    const struct {
+        const char* Path;
+        int Size;
+    } fonts[] = {{BMF_TEST_OUTLINE_FONT, 16},
+                 {"/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz", 16},
+                 {"/usr/share/fonts/X11/75dpi/charR12.pcf.gz", 12}};
+    for (const auto& real : fonts) {
+        SCOPED_TRACE(real.Path);
+        const std::vector<std::uint8_t> bytes = FileBytes(real.Path);
+        if (bytes.empty()) {
+            ADD_FAILURE() << real.Path << " is missing: install the Debian packages scripts/setup.sh names";
+            continue;
+        }
+        TOutlineOptions options;
+        options.Size = real.Size;
+        options.Levels = 2;
+        options.Codes = std::vector<std::uint8_t>{};
+        for (int code = 32; code < 256; ++code) options.Codes->push_back(static_cast<std::uint8_t>(code));
+        const TFontRead read = ReadOutlineFont(bytes, options);
+        ASSERT_TRUE(read.Ok()) << read.Message();
+        ExpectTrueTypeDrawsInk(read.Font);
+        ExpectStrikeIsTheInk(read.Font, false);
+    }
 }
 
 TBmfFont RandomFont(std::mt19937& random, int colours) {
@@ -170,28 +221,8 @@ TEST(OpenTypeExport, BitmapStrikeIsTheInk) {
         SCOPED_TRACE("round " + std::to_string(round));
         TBmfFont font = RandomFont(random, 3);
         font.Glyphs[' '].Advance = 4;  // a space: no ink, an advance
-        // The .otb, and on odd rounds a .ttf with the same strike beside its outlines.
-        const bool outlines = round % 2 == 1;
-        TOpenTypeOptions options;
-        options.BitmapStrike = true;
-        const TOpenTypeWrite written = outlines ? WriteTrueType(font, options) : WriteOpenTypeBitmap(font, {});
-        ASSERT_TRUE(written.Ok()) << *written.Error;
-        TFreeTypeFace face(written.Bytes);
-        ASSERT_NE(face.Face(), nullptr);
-        EXPECT_EQ(FT_IS_SCALABLE(face.Face()), outlines);
-        ASSERT_EQ(face.Face()->num_fixed_sizes, 1);
-        EXPECT_EQ(face.Face()->available_sizes[0].y_ppem, written.PixelSize * 64);
-        ASSERT_EQ(FT_Set_Pixel_Sizes(face.Face(), 0, static_cast<FT_UInt>(written.PixelSize)), 0);
-        const int baseline = DefaultBaseline(font);
-        for (int code = 32; code < kCodeCount; ++code) {
-            const TBmfGlyph& glyph = font.Glyphs[code];
-            if (!HasInk(glyph) && glyph.Advance == 0) continue;
-            if (code >= 0x80 && code <= 0x9F && DecodeCodePageByte(static_cast<std::uint8_t>(code)) == char32_t(code))
-                continue;
-            const auto problem = Difference(face.Face(), font, code, baseline, 1, false);
-            ASSERT_FALSE(problem) << "code " << code << ": " << *problem;
-            EXPECT_EQ(face.Face()->glyph->format, FT_GLYPH_FORMAT_BITMAP) << "drawn from the strike";
-        }
+        ExpectStrikeIsTheInk(font, round % 2 == 1);
+        if (HasFatalFailure()) return;
     }
 }
 
