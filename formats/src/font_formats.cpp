@@ -242,8 +242,8 @@ constexpr TFormatOption kOptions[] = {
      .Group = kOpenTypeGroup},
     {.Name = "otf-baseline",
      .ValueName = "ROW",
-     .Help = ".ttf/.otb out: the baseline, in font pixels below the pen line (default: the line under which "
-             "most of A-Z, a-z and 0-9 end, or the pen line).",
+     .Help = ".ttf/.otb out: the baseline, in font pixels below the pen line (default: the line where the ink "
+             "of most of A-Z, a-z and 0-9 ends, or the pen line).",
      .Check = CheckOtfBaseline,
      .Group = kOpenTypeGroup},
     {.Name = "colr",
