@@ -88,6 +88,9 @@ TPixelOutline TracePixels(const TBmfGlyph& glyph, std::uint8_t index) {
                     next = direction;
                     if (!(out & (1 << next))) next = static_cast<std::uint8_t>((direction + 1) % 4);
                 }
+                // Every vertex has as many edges out as in, so this cannot happen; should it,
+                // the contour ends rather than the walk going round for ever.
+                if (!(out & (1 << next))) break;
                 if (at == start && next == firstDirection) break;
                 direction = next;
             }
