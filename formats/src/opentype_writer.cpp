@@ -510,6 +510,12 @@ std::string CrispSizesText(int pixelSize) {
            std::to_string(3 * pixelSize) + " px, ...";
 }
 
+std::optional<int> ChosenPixelSize(const TBmfFont& font, const TOpenTypeOptions& options) {
+    const TPlan plan = Plan(font, options);
+    if (plan.Error) return std::nullopt;
+    return plan.PixelSize;
+}
+
 TOpenTypeWrite WriteTrueType(const TBmfFont& font, const TOpenTypeOptions& options) {
     TPlan plan = Plan(font, options);
     if (plan.Error) return Refusal(std::move(plan));

@@ -193,6 +193,7 @@ TEST(TrueTypeWriter, ContoursAdvancesAndLayers) {
         const int u = written.UnitsPerPixel;
         EXPECT_EQ(read.UnitsPerEm(), written.PixelSize * u);
         EXPECT_EQ(written.PixelSize, shape.Glyph.Height);
+        EXPECT_EQ(ChosenPixelSize(font, {}), written.PixelSize);
         EXPECT_EQ(read.Advance(glyph), shape.Glyph.Advance * u);
         const std::vector<TContour> contours = read.Contours(glyph);
         std::vector<std::size_t> sizes;

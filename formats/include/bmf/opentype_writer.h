@@ -44,6 +44,10 @@ struct TOpenTypeWrite {
 // "draws crisp at 13 px, 26 px, 39 px, ...": how a result at P is best used.
 std::string CrispSizesText(int pixelSize);
 
+// P as the writers would choose it for the font and options, for a dialog to show before
+// it writes; nothing when they would refuse the font.
+std::optional<int> ChosenPixelSize(const TBmfFont& font, const TOpenTypeOptions& options);
+
 // TrueType outlines of every glyph's ink, and with BitmapStrike a bitmap strike at P too.
 TOpenTypeWrite WriteTrueType(const TBmfFont& font, const TOpenTypeOptions& options);
 
