@@ -315,6 +315,18 @@ TEST(TrueTypeWriter, RefusalsAndWarnings) {
     EXPECT_EQ(tooMany.Error->substr(0, 15), "glyph 65 needs ");
     EXPECT_NE(tooMany.Error->find("at most 65535 points"), std::string::npos);
 
+    // A strike's size and its glyphs' bearings are 8-bit numbers.
+    TOpenTypeOptions large;
+    large.PixelSize = 256;
+    EXPECT_EQ(WriteOpenTypeBitmap(board, large).Error,
+              "an OpenType bitmap strike is at most 255 pixels; this one would be 256 (--pixel-size sets it)");
+    TOpenTypeOptions low;
+    low.Baseline = 200;
+    EXPECT_EQ(WriteOpenTypeBitmap(board, low).Error,
+              "glyph 65 starts more than 127 pixels from its origin, more than an OpenType bitmap can say "
+              "(--otf-baseline moves the baseline)");
+    EXPECT_TRUE(WriteTrueType(OneGlyph(Art(0, -1, 2, {"1"})), low).Ok()) << "outlines reach further";
+
     TBmfFont odd = OneGlyph(Art(0, -1, -3, {"1"}));
     odd.Glyphs[0x81] = Art(0, -1, 1, {"1"});  // no character in Windows-1252
     odd.Glyphs[0x8D] = Art(0, -1, 1, {"1"});
