@@ -518,7 +518,7 @@ struct TBigGlyphMetrics {
 };
 
 // An image of format 7: big metrics (the vertical ones zero) and the rows of `Width`
-// bits each, one after the other with no padding between them.
+// pixels of the strike's bit depth each, one after the other with no padding between them.
 inline void WriteBitmapImage(TByteWriter& out, const TBigGlyphMetrics& metrics, std::span<const std::uint8_t> bits) {
     out.U8(metrics.Height);
     out.U8(metrics.Width);
@@ -551,8 +551,9 @@ inline void WriteLineMetrics(TByteWriter& out, const TLineMetrics& line) {
 
 // EBLC for glyphs firstGlyph..lastGlyph, whose images start at imageOffsets[i] in EBDT
 // and end where the next starts (lastGlyph - firstGlyph + 2 offsets; equal ones: no image).
-inline std::vector<std::uint8_t> WriteEblc(const TLineMetrics& line, std::uint16_t ppem, std::uint16_t firstGlyph,
-                                           std::uint16_t lastGlyph, std::span<const std::uint32_t> imageOffsets) {
+inline std::vector<std::uint8_t> WriteEblc(const TLineMetrics& line, std::uint16_t ppem, std::uint8_t bitDepth,
+                                           std::uint16_t firstGlyph, std::uint16_t lastGlyph,
+                                           std::span<const std::uint32_t> imageOffsets) {
     TByteWriter out;
     const std::uint32_t arrayAt = 8 + kBitmapSizeRecordSize;
     const std::uint32_t subtableSize = 8 + static_cast<std::uint32_t>(imageOffsets.size()) * 4;
@@ -568,8 +569,8 @@ inline std::vector<std::uint8_t> WriteEblc(const TLineMetrics& line, std::uint16
     out.U16(firstGlyph);
     out.U16(lastGlyph);
     out.U8(ppem), out.U8(ppem);
-    out.U8(1);  // bitDepth
-    out.I8(1);  // flags: horizontal metrics
+    out.U8(bitDepth);  // 1, or 8 for grey levels
+    out.I8(1);         // flags: horizontal metrics
     out.U16(firstGlyph);
     out.U16(lastGlyph);
     out.U32(static_cast<std::uint32_t>(kIndexSubtableArrayEntrySize));  // from the array to the subtable

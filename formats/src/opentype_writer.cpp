@@ -443,13 +443,48 @@ std::optional<std::string> OutlineInUnits(const TPlan& plan, const TPlannedGlyph
     return std::nullopt;
 }
 
+// The grey level of each palette index, when the colours the glyphs draw with are more than
+// one and all shades of the brightest (each that colour times a factor, within rounding):
+// a grey strike then keeps them. Nothing otherwise: the strike has ink and background.
+std::optional<std::array<std::uint8_t, kPaletteSize>> GreyLevels(const TBmfFont& font, const TPlan& plan) {
+    std::array<bool, kPaletteSize> used{};
+    for (const TPlannedGlyph& glyph : plan.Glyphs) {
+        for (std::uint8_t index : glyph.Indices) used[index] = true;
+    }
+    auto brightness = [](const TPaletteEntry& c) { return std::max({c.Red, c.Green, c.Blue}); };
+    int brightest = -1, count = 0;
+    for (int index = 1; index < kPaletteSize; ++index) {
+        if (!used[index]) continue;
+        ++count;
+        if (brightest < 0 || brightness(font.Palette[index]) > brightness(font.Palette[brightest])) brightest = index;
+    }
+    if (count < 2 || brightness(font.Palette[brightest]) == 0) return std::nullopt;
+    const TPaletteEntry& full = font.Palette[brightest];
+    const int fullLevel = brightness(full);
+    std::array<std::uint8_t, kPaletteSize> levels{};
+    for (int index = 1; index < kPaletteSize; ++index) {
+        if (!used[index]) continue;
+        const TPaletteEntry& shade = font.Palette[index];
+        const int level = brightness(shade);
+        // shade = full x level / fullLevel in each channel, to within 1.5 of rounding.
+        for (auto [a, b] : {std::pair{shade.Red, full.Red}, {shade.Green, full.Green}, {shade.Blue, full.Blue}}) {
+            if (2 * std::abs(a * fullLevel - b * level) > 3 * fullLevel) return std::nullopt;
+        }
+        levels[static_cast<std::size_t>(index)] =
+            static_cast<std::uint8_t>(std::max(1, (255 * level + fullLevel / 2) / fullLevel));
+    }
+    return levels;
+}
+
 // EBDT and EBLC: one strike at P pixels of the base glyphs 1..N, each its ink box as 1-bit
-// rows; or the refusal of a glyph whose box a bitmap's 8-bit metrics cannot place.
-std::optional<std::string> AddStrike(std::vector<TTable>& tables, const TPlan& plan) {
+// rows (8-bit grey levels for a font of shades); or the refusal of a glyph whose box a bitmap's 8-bit metrics cannot
+// place.
+std::optional<std::string> AddStrike(std::vector<TTable>& tables, const TBmfFont& font, const TPlan& plan) {
     if (plan.PixelSize > 255) {
         return "an OpenType bitmap strike is at most 255 pixels; this one would be " + std::to_string(plan.PixelSize) +
                " (--pixel-size sets it)";
     }
+    const auto greys = GreyLevels(font, plan);
     TByteWriter ebdt;
     ebdt.U32(kBitmapTablesVersion);
     std::vector<std::uint32_t> offsets;
@@ -475,12 +510,21 @@ std::optional<std::string> AddStrike(std::vector<TTable>& tables, const TPlan& p
             big.Height = static_cast<std::uint8_t>(planned.Top - planned.Bottom);
             big.BearingX = static_cast<std::int8_t>(planned.Left);
             big.BearingY = static_cast<std::int8_t>(planned.Top);
-            bits.assign((std::size_t{big.Width} * big.Height + 7) / 8, 0);
-            std::size_t bit = 0;
-            for (int y = 0; y < big.Height; ++y) {
-                for (int x = 0; x < big.Width; ++x, ++bit) {
-                    if (glyph.Pixel(planned.InkLeftColumn + x, planned.InkTopRow + y) != 0) {
-                        bits[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
+            if (greys) {
+                bits.reserve(std::size_t{big.Width} * big.Height);
+                for (int y = 0; y < big.Height; ++y) {
+                    for (int x = 0; x < big.Width; ++x) {
+                        bits.push_back((*greys)[glyph.Pixel(planned.InkLeftColumn + x, planned.InkTopRow + y)]);
+                    }
+                }
+            } else {
+                bits.assign((std::size_t{big.Width} * big.Height + 7) / 8, 0);
+                std::size_t bit = 0;
+                for (int y = 0; y < big.Height; ++y) {
+                    for (int x = 0; x < big.Width; ++x, ++bit) {
+                        if (glyph.Pixel(planned.InkLeftColumn + x, planned.InkTopRow + y) != 0) {
+                            bits[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
+                        }
                     }
                 }
             }
@@ -498,7 +542,7 @@ std::optional<std::string> AddStrike(std::vector<TTable>& tables, const TPlan& p
     line.MinAdvanceSb = std::clamp(line.MinAdvanceSb, -128, 127);
     AddTable(tables, "EBDT", std::move(ebdt.Bytes()));
     AddTable(tables, "EBLC",
-             WriteEblc(line, static_cast<std::uint16_t>(plan.PixelSize), 1,
+             WriteEblc(line, static_cast<std::uint16_t>(plan.PixelSize), greys ? 8 : 1, 1,
                        static_cast<std::uint16_t>(plan.Glyphs.size()), offsets));
     return std::nullopt;
 }
@@ -603,7 +647,7 @@ TOpenTypeWrite WriteTrueType(const TBmfFont& font, const TOpenTypeOptions& optio
     AddTable(tables, "maxp", WriteMaxp(maxp, true));
     AddTable(tables, "gasp", WriteGasp(kGaspBehaviour));
     if (options.BitmapStrike) {
-        if (auto problem = AddStrike(tables, plan)) return Refusal(std::move(plan), *problem);
+        if (auto problem = AddStrike(tables, font, plan)) return Refusal(std::move(plan), *problem);
     }
     if (plan.Colour) {
         std::uint8_t highest = 0;
@@ -625,7 +669,7 @@ TOpenTypeWrite WriteOpenTypeBitmap(const TBmfFont& font, const TOpenTypeOptions&
     if (plan.Error) return Refusal(std::move(plan));
     const int u = plan.UnitsPerPixel;
     std::vector<TTable> tables;
-    if (auto problem = AddStrike(tables, plan)) return Refusal(std::move(plan), *problem);
+    if (auto problem = AddStrike(tables, font, plan)) return Refusal(std::move(plan), *problem);
     std::vector<TGlyphMetric> metrics(plan.Glyphs.size() + 1);
     std::vector<std::string> nameStore(plan.Glyphs.size() + 1);
     nameStore[0] = ".notdef";

@@ -42,7 +42,7 @@ private:
 // The first difference between what FreeType drew for `code` at `scale` x P and the
 // glyph's ink (or the pixels of its colour with `colour`), or nothing when they agree.
 std::optional<std::string> Difference(FT_Face face, const TBmfFont& font, int code, int baseline, int scale,
-                                      bool colour) {
+                                      bool colour, const std::array<int, kPaletteSize>* greys = nullptr) {
     const TBmfGlyph& glyph = font.Glyphs[code];
     const char32_t ch = DecodeCodePageByte(static_cast<std::uint8_t>(code));
     const FT_Int32 flags = FT_LOAD_RENDER | (colour ? FT_LOAD_COLOR : FT_LOAD_TARGET_MONO);
@@ -74,6 +74,10 @@ std::optional<std::string> Difference(FT_Face face, const TBmfFont& font, int co
             if (colour) {
                 const std::uint32_t want = 0xFF000000u | font.PaletteColor(glyph.Pixel(column, boxRow));
                 if (value != want) return "colour " + std::to_string(value) + where;
+            } else if (greys != nullptr) {
+                if (static_cast<int>(value) != (*greys)[glyph.Pixel(column, boxRow)]) {
+                    return "grey " + std::to_string(value) + where;
+                }
             } else if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && value != 255) {
                 return "grey pixel" + where;
             }
@@ -212,6 +216,32 @@ TEST(OpenTypeExport, RandomFontsDrawTheirInk) {
         const TBmfFont font = RandomFont(random, round % 3 == 0 ? 1 : 5);
         ExpectTrueTypeDrawsInk(font);
         if (HasFatalFailure()) return;
+    }
+}
+
+// A font of shades of one colour, as a grey-level import makes: an 8-bit strike of greys.
+TEST(OpenTypeExport, ShadesMakeAGreyStrike) {
+    std::mt19937 random(11);
+    TBmfFont font = RandomFont(random, 4);
+    std::array<int, kPaletteSize> greys{};
+    for (int k = 1; k <= 4; ++k) {
+        font.Palette[k] = {static_cast<std::uint8_t>(60 * k), static_cast<std::uint8_t>(30 * k),
+                           static_cast<std::uint8_t>(10 * k)};
+        greys[k] = (255 * 60 * k + 120) / 240;
+    }
+    const TOpenTypeWrite written = WriteOpenTypeBitmap(font, {});
+    ASSERT_TRUE(written.Ok()) << *written.Error;
+    TFreeTypeFace face(written.Bytes);
+    ASSERT_NE(face.Face(), nullptr);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face.Face(), 0, static_cast<FT_UInt>(written.PixelSize)), 0);
+    for (int code = 33; code < kCodeCount; ++code) {
+        if (!HasInk(font.Glyphs[code])) continue;
+        if (code >= 0x80 && code <= 0x9F && DecodeCodePageByte(static_cast<std::uint8_t>(code)) == char32_t(code)) {
+            continue;
+        }
+        const auto problem = Difference(face.Face(), font, code, DefaultBaseline(font), 1, false, &greys);
+        ASSERT_FALSE(problem) << "code " << code << ": " << *problem;
+        EXPECT_EQ(face.Face()->glyph->bitmap.pixel_mode, FT_PIXEL_MODE_GRAY);
     }
 }
 
