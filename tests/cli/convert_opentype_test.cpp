@@ -39,6 +39,21 @@ TEST(ConvertOpenType, AFontWithoutInkIsRefusedAndNothingIsWritten) {
     }
 }
 
+// Each option given that the output does not take is named once, with the outputs that do.
+TEST(ConvertOpenType, OptionsOfOtherOutputsAreIgnoredWithAWarning) {
+    TToolDir dir;
+    dir.Write("font.bmf", ReadFileBytes(BMF_SAMPLE_FONT));
+    const TToolRun bitmap = dir.Run({"convert", "font.bmf", "font.otb", "--colr", "never", "--bitmap-strike"});
+    EXPECT_EQ(bitmap.ExitCode, 0);
+    EXPECT_EQ(bitmap.Err,
+              "bmf-tool: convert: warning: --colr and --bitmap-strike apply to .ttf output only; ignored\n");
+    const TToolRun text = dir.Run({"convert", "font.bmf", "font.txt", "--pixel-size", "12", "--family", "F"});
+    EXPECT_EQ(text.ExitCode, 0);
+    EXPECT_EQ(text.Err,
+              "bmf-tool: convert: warning: --pixel-size and --family apply to .ttf output and .otb output only; "
+              "ignored\n");
+}
+
 TEST(ConvertOpenType, BadOptionValuesAreUsageErrors) {
     TToolDir dir;
     const struct {
