@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "bench_fonts.h"
+#include "bmf/bdf_writer.h"
 #include "bmf/bmf_reader.h"
 #include "bmf/bmf_writer.h"
 #include "bmf/glyph_stroke.h"
+#include "bmf/opentype_writer.h"
 #include "bmf/raster_canvas.h"
 #include "bmf/text_renderer.h"
 #include "pair_reporter.h"
@@ -220,6 +222,38 @@ void BM_CopyBaseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(source.size()));
 }
 
+// ---- Exports of the largest font: TrueType outlines against BDF
+
+// Its pixels run through all 255 indices, so COLR would need a layer glyph per index and
+// glyph, more than the 65535 glyphs OpenType allows: the outlines alone, as --colr never.
+void BM_ExportTtfLargest(benchmark::State& state) {
+    const TBmfFont font = LargestFont();
+    TOpenTypeOptions options;
+    options.Colr = TColrMode::Never;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const TOpenTypeWrite written = WriteTrueType(font, options);
+        if (!written.Ok()) {
+            state.SkipWithError("the largest font was refused");
+            break;
+        }
+        size = written.Bytes.size();
+        benchmark::DoNotOptimize(written.Bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(size));
+}
+
+void BM_EncodeBdfLargest(benchmark::State& state) {
+    const TBmfFont font = LargestFont();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const TBdfWrite bdf = WriteBdf(font, "largest");
+        size = bdf.Text.size();
+        benchmark::DoNotOptimize(bdf.Text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(size));
+}
+
 // ---- Editing: a pencil stroke on the largest glyph ------------------------------------------
 
 constexpr int kFullSide = kMaxGlyphSide;
@@ -295,6 +329,8 @@ BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTtfLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeBdfLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokePoint255);
 BENCHMARK(BM_UndoStroke255);
 BENCHMARK(BM_CopyGlyph255);
@@ -311,6 +347,7 @@ int main(int argc, char** argv) {
                                      {"BM_RenderLongTextClipped", "BM_RenderVisiblePart", 2.0},
                                      {"BM_LoadLargest", "BM_ReadFileBaseline", 1.3},
                                      {"BM_EncodeLargest", "BM_CopyBaseline", 2.0},
+                                     {"BM_ExportTtfLargest", "BM_EncodeBdfLargest", 3.0},
                                      {"BM_StrokePoint255", "BM_CopyGlyph255"},
                                      {"BM_UndoStroke255", "BM_CopyGlyph255", 2.0}});
 }

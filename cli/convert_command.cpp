@@ -13,8 +13,9 @@
 namespace bmf {
 
 const char* const kConvertSummary =
-    "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas or as a "
-    ".png sheet, and imports .png sheets, .ttf/.otf/.ttc outline fonts and .fnt files.";
+    "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas, as a "
+    ".png sheet, as .ttf outlines or as an .otb bitmap font, and imports .png sheets, .ttf/.otf/.ttc outline fonts "
+    "and .fnt files.";
 
 namespace {
 
@@ -111,19 +112,28 @@ void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& fr
     messages.Warning(list + (ignored.size() == 1 ? " does" : " do") + " not apply to this input; ignored");
 }
 
-// "--opaque applies to .fnt output only; ignored": for each writer's options given that
-// the output's writer does not take.
+// "--opaque applies to .fnt output only; ignored": the writers' options given that the
+// output's writer does not take, those that the same outputs take named together.
 void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat& to, const TMessages& messages) {
-    for (const TFontFormat& format : FontFormats()) {
-        const auto& declared = format.Writing.Options;
-        const bool ignored = std::any_of(declared.begin(), declared.end(), [&](std::string_view name) {
-            return given.Has(name) && !Takes(to.Writing.Options, name);
-        });
-        if (!ignored) continue;
-        std::vector<std::string> names;
-        for (const std::string_view name : declared) names.push_back("--" + std::string(name));
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> warnings;  // scopes, names
+    for (const TFormatOption& option : FormatOptions()) {
+        if (!given.Has(option.Name) || Takes(to.Writing.Options, option.Name)) continue;
+        std::vector<std::string> scopes;
+        for (const TFontFormat& format : FontFormats()) {
+            if (Takes(format.Writing.Options, option.Name)) scopes.emplace_back(format.Writing.OptionsScope);
+        }
+        if (scopes.empty()) continue;
+        const auto same =
+            std::find_if(warnings.begin(), warnings.end(), [&](const auto& w) { return w.first == scopes; });
+        if (same != warnings.end()) {
+            same->second.push_back("--" + std::string(option.Name));
+        } else {
+            warnings.push_back({scopes, {"--" + std::string(option.Name)}});
+        }
+    }
+    for (const auto& [scopes, names] : warnings) {
         messages.Warning(JoinList(names, "and") + (names.size() == 1 ? " applies to " : " apply to ") +
-                         std::string(format.Writing.OptionsScope) + " only; ignored");
+                         JoinList(scopes, "and") + " only; ignored");
     }
 }
 
@@ -171,6 +181,7 @@ int Convert(const TConvertOptions& options, const TFormatPair& pair, std::ostrea
     const TFontWrite write = pair.To->Writing.Write({*source.Source, NameOf(options.OutputPath), options.Formats});
     for (const std::string& warning : write.Warnings) messages.Warning(shownOutput, warning);
     if (!write.Ok()) {
+        if (write.ErrorOfInput) return messages.FileError(shownInput, write.Error->Reason);
         const std::string path =
             write.ErrorFile.empty() ? options.OutputPath : FolderOf(options.OutputPath) + write.ErrorFile;
         return messages.FileError(ShownOutputName(path), write.Error->Reason);

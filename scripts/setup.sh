@@ -6,8 +6,12 @@ set -euo pipefail
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
 # fonts-liberation2: the window tests' and benchmarks' second font set (tests/app/fonts/).
+# opentype-sanitizer: the browsers' sanitizer, which the tests run on the .ttf files
+# convert writes (skipped when it is missing); xfonts-terminus and xfonts-75dpi: X11
+# bitmap fonts the OpenType export's tests convert and read back.
 BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev fonts-dejavu-core
               fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
+              opentype-sanitizer xfonts-terminus xfonts-75dpi
               clang-14 libclang-rt-14-dev)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert, Pillow): optional, since each pair whose program is missing is left out.

@@ -11,6 +11,7 @@
 #include "bmf/import_read.h"
 #include "bmf/png_encoder.h"
 #include "import_formats.h"
+#include "opentype_formats.h"
 
 namespace bmf {
 namespace {
@@ -156,6 +157,7 @@ TFontWrite WriteFntFile(const TFontWriteRequest& request) {
 // ---- The options
 
 constexpr std::string_view kImportGroup = "import options";
+constexpr std::string_view kOpenTypeGroup = "OpenType options";
 
 constexpr TFormatOption kOptions[] = {
     {.Name = "force", .Help = "BDF in: drop glyphs too large for BMF, with a warning each, instead of failing."},
@@ -242,6 +244,33 @@ constexpr TFormatOption kOptions[] = {
      .Check = CheckFace,
      .Group = kImportGroup},
     {.Name = "opaque", .Help = ".fnt out: index 0 is opaque black in the atlas (default: transparent)."},
+    {.Name = "pixel-size",
+     .ValueName = "P",
+     .Help = ".ttf/.otb out: the em in font pixels, the size the font draws crisp at, with its multiples "
+             "(default: the height of the union of the glyph boxes).",
+     .Check = CheckPixelSize,
+     .Group = kOpenTypeGroup},
+    {.Name = "otf-baseline",
+     .ValueName = "ROW",
+     .Help = ".ttf/.otb out: the baseline, in font pixels below the pen line (default: the line where the ink "
+             "of most of A-Z, a-z and 0-9 ends, or the pen line).",
+     .Check = CheckOtfBaseline,
+     .Group = kOpenTypeGroup},
+    {.Name = "colr",
+     .ValueName = "MODE",
+     .Help = ".ttf out: auto (default) writes COLR/CPAL colour layers when the glyphs use more than one "
+             "colour index, always writes them, never leaves them out.",
+     .Check = CheckColr,
+     .Group = kOpenTypeGroup},
+    {.Name = "bitmap-strike",
+     .Help = ".ttf out: add the .otb's bitmap strike at P (EBLC/EBDT), for programs that prefer bitmaps at "
+             "that size.",
+     .Group = kOpenTypeGroup},
+    {.Name = "family",
+     .ValueName = "NAME",
+     .Help = ".ttf/.otb out: the family name (default: the info text's first words, or the file's name).",
+     .Check = CheckFamily,
+     .Group = kOpenTypeGroup},
 };
 
 constexpr std::string_view kBdfReadOptions[] = {"force", "color"};
@@ -249,6 +278,8 @@ constexpr std::string_view kFntReadOptions[] = {"alpha-threshold"};
 constexpr std::string_view kFntWriteOptions[] = {"opaque"};
 constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first", "codes",          "baseline",
                                                   "pen-x", "fixed",  "detect", "key",   "alpha-threshold"};
+constexpr std::string_view kTtfWriteOptions[] = {"pixel-size", "otf-baseline", "colr", "bitmap-strike", "family"};
+constexpr std::string_view kOtbWriteOptions[] = {"pixel-size", "otf-baseline", "family"};
 constexpr std::string_view kOutlineReadOptions[] = {"codes", "color", "size", "levels", "hinting", "face"};
 
 // ---- The table
@@ -259,6 +290,7 @@ constexpr std::string_view kBdfExtensions[] = {"bdf"};
 constexpr std::string_view kFntExtensions[] = {"fnt"};
 constexpr std::string_view kSheetExtensions[] = {"png"};
 constexpr std::string_view kOutlineExtensions[] = {"ttf", "otf", "ttc"};
+constexpr std::string_view kOtbExtensions[] = {"otb"};
 
 constexpr TFontFormat kFormats[] = {
     {.Name = "BMF",
@@ -316,7 +348,19 @@ constexpr TFontFormat kFormats[] = {
                  .Phrase = ".ttf/.otf/.ttc (an outline font)",
                  .Options = kOutlineReadOptions,
                  .CheckOptions = CheckOutlineOptions},
-     .Writing = {}},
+     .Writing = {.Write = WriteTtfFile,
+                 .Phrase = ".ttf (TrueType outlines of the pixels, in colour when the font has several)",
+                 .Options = kTtfWriteOptions,
+                 .OptionsScope = ".ttf output",
+                 .CheckOutput = CheckTtfOutput}},
+    {.Name = "OpenType bitmap font",
+     .Plural = "OpenType bitmap fonts",
+     .Extensions = kOtbExtensions,
+     .Reading = {},
+     .Writing = {.Write = WriteOtbFile,
+                 .Phrase = ".otb (an OpenType bitmap font, one strike)",
+                 .Options = kOtbWriteOptions,
+                 .OptionsScope = ".otb output"}},
 };
 
 }  // namespace

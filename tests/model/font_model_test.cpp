@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "bmf/font.h"
+#include "bmf/font_guides.h"
 #include "support/same_font.h"
 
 namespace bmf {
@@ -143,6 +144,35 @@ TEST(FontModel, EqualityComparesEveryFieldAndDifferenceNamesThem) {
               "InfoText: \"same\", \"other\"\n"
               "glyph 65 pixels differ from byte 1 (2 and 2 bytes)\n");
     EXPECT_EQ(FontDifference(a, b, 1), "PaletteCount: 0, 4\n");
+}
+
+// The baseline guide: where the ink of most letters and digits ends, whatever other glyphs
+// and the empty rows of their boxes do.
+TEST(FontModel, DefaultBaselineIsWhereMostLettersEnd) {
+    TBmfFont font;
+    EXPECT_EQ(DefaultBaseline(font), 0) << "no letters: the pen line";
+    auto box = [&](int code, int offsetY, int height) {
+        font.Glyphs[code].SetBox(1, static_cast<std::uint8_t>(height), TGlyphPixels(std::size_t(height), 1));
+        font.Glyphs[code].OffsetY = static_cast<std::int8_t>(offsetY);
+    };
+    box('_', 10, 1);  // not a letter
+    EXPECT_EQ(DefaultBaseline(font), 0);
+    box('A', 2, 9), box('b', 0, 11), box('7', 4, 7);  // all end 11 rows below the pen line
+    box('g', 5, 8), box('y', 5, 8);                   // descenders
+    EXPECT_EQ(DefaultBaseline(font), 11);
+    box('p', 7, 8), box('q', 7, 8), box('j', 7, 8);  // three end at 15, three at 11, two at 13
+    EXPECT_EQ(DefaultBaseline(font), 11) << "a tie goes to the highest line";
+
+    // Cells of 8 rows from 6 above the pen: the ink of most letters ends on the pen line.
+    TBmfFont cells;
+    for (const char* art : {"x", "o", "n", "g", "q"}) {
+        const bool descender = art[0] == 'g' || art[0] == 'q';
+        TGlyphPixels pixels(8, 0);
+        for (int y = 2; y < (descender ? 8 : 6); ++y) pixels[static_cast<std::size_t>(y)] = 1;
+        cells.Glyphs[static_cast<unsigned char>(art[0])].SetBox(1, 8, std::move(pixels));
+        cells.Glyphs[static_cast<unsigned char>(art[0])].OffsetY = -6;
+    }
+    EXPECT_EQ(DefaultBaseline(cells), 0);
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ struct TFontWrite {
     std::string Printed;
     std::optional<TFormatError> Error;  // nothing was written
     std::string ErrorFile;              // the file Error concerns, as in Files
+    bool ErrorOfInput = false;          // Error concerns the font read, not a file written
 
     bool Ok() const { return !Error.has_value(); }
 };
