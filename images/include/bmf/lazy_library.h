@@ -38,9 +38,11 @@ TLazyLibrary& Spng();
 // Defines `name`, declared by the library's header as `result name params`, to call the
 // library's own on each call, or to give `failure` (a value the callers take as an error)
 // when it is not there. `args` names the parameters in order.
+// NOLINTBEGIN(bugprone-macro-parentheses): the type and the two lists cannot be parenthesised
 #define BMF_LAZY_FUNCTION(library, failure, result, name, params, args)                         \
     extern "C" result name params {                                                             \
         static const auto real = reinterpret_cast<result(*) params>((library).Function(#name)); \
         if (real == nullptr) return failure;                                                    \
         return real args;                                                                       \
     }
+// NOLINTEND(bugprone-macro-parentheses)
