@@ -83,7 +83,7 @@ public:
     std::string Problem() const;
 
     // The help after its usage line, which the caller writes: the description, then
-    // "Options:" and "Arguments:", each name with its description wrapped to 79 columns.
+    // "Options:" and "Arguments:", each name with its description wrapped beside it.
     std::string Help() const;
 
 private:
