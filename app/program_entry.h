@@ -9,7 +9,7 @@
 namespace bmf {
 
 std::string ProgramHelp();
-std::string ProgramVersion();  // "bmf_zarn 1.0.0", the project's version, and a newline
+std::string ProgramVersion();  // "bmf_zarn ", the project's version, and a newline
 
 // What --help (-h) or --version (-v) asks to print, looked for before "--"; nothing when
 // neither is given and the window is to open.

@@ -9,29 +9,46 @@
 namespace bmf {
 namespace {
 
-// U+FFFD, what a one-letter option that is half of a character outside the Basic
-// Multilingual Plane is named in messages (see ParseShortOptions).
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// How many UTF-16 units the name's characters take, each byte of an invalid sequence one:
-// a name of one unit is shown as a one-letter option in messages.
-std::size_t Utf16Units(std::string_view name) {
-    std::size_t units = 0;
-    for (std::size_t pos = 0; pos < name.size();) {
+// How many characters the name has, each byte of an invalid sequence one: a name of one
+// is shown as a one-letter option in messages.
+std::size_t Characters(std::string_view name) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < name.size(); ++count) {
         char32_t ch = 0;
-        const std::size_t length = utf8::Next(name, pos, ch);
-        units += length != 0 && ch >= 0x10000 ? 2 : 1;
-        pos += length != 0 ? length : 1;
+        pos += std::max<std::size_t>(utf8::Next(name, pos, ch), 1);
     }
-    return units;
+    return count;
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The description's lines, the first at most `room` characters and the others one more:
+// broken at every newline and otherwise at the last space that fits, inside a word only
+// when it is longer than a line; a line does not start with the space after a break.
+std::vector<std::string_view> WrappedLines(std::string_view text, std::size_t room) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::size_t next = end + 1;
+        if (end > room && text.size() <= room) {
+            end = next = text.size();
+        } else if (end > room) {
+            const std::size_t space = text.find_last_of(" \t\v\f\r", room);
+            end = space != std::string_view::npos ? space : room;
+            next = space != std::string_view::npos ? space + 1 : room;
+        }
+        lines.push_back(text.substr(0, end));
+        room += lines.size() == 1 ? 1 : 0;
+        text.remove_prefix(std::min(next, text.size()));
+        if (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    }
+    return lines;
+}
+
 // One entry of the help: the name column `width` wide after two spaces, then the
-// description, broken at spaces (or mid-word when a word is longer than a line) so that
-// no line passes column 79, and at every newline; a name wider than its column continues
-// on lines of its own below. Descriptions are ASCII.
+// description wrapped so that its first line ends by column 79 and the others by column
+// 80, the layout bmf-tool's help has always had; a name wider than its column continues on
+// lines of its own below. Descriptions are ASCII.
 std::string HelpEntry(const std::string& names, std::size_t width, const std::string& description) {
     std::string text;
     std::size_t nameAt = 0;
@@ -40,43 +57,10 @@ std::string HelpEntry(const std::string& names, std::size_t width, const std::st
         nameAt += part.size();
         return part;
     };
-    const auto line = [&](std::size_t from, std::size_t count) {
+    for (const std::string_view line : WrappedLines(description, 79 - (2 + width + 1))) {
         std::string part = nameLine();
         part.resize(std::max(part.size(), width), ' ');
-        text += "  " + part + " " + description.substr(from, count) + "\n";
-    };
-    const long max = 79 - static_cast<long>(2 + width + 1);
-    std::size_t lineStart = 0;
-    long lastSpace = -1;
-    long column = 0;
-    for (std::size_t i = 0; i < description.size(); ++i) {
-        ++column;
-        const char c = description[i];
-        if (IsSpace(c)) lastSpace = static_cast<long>(i);
-        std::size_t breakAt = 0;
-        std::size_t nextLine = 0;
-        bool breaks = true;
-        if (column > max && lastSpace != -1) {
-            breakAt = static_cast<std::size_t>(lastSpace);
-            nextLine = breakAt + 1;
-        } else if ((column > max - 1 && lastSpace == -1) || i + 1 == description.size()) {
-            breakAt = i + 1;
-            nextLine = breakAt;
-        } else if (c == '\n') {
-            breakAt = i;
-            nextLine = i + 1;
-        } else {
-            breaks = false;
-        }
-        if (!breaks) continue;
-        line(lineStart, breakAt - lineStart);
-        column = 0;
-        lastSpace = -1;
-        lineStart = nextLine;
-        if (lineStart < description.size() && IsSpace(description[lineStart])) ++lineStart;
-        // The loop's step then moves past lineStart's character, which so counts for the
-        // next line without being measured: the old parser's help did the same.
-        i = lineStart;
+        text += "  " + part + " " + std::string(line) + "\n";
     }
     while (nameAt < names.size()) text += "  " + nameLine() + "\n";
     return text;
@@ -94,7 +78,20 @@ std::string OptionTag(const TOptionSpec& option) {
 
 }  // namespace
 
-void TArgumentParser::AddOption(TOptionSpec option) { Options_.push_back(std::move(option)); }
+TOption TArgumentParser::AddOption(TOptionSpec option) {
+    Options_.push_back(std::move(option));
+    return TOption(Options_.size() - 1);
+}
+
+TNumberOption TArgumentParser::AddNumberOption(TNumberSpec option) {
+    const std::string range = std::to_string(option.Least) + " to " + std::to_string(option.Most) +
+                              (option.DefaultText.empty() ? " (default " + std::to_string(option.Default) + ")"
+                                                          : " (default: " + option.DefaultText + ")");
+    std::string description = std::move(option.Description);
+    if (const std::size_t at = description.find("{range}"); at != std::string::npos) description.replace(at, 7, range);
+    const TOption handle = AddOption({std::move(option.Names), std::move(description), std::move(option.ValueName)});
+    return {handle, option.Least, option.Most, option.Default};
+}
 
 void TArgumentParser::AddPositional(std::string name, std::string description) {
     PositionalSpecs_.emplace_back(std::move(name), std::move(description));
@@ -153,13 +150,6 @@ void TArgumentParser::ParseShortOptions(const std::string& argument, const std::
         const std::size_t length = std::max<std::size_t>(utf8::Next(argument, pos, ch), 1);
         name = argument.substr(pos, length);
         pos += length;
-        if (length == 4) {
-            // The parser that bmf-tool had before took such a character as two halves (two
-            // UTF-16 units), unknown each; its messages named the first as U+FFFD.
-            Unknown_.emplace_back(kReplacement);
-            Unknown_.emplace_back(kReplacement);
-            continue;
-        }
         if (!Register(name)) continue;
         const TOptionSpec& option = Options_[static_cast<std::size_t>(Find(name))];
         if (!option.ValueName.empty()) {
@@ -203,22 +193,24 @@ bool TArgumentParser::Parse(const std::vector<std::string>& arguments) {
     return Unknown_.empty() && ValueProblem_ == TValueProblem::None;
 }
 
-bool TArgumentParser::IsSet(std::string_view name) const {
-    const long option = Find(name);
-    return option >= 0 && static_cast<std::size_t>(option) < Given_.size() && Given_[static_cast<std::size_t>(option)];
+bool TArgumentParser::IsSet(TOption option) const { return option.Index_ < Given_.size() && Given_[option.Index_]; }
+
+std::string TArgumentParser::Value(TOption option) const {
+    if (option.Index_ >= Values_.size() || Values_[option.Index_].empty()) return {};
+    return Values_[option.Index_].back();
 }
 
-std::string TArgumentParser::Value(std::string_view name) const {
-    const long option = Find(name);
-    if (option < 0 || static_cast<std::size_t>(option) >= Values_.size()) return {};
-    const std::vector<std::string>& values = Values_[static_cast<std::size_t>(option)];
-    return values.empty() ? std::string() : values.back();
+std::string TArgumentParser::ShownName(TOption option) const {
+    const std::vector<std::string>& names = Options_[option.Index_].Names;
+    const auto longName =
+        std::find_if(names.begin(), names.end(), [](const std::string& name) { return name.size() > 1; });
+    return longName != names.end() ? "--" + *longName : "-" + names.front();
 }
 
 std::string TArgumentParser::Problem() const {
     if (!Unknown_.empty()) {
         const std::string& typed = Unknown_.front();
-        if (Utf16Units(typed) == 1) return "unknown option '-" + typed + "'";
+        if (Characters(typed) == 1) return "unknown option '-" + typed + "'";
         std::vector<std::string> longNames;
         for (const TOptionSpec& option : Options_) {
             for (const std::string& name : option.Names) {

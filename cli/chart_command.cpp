@@ -175,44 +175,50 @@ int RunChart(const TChartOptions& options, std::ostream& out, std::ostream& err)
         out, messages);
 }
 
-void DeclareChart(TArgumentParser& parser) {
-    DeclarePictureArguments(parser, "chart");
-    parser.AddOption({{"scale"},
-                      "Picture pixels per font pixel, 1 to 255 (default 2); each glyph is drawn exactly as the "
-                      "window draws it at this scale, on black, in the font's colours.",
-                      "N"});
-    parser.AddOption({{"columns"},
-                      "Cells in a row, 1 to " + std::to_string(kMaxColumns) +
-                          " (default 16). The cells are in code order, each as large as the union of all glyph "
-                          "boxes, with the code in hex beneath.",
-                      "C"});
-    parser.AddOption({{"all"},
-                      "Keeps a cell for each of the 256 codes; those the font does not define get a dark grey "
-                      "area and a dim label (without it, they are left out)."});
-    DeclareJobsOption(parser);
-}
+int RunChartCommand(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err) {
+    TCommandLine line(command);
+    TArgumentParser& parser = line.Parser;
+    const TOption output = DeclarePictureArguments(parser, "chart");
+    const TNumberOption scale = parser.AddNumberOption(
+        {{"scale"},
+         "Picture pixels per font pixel, {range}; each glyph is drawn exactly as the window draws it at this scale, on "
+         "black, in the font's colours.",
+         "N",
+         1,
+         255,
+         TChartOptions{}.Scale});
+    const TNumberOption columns = parser.AddNumberOption(
+        {{"columns"},
+         "Cells in a row, {range}. The cells are in code order, each as large as the union of all glyph boxes, with "
+         "the code in hex beneath.",
+         "C",
+         1,
+         kMaxColumns,
+         static_cast<unsigned>(TChartOptions{}.Columns)});
+    const TOption all =
+        parser.AddOption({{"all"},
+                          "Keeps a cell for each of the 256 codes; those the font does not define get a "
+                          "dark grey area and a dim label (without it, they are left out)."});
+    const TNumberOption jobs = DeclareJobsOption(parser);
+    if (const auto status = line.Parse(arguments, out, err)) return *status;
 
-int RunChartCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
-    auto arguments = PictureArguments(parser, messages);
-    if (!arguments) return kExitUsage;
+    auto pictures = PictureArguments(parser, output, messages);
+    if (!pictures) return kExitUsage;
     TChartOptions options;
-    options.FontPaths = std::move(arguments->Fonts);
-    options.OutputPath = std::move(arguments->Output);
-    if (parser.IsSet("scale")) {
-        const auto scale = NumberOption(parser, "scale", 1, 255, messages);
-        if (!scale) return kExitUsage;
-        options.Scale = static_cast<std::uint8_t>(*scale);
-    }
-    if (parser.IsSet("columns")) {
-        const auto columns = NumberOption(parser, "columns", 1, kMaxColumns, messages);
-        if (!columns) return kExitUsage;
-        options.Columns = static_cast<int>(*columns);
-    }
-    options.All = parser.IsSet("all");
-    const auto jobs = JobsOption(parser, messages);
-    if (!jobs) return kExitUsage;
-    options.Jobs = *jobs;
+    options.FontPaths = std::move(pictures->Fonts);
+    options.OutputPath = std::move(pictures->Output);
+    const auto scaleValue = NumberOption(parser, scale, messages);
+    if (!scaleValue) return kExitUsage;
+    options.Scale = static_cast<std::uint8_t>(*scaleValue);
+    const auto columnsValue = NumberOption(parser, columns, messages);
+    if (!columnsValue) return kExitUsage;
+    options.Columns = static_cast<int>(*columnsValue);
+    options.All = parser.IsSet(all);
+    const auto jobsValue = NumberOption(parser, jobs, messages);
+    if (!jobsValue) return kExitUsage;
+    options.Jobs = *jobsValue;
     return RunChart(options, out, err);
 }
 

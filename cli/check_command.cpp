@@ -40,18 +40,19 @@ int RunCheck(const TCheckOptions& options, std::ostream& out, std::ostream& err)
         out, TMessages(err, "check"));
 }
 
-void DeclareCheck(TArgumentParser& parser) {
-    parser.AddPositional("FONT", "The font files; - reads standard input.");
-    DeclareJobsOption(parser);
-}
+int RunCheckCommand(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err) {
+    TCommandLine line(command);
+    line.Parser.AddPositional("FONT", "The font files; - reads standard input.");
+    const TNumberOption jobs = DeclareJobsOption(line.Parser);
+    if (const auto status = line.Parse(arguments, out, err)) return *status;
 
-int RunCheckCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
-    const auto fonts = Positional(parser, {"FONT"}, true, messages);
+    const auto fonts = Positional(line.Parser, {"FONT"}, true, messages);
     if (!fonts || !StandardInputOnce(*fonts, messages)) return kExitUsage;
-    const auto jobs = JobsOption(parser, messages);
-    if (!jobs) return kExitUsage;
-    return RunCheck({*fonts, *jobs}, out, err);
+    const auto jobsValue = NumberOption(line.Parser, jobs, messages);
+    if (!jobsValue) return kExitUsage;
+    return RunCheck({*fonts, *jobsValue}, out, err);
 }
 
 }  // namespace bmf

@@ -13,24 +13,19 @@ namespace {
 
 const TCommand kCommands[] = {
     {"info", "FONT... [--json] [--glyphs] [-j N]",
-     "Shows what font files hold: header, palette, info text, glyphs and oddities.", DeclareInfo, RunInfoCommand},
+     "Shows what font files hold: header, palette, info text, glyphs and oddities.", RunInfoCommand},
     {"render", "FONT... -o OUT.png [--text TEXT] [--scale N] [--margin N] [--size WxH] [--window] [-j N]",
-     "Draws a line of text with each font, as the window does, into a PNG file.", DeclareRender, RunRenderCommand},
+     "Draws a line of text with each font, as the window does, into a PNG file.", RunRenderCommand},
     {"chart", "FONT... -o OUT.png [--scale N] [--columns C] [--all] [-j N]",
-     "Draws every glyph of each font in a grid, with its code beneath, into a PNG file.", DeclareChart,
-     RunChartCommand},
-    {"set-info", "FONT TEXT [-o OUT] [--force]", "Writes the font back with TEXT as its info text.", DeclareSetInfo,
-     RunSetInfoCommand},
-    {"check", "FONT... [-j N]", "Checks font files: one line each, 'ok' or the problems found.", DeclareCheck,
-     RunCheckCommand},
-    {"convert", ConvertSynopsis(), kConvertSummary, DeclareConvert, RunConvertCommand},
+     "Draws every glyph of each font in a grid, with its code beneath, into a PNG file.", RunChartCommand},
+    {"set-info", "FONT TEXT [-o OUT] [--force]", "Writes the font back with TEXT as its info text.", RunSetInfoCommand},
+    {"check", "FONT... [-j N]", "Checks font files: one line each, 'ok' or the problems found.", RunCheckCommand},
+    {"convert", ConvertSynopsis(), kConvertSummary, RunConvertCommand},
 };
 
 // -h and -v: every parser has them, the tool's and each command's.
-void AddHelpAndVersion(TArgumentParser& parser) {
-    parser.AddOption({{"h", "help"}, "Shows this help."});
-    parser.AddOption({{"v", "version"}, "Shows the version."});
-}
+TOption AddHelp(TArgumentParser& parser) { return parser.AddOption({{"h", "help"}, "Shows this help."}); }
+TOption AddVersion(TArgumentParser& parser) { return parser.AddOption({{"v", "version"}, "Shows the version."}); }
 
 std::string HelpText(const TArgumentParser& parser, const std::string& usage) {
     return "Usage: " + usage + "\n" + parser.Help();
@@ -38,28 +33,10 @@ std::string HelpText(const TArgumentParser& parser, const std::string& usage) {
 
 void PrintVersion(std::ostream& out) { out << kToolName << ' ' << BMF_VERSION << '\n'; }
 
-int ParseAndRun(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
-                std::ostream& err) {
-    TArgumentParser parser;
-    parser.SetDescription(command.Summary);
-    AddHelpAndVersion(parser);
-    command.Declare(parser);
-    if (!parser.Parse(arguments)) return TMessages(err, command.Name).UsageError(parser.Problem());
-    if (parser.IsSet("help")) {
-        out << HelpText(parser, std::string("bmf-tool ") + command.Name + " " + command.Synopsis);
-        return kExitOk;
-    }
-    if (parser.IsSet("version")) {
-        PrintVersion(out);
-        return kExitOk;
-    }
-    return command.Run(command, parser, out, err);
-}
-
 int RunCommand(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
                std::ostream& err) {
     try {
-        return ParseAndRun(command, arguments, out, err);
+        return command.Run(command, arguments, out, err);
     } catch (const std::bad_alloc&) {
         // A picture or a font that does not fit in memory ends the command, not the program.
         return TMessages(err, command.Name).Error("not enough memory");
@@ -88,6 +65,25 @@ std::string ToolHelp(const TArgumentParser& parser) {
 
 }  // namespace
 
+TCommandLine::TCommandLine(const TCommand& command)
+    : Command_(command), Help_(AddHelp(Parser)), Version_(AddVersion(Parser)) {
+    Parser.SetDescription(command.Summary);
+}
+
+std::optional<int> TCommandLine::Parse(const std::vector<std::string>& arguments, std::ostream& out,
+                                       std::ostream& err) {
+    if (!Parser.Parse(arguments)) return TMessages(err, Command_.Name).UsageError(Parser.Problem());
+    if (Parser.IsSet(Help_)) {
+        out << HelpText(Parser, std::string("bmf-tool ") + Command_.Name + " " + Command_.Synopsis);
+        return kExitOk;
+    }
+    if (Parser.IsSet(Version_)) {
+        PrintVersion(out);
+        return kExitOk;
+    }
+    return std::nullopt;
+}
+
 int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, {});
     TArgumentParser parser;
@@ -95,14 +91,15 @@ int RunTool(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
         "Looks at BMF bitmap fonts, draws them into PNG files, edits their info text and converts them.");
     // Everything after the command belongs to the command's own parser.
     parser.StopAtFirstPositional();
-    AddHelpAndVersion(parser);
+    const TOption help = AddHelp(parser);
+    const TOption version = AddVersion(parser);
     parser.AddPositional("COMMAND", CommandNames() + ".");
     if (!parser.Parse(argv)) return messages.UsageError(parser.Problem());
-    if (parser.IsSet("help")) {
+    if (parser.IsSet(help)) {
         out << ToolHelp(parser);
         return kExitOk;
     }
-    if (parser.IsSet("version")) {
+    if (parser.IsSet(version)) {
         PrintVersion(out);
         return kExitOk;
     }

@@ -21,9 +21,10 @@ std::optional<std::vector<std::string>> Positional(const TArgumentParser& parser
     return given;
 }
 
-std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* name, unsigned least, unsigned most,
+std::optional<unsigned> NumberOption(const TArgumentParser& parser, const TNumberOption& option,
                                      const TMessages& messages) {
-    const std::string value = parser.Value(name);
+    if (!parser.IsSet(option.Option)) return option.Default;
+    const std::string value = parser.Value(option.Option);
     // Digits only, no sign or space; past 32 bits a number is out of range as well.
     const bool digits =
         !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -31,10 +32,10 @@ std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* 
     for (const char c : digits ? value : std::string()) {
         number = std::min<unsigned long long>(number * 10 + static_cast<unsigned>(c - '0'), 1ULL << 32);
     }
-    if (!digits || number < least || number > most) {
-        const std::string shownName = std::string(std::string_view(name).size() == 1 ? "-" : "--") + name;
-        messages.UsageError(shownName + " takes a whole number from " + std::to_string(least) + " to " +
-                            std::to_string(most) + ", not '" + PrintableFileName(value) + "'");
+    if (!digits || number < option.Least || number > option.Most) {
+        messages.UsageError(parser.ShownName(option.Option) + " takes a whole number from " +
+                            std::to_string(option.Least) + " to " + std::to_string(option.Most) + ", not '" +
+                            PrintableFileName(value) + "'");
         return std::nullopt;
     }
     return static_cast<unsigned>(number);
@@ -42,16 +43,15 @@ std::optional<unsigned> NumberOption(const TArgumentParser& parser, const char* 
 
 inline constexpr unsigned kMaxJobs = 1024;
 
-void DeclareJobsOption(TArgumentParser& parser) {
-    parser.AddOption({{"j", "jobs"},
-                      "Works on N fonts at once, 1 to " + std::to_string(kMaxJobs) +
-                          " (default: the number of cores); the output stays in the order the fonts are given.",
-                      "N"});
-}
-
-std::optional<unsigned> JobsOption(const TArgumentParser& parser, const TMessages& messages) {
-    if (!parser.IsSet("jobs")) return DefaultJobs();
-    return NumberOption(parser, "jobs", 1, kMaxJobs, messages);
+TNumberOption DeclareJobsOption(TArgumentParser& parser) {
+    return parser.AddNumberOption(
+        {{"j", "jobs"},
+         "Works on N fonts at once, {range}; the output stays in the order the fonts are given.",
+         "N",
+         1,
+         kMaxJobs,
+         DefaultJobs(),
+         "the number of cores"});
 }
 
 bool StandardInputOnce(const std::vector<std::string>& fonts, const TMessages& messages) {
@@ -60,25 +60,26 @@ bool StandardInputOnce(const std::vector<std::string>& fonts, const TMessages& m
     return false;
 }
 
-void DeclarePictureArguments(TArgumentParser& parser, const char* picture) {
+TOption DeclarePictureArguments(TArgumentParser& parser, const char* picture) {
     parser.AddPositional("FONT",
                          "The font files; - reads standard input. For several, -o names a folder: NAME.png each.");
-    parser.AddOption({{"o", "output"},
-                      std::string("The PNG file to write (with a palette); - writes standard output. A folder "
-                                  "(created if missing) for several fonts, or when it ends in / or is one: each "
-                                  "font's ") +
-                          picture + " is NAME.png there, NAME the font's file name without .bmf.",
-                      "OUT.png"});
+    return parser.AddOption({{"o", "output"},
+                             std::string("The PNG file to write (with a palette); - writes standard output. A folder "
+                                         "(created if missing) for several fonts, or when it ends in / or is one: each "
+                                         "font's ") +
+                                 picture + " is NAME.png there, NAME the font's file name without .bmf.",
+                             "OUT.png"});
 }
 
-std::optional<TPictureArguments> PictureArguments(const TArgumentParser& parser, const TMessages& messages) {
+std::optional<TPictureArguments> PictureArguments(const TArgumentParser& parser, TOption output,
+                                                  const TMessages& messages) {
     auto fonts = Positional(parser, {"FONT"}, true, messages);
     if (!fonts || !StandardInputOnce(*fonts, messages)) return std::nullopt;
-    if (!parser.IsSet("output")) {
+    if (!parser.IsSet(output)) {
         messages.UsageError("missing -o OUT.png");
         return std::nullopt;
     }
-    return TPictureArguments{std::move(*fonts), parser.Value("output")};
+    return TPictureArguments{std::move(*fonts), parser.Value(output)};
 }
 
 }  // namespace bmf

@@ -240,29 +240,43 @@ int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& 
     return Convert(options, *pair, out, messages);
 }
 
-void DeclareConvert(TArgumentParser& parser) {
+int RunConvertCommand(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
+                      std::ostream& err) {
+    TCommandLine line(command);
+    TArgumentParser& parser = line.Parser;
     // The command's own help adds an example of each import to the summary.
     parser.SetDescription(std::string(kConvertSummary) + "\n\n" + kConvertExamples);
     parser.AddPositional("IN", "The font to read: " + ReadPhrases() + ".");
     parser.AddPositional("OUT", "The file to write: " + WritePhrases() + ".");
-    for (const TFormatOption& option : FormatOptions()) {
-        parser.AddOption({{std::string(option.Name)}, std::string(option.Help), std::string(option.ValueName)});
+    // One handle for each of the rows' options, in the table's order.
+    const std::span<const TFormatOption> formatOptions = FormatOptions();
+    std::vector<TOption> handles;
+    for (const TFormatOption& option : formatOptions) {
+        handles.push_back(
+            parser.AddOption({{std::string(option.Name)}, std::string(option.Help), std::string(option.ValueName)}));
     }
-}
+    // Whether the option the table names (an option's Excludes) was given.
+    const auto givenByName = [&](std::string_view name) {
+        const auto found = std::find_if(formatOptions.begin(), formatOptions.end(),
+                                        [&](const TFormatOption& option) { return option.Name == name; });
+        return found != formatOptions.end() &&
+               parser.IsSet(handles[static_cast<std::size_t>(found - formatOptions.begin())]);
+    };
+    if (const auto status = line.Parse(arguments, out, err)) return *status;
 
-int RunConvertCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
-    const auto arguments = Positional(parser, {"IN", "OUT"}, false, messages);
-    if (!arguments) return kExitUsage;
+    const auto positional = Positional(parser, {"IN", "OUT"}, false, messages);
+    if (!positional) return kExitUsage;
     TConvertOptions options;
-    options.InputPath = (*arguments)[0];
-    options.OutputPath = (*arguments)[1];
-    for (const TFormatOption& option : FormatOptions()) {
-        if (!parser.IsSet(option.Name)) continue;
-        if (!option.Excludes.empty() && parser.IsSet(option.Excludes)) {
+    options.InputPath = (*positional)[0];
+    options.OutputPath = (*positional)[1];
+    for (std::size_t i = 0; i < formatOptions.size(); ++i) {
+        const TFormatOption& option = formatOptions[i];
+        if (!parser.IsSet(handles[i])) continue;
+        if (!option.Excludes.empty() && givenByName(option.Excludes)) {
             return messages.UsageError(option.ExcludesReason);
         }
-        const std::string value = option.ValueName.empty() ? std::string() : parser.Value(option.Name);
+        const std::string value = option.ValueName.empty() ? std::string() : parser.Value(handles[i]);
         if (option.Check != nullptr) {
             if (const std::optional<std::string> problem = option.Check(value)) return messages.UsageError(*problem);
         }

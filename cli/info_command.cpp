@@ -261,30 +261,33 @@ int RunInfo(const TInfoOptions& options, std::ostream& out, std::ostream& err) {
         out, messages);
 }
 
-void DeclareInfo(TArgumentParser& parser) {
+int RunInfoCommand(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
+    TCommandLine line(command);
+    TArgumentParser& parser = line.Parser;
     parser.AddPositional("FONT", "The font files; - reads standard input.");
-    parser.AddOption({{"json"},
-                      "Writes one JSON object per font, each on one line (JSON Lines), in the order given, instead "
-                      "of text."});
-    parser.AddOption({{"glyphs"},
-                      "Adds each glyph's pixels to the text as text art, as the text form draws them: one character "
-                      "per palette index, '.' for 0, '1'-'9', 'a'-'z', 'A'-'Z' for 1-61; a glyph that uses a higher "
-                      "index in hex, two digits a pixel."});
-    DeclareJobsOption(parser);
-}
+    const TOption json = parser.AddOption(
+        {{"json"},
+         "Writes one JSON object per font, each on one line (JSON Lines), in the order given, instead of text."});
+    const TOption glyphs =
+        parser.AddOption({{"glyphs"},
+                          "Adds each glyph's pixels to the text as text art, as the text form draws them: one "
+                          "character per palette index, '.' for 0, '1'-'9', 'a'-'z', 'A'-'Z' for 1-61; a glyph that "
+                          "uses a higher index in hex, two digits a pixel."});
+    const TNumberOption jobs = DeclareJobsOption(parser);
+    if (const auto status = line.Parse(arguments, out, err)) return *status;
 
-int RunInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
     const auto fonts = Positional(parser, {"FONT"}, true, messages);
     if (!fonts) return kExitUsage;
     if (!StandardInputOnce(*fonts, messages)) return kExitUsage;
-    TInfoOptions options{*fonts, parser.IsSet("json"), parser.IsSet("glyphs")};
+    TInfoOptions options{*fonts, parser.IsSet(json), parser.IsSet(glyphs)};
     if (options.Json && options.Glyphs) {
         return messages.UsageError("--glyphs adds to the text output; the JSON has each glyph's pixels already");
     }
-    const auto jobs = JobsOption(parser, messages);
-    if (!jobs) return kExitUsage;
-    options.Jobs = *jobs;
+    const auto jobsValue = NumberOption(parser, jobs, messages);
+    if (!jobsValue) return kExitUsage;
+    options.Jobs = *jobsValue;
     return RunInfo(options, out, err);
 }
 

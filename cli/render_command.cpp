@@ -101,60 +101,63 @@ int RunRender(const TRenderOptions& options, std::ostream& out, std::ostream& er
         out, messages);
 }
 
-void DeclareRender(TArgumentParser& parser) {
-    DeclarePictureArguments(parser, "picture");
-    parser.AddOption({{"text"}, "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
-    parser.AddOption({{"scale"}, "Picture pixels per font pixel, 0 to 255 (default 1).", "N"});
-    parser.AddOption(
+int RunRenderCommand(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err) {
+    TCommandLine line(command);
+    TArgumentParser& parser = line.Parser;
+    const TOption output = DeclarePictureArguments(parser, "picture");
+    const TOption text = parser.AddOption(
+        {{"text"}, "The text to draw (default: the font's info text up to its first zero byte).", "TEXT"});
+    const TNumberOption scale = parser.AddNumberOption(
+        {{"scale"}, "Picture pixels per font pixel, {range}.", "N", 0, 255, TRenderOptions{}.Scale});
+    const TNumberOption margin = parser.AddNumberOption(
         {{"margin"},
-         "Black picture pixels around the drawing, 1 to " + std::to_string(kMaxMargin) + " (default " +
-             std::to_string(kDefaultMargin) +
-             "). The picture is everything the text draws, whole, with this margin on every side; an empty drawing "
-             "is a black square of twice it.",
-         "N"});
-    parser.AddOption({{"size"},
-                      "The picture's size; the drawing keeps its place at the margin from the top left and is cut at "
-                      "the right and bottom (with --window: the window's size, the pen at 32,32).",
-                      "WxH"});
-    parser.AddOption({{"window"},
-                      "Draws as the window does: the pen at (32, 32), so that glyphs above or left of it are cut; "
-                      "the picture what the drawing needs plus 32 pixels right and below, or --size."});
-    DeclareJobsOption(parser);
-}
+         "Black picture pixels around the drawing, {range}. The picture is everything the text draws, whole, with this "
+         "margin on every side; an empty drawing is a black square of twice it.",
+         "N",
+         1,
+         kMaxMargin,
+         kDefaultMargin});
+    const TOption size =
+        parser.AddOption({{"size"},
+                          "The picture's size; the drawing keeps its place at the margin from the top left and is cut "
+                          "at the right and bottom (with --window: the window's size, the pen at 32,32).",
+                          "WxH"});
+    const TOption window =
+        parser.AddOption({{"window"},
+                          "Draws as the window does: the pen at (32, 32), so that glyphs above or left of it are cut; "
+                          "the picture what the drawing needs plus 32 pixels right and below, or --size."});
+    const TNumberOption jobs = DeclareJobsOption(parser);
+    if (const auto status = line.Parse(arguments, out, err)) return *status;
 
-int RunRenderCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
-    auto arguments = PictureArguments(parser, messages);
-    if (!arguments) return kExitUsage;
+    auto pictures = PictureArguments(parser, output, messages);
+    if (!pictures) return kExitUsage;
     TRenderOptions options;
-    options.FontPaths = std::move(arguments->Fonts);
-    options.OutputPath = std::move(arguments->Output);
-    if (parser.IsSet("text")) options.TextUtf8 = parser.Value("text");
-    if (parser.IsSet("scale")) {
-        const auto scale = NumberOption(parser, "scale", 0, 255, messages);
-        if (!scale) return kExitUsage;
-        options.Scale = static_cast<std::uint8_t>(*scale);
-    }
-    if (parser.IsSet("margin")) {
-        const auto margin = NumberOption(parser, "margin", 1, kMaxMargin, messages);
-        if (!margin) return kExitUsage;
-        options.Margin = static_cast<int>(*margin);
-    }
-    if (parser.IsSet("size")) {
-        options.Size = ParseImageSize(parser.Value("size"));
+    options.FontPaths = std::move(pictures->Fonts);
+    options.OutputPath = std::move(pictures->Output);
+    if (parser.IsSet(text)) options.TextUtf8 = parser.Value(text);
+    const auto scaleValue = NumberOption(parser, scale, messages);
+    if (!scaleValue) return kExitUsage;
+    options.Scale = static_cast<std::uint8_t>(*scaleValue);
+    const auto marginValue = NumberOption(parser, margin, messages);
+    if (!marginValue) return kExitUsage;
+    options.Margin = static_cast<int>(*marginValue);
+    if (parser.IsSet(size)) {
+        options.Size = ParseImageSize(parser.Value(size));
         if (!options.Size) {
             return messages.UsageError("--size takes WxH, each side from 1 to " + std::to_string(kMaxImageSide) +
                                        " and at most " + std::to_string(kMaxImagePixels) + " pixels in all, not '" +
-                                       PrintableFileName(parser.Value("size")) + "'");
+                                       PrintableFileName(parser.Value(size)) + "'");
         }
     }
-    options.Window = parser.IsSet("window");
-    if (options.Window && parser.IsSet("margin")) {
+    options.Window = parser.IsSet(window);
+    if (options.Window && parser.IsSet(margin.Option)) {
         return messages.UsageError("--margin places the drawing; --window keeps the window's place");
     }
-    const auto jobs = JobsOption(parser, messages);
-    if (!jobs) return kExitUsage;
-    options.Jobs = *jobs;
+    const auto jobsValue = NumberOption(parser, jobs, messages);
+    if (!jobsValue) return kExitUsage;
+    options.Jobs = *jobsValue;
     return RunRender(options, out, err);
 }
 

@@ -41,21 +41,25 @@ int RunSetInfo(const TSetInfoOptions& options, std::ostream& out, std::ostream& 
     return WriteTarget(TOutputTarget{target}, EncodeFont(input->Font, text), out, messages);
 }
 
-void DeclareSetInfo(TArgumentParser& parser) {
+int RunSetInfoCommand(const TCommand& command, const std::vector<std::string>& arguments, std::ostream& out,
+                      std::ostream& err) {
+    TCommandLine line(command);
+    TArgumentParser& parser = line.Parser;
     parser.AddPositional("FONT", "The font file; - reads standard input (and writes standard output).");
     parser.AddPositional("TEXT", "The new info text (its first 255 bytes are kept).");
-    parser.AddOption({{"o", "output"}, "Writes OUT and leaves FONT as it is; - writes standard output.", "OUT"});
-    parser.AddOption({{"force"},
-                      "Rewrites a damaged FONT in place as it could be read (without it, a font that ends early, "
-                      "has trailing bytes, repeated codes or pixels beyond its palette is left as it is)."});
-}
+    const TOption output =
+        parser.AddOption({{"o", "output"}, "Writes OUT and leaves FONT as it is; - writes standard output.", "OUT"});
+    const TOption force =
+        parser.AddOption({{"force"},
+                          "Rewrites a damaged FONT in place as it could be read (without it, a font that ends early, "
+                          "has trailing bytes, repeated codes or pixels beyond its palette is left as it is)."});
+    if (const auto status = line.Parse(arguments, out, err)) return *status;
 
-int RunSetInfoCommand(const TCommand& command, const TArgumentParser& parser, std::ostream& out, std::ostream& err) {
     const TMessages messages(err, command.Name);
-    const auto arguments = Positional(parser, {"FONT", "TEXT"}, false, messages);
-    if (!arguments) return kExitUsage;
-    TSetInfoOptions options{(*arguments)[0], (*arguments)[1], std::nullopt, parser.IsSet("force")};
-    if (parser.IsSet("output")) options.OutputPath = parser.Value("output");
+    const auto positional = Positional(parser, {"FONT", "TEXT"}, false, messages);
+    if (!positional) return kExitUsage;
+    TSetInfoOptions options{(*positional)[0], (*positional)[1], std::nullopt, parser.IsSet(force)};
+    if (parser.IsSet(output)) options.OutputPath = parser.Value(output);
     return RunSetInfo(options, out, err);
 }
 

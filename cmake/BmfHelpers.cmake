@@ -6,6 +6,11 @@ function(bmf_warnings target)
   endif()
 endfunction()
 
+# Qt's moc for a target that uses Qt's signals or Qt Test's cases; the others get no moc step.
+function(bmf_use_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
+
 # bmf_add_test(name source... [OWN_MAIN] LIBS lib...): a GoogleTest executable whose cases
 # CTest sees. OWN_MAIN: one of the sources has main(), in place of GoogleTest's.
 function(bmf_add_test name)
@@ -32,6 +37,7 @@ function(bmf_add_qt_test name)
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   bmf_warnings(${name})
+  bmf_use_moc(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS window ENVIRONMENT
                         "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-settings")

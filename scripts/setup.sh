@@ -12,7 +12,7 @@ BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
 BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev fonts-dejavu-core
               fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
               opentype-sanitizer xfonts-terminus xfonts-75dpi
-              clang-14 libclang-rt-14-dev)
+              clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert, Pillow): optional, since each pair whose program is missing is left out.
 # BMF_BENCH_PEERS=1 ./scripts/bench-smoke.sh installs them.
@@ -40,7 +40,9 @@ bmf_install_packages() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Warnings fail the build; compile_commands.json is for clang-tidy (lint.sh).
 bmf_build() {
-    cmake -S "$BMF_ROOT" -B "$BMF_BUILD" -DBMF_BUILD_BENCH=ON "$@" >/dev/null
+    cmake -S "$BMF_ROOT" -B "$BMF_BUILD" -DBMF_BUILD_BENCH=ON -DBMF_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" \
+          >/dev/null
     cmake --build "$BMF_BUILD" -j"$(nproc)"
 }

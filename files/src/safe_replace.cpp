@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX's, for sigaction and the masks
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -144,7 +144,7 @@ private:
                 if (!Number(line, "id", id)) return false;
                 const std::string_view* file = line.Find("file");
                 if (!file) return Fail("page has no file", line.Line);
-                if (PageFiles_.count(id)) return Fail("page " + std::to_string(id) + " is named twice", line.Line);
+                if (PageFiles_.contains(id)) return Fail("page " + std::to_string(id) + " is named twice", line.Line);
                 PageFiles_[id] = std::string(*file);
             } else if (line.Tag == "char") {
                 if (!ParseChar(line)) return false;
@@ -195,7 +195,7 @@ private:
         std::map<long, std::vector<TChar*>> used;
         for (TChar& c : Chars_) {
             if (c.Width == 0 || c.Height == 0) continue;
-            if (!PageFiles_.count(c.Page)) {
+            if (!PageFiles_.contains(c.Page)) {
                 return Fail("char id=" + std::to_string(c.Id) + " is on page " + std::to_string(c.Page) +
                                 ", which no page line names",
                             c.Line);

@@ -245,7 +245,7 @@ void WriteHeader(std::string& out, const TFontFigures& figures, const std::strin
     out += "FONTBOUNDINGBOX " + Number(bounds.Width) + " " + Number(bounds.Height) + " " + Number(bounds.X) + " " +
            Number(bounds.Y) + "\n";
     out += "STARTPROPERTIES " + Number(static_cast<long>(properties.size())) + "\n";
-    for (const auto& [name, value] : properties) out += name + " " + value + "\n";
+    for (const auto& [name, value] : properties) out.append(name).append(" ").append(value).append("\n");
     out += "ENDPROPERTIES\n";
     out += "CHARS " + Number(static_cast<long>(figures.Codes.size())) + "\n";
 }

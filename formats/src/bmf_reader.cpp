@@ -103,7 +103,7 @@ std::string_view ShownText(std::string_view text) { return text.substr(0, text.f
 std::vector<std::string> DescribeProblems(const TDecodeReport& report) {
     std::vector<std::string> problems;
     if (!report.IsFont) {
-        problems.push_back("not a BMF font");
+        problems.emplace_back("not a BMF font");
         return problems;
     }
     if (report.EndedEarly) {

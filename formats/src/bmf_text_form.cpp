@@ -340,7 +340,7 @@ private:
                     info += static_cast<char>(*byte);
                     length = 4;
                 } else {
-                    return Fail(column, "unknown escape: write \\\", \\\\ or \\xNN");
+                    return Fail(column, R"(unknown escape: write \", \\ or \xNN)");
                 }
             } else if (IsPrintableAscii(static_cast<unsigned char>(c))) {
                 info += c;

@@ -55,7 +55,7 @@ std::optional<std::string> SixBitWarning(const TBmfFont& font, const std::vector
             colours += separator + RgbText(font.Palette[indices[n]]);
             numbers += separator + std::to_string(indices[n]);
         }
-        list += std::string(shown == 0 ? "" : "; ") + colours + " (indices " + numbers + ")";
+        list.append(shown == 0 ? "" : "; ").append(colours).append(" (indices ").append(numbers).append(")");
         ++shown;
     }
     if (shown == 0) return std::nullopt;

@@ -28,10 +28,10 @@ TFontRead FailedRead(std::string reason, TFilePlace place) {
 }
 
 const std::pair<std::string, std::string>* TFormatOptions::Find(std::string_view name) const {
-    for (auto it = Values_.rbegin(); it != Values_.rend(); ++it) {
-        if (it->first == name) return &*it;
-    }
-    return nullptr;
+    // The value given last counts.
+    const auto it =
+        std::find_if(Values_.rbegin(), Values_.rend(), [&](const auto& value) { return value.first == name; });
+    return it == Values_.rend() ? nullptr : &*it;
 }
 
 std::optional<std::string_view> TFormatOptions::Value(std::string_view name) const {

@@ -9,18 +9,20 @@
 namespace bmf::test {
 namespace {
 
-// A command's options as bmf-tool declares them: two flags with one-letter names, an
-// option with a value and a long-only flag.
-TArgumentParser CommandParser(bool stopAtFirstPositional = false) {
-    TArgumentParser parser;
-    parser.AddOption({{"h", "help"}, "Shows this help."});
-    parser.AddOption({{"v", "version"}, "Shows the version."});
-    parser.AddOption({{"j", "jobs"}, "Works on N fonts at once.", "N"});
-    parser.AddOption({{"o", "output"}, "The file to write.", "OUT"});
-    parser.AddOption({{"json"}, "Writes JSON."});
-    if (stopAtFirstPositional) parser.StopAtFirstPositional();
-    return parser;
-}
+// A command's options as bmf-tool declares them, with their handles: two flags with
+// one-letter names, two options with a value and a long-only flag.
+struct TCommandParser {
+    explicit TCommandParser(bool stopAtFirstPositional = false) {
+        if (stopAtFirstPositional) Parser.StopAtFirstPositional();
+    }
+
+    TArgumentParser Parser;
+    TOption Help = Parser.AddOption({{"h", "help"}, "Shows this help."});
+    TOption Version = Parser.AddOption({{"v", "version"}, "Shows the version."});
+    TOption Jobs = Parser.AddOption({{"j", "jobs"}, "Works on N fonts at once.", "N"});
+    TOption Output = Parser.AddOption({{"o", "output"}, "The file to write.", "OUT"});
+    TOption Json = Parser.AddOption({{"json"}, "Writes JSON."});
+};
 
 struct TParseCase {
     const char* Name;
@@ -37,15 +39,17 @@ void PrintTo(const TParseCase& c, std::ostream* out) { *out << c.Name; }
 class ParseArguments : public testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseArguments, SplitsOptionsValuesAndPositionalArguments) {
-    TArgumentParser parser = CommandParser(GetParam().StopAtFirstPositional);
+    TCommandParser command(GetParam().StopAtFirstPositional);
+    TArgumentParser& parser = command.Parser;
     std::vector<std::string> arguments{"bmf-tool"};
     arguments.insert(arguments.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
     ASSERT_TRUE(parser.Parse(arguments)) << parser.Problem();
-    EXPECT_EQ(parser.Value("jobs"), GetParam().Jobs);
-    EXPECT_EQ(parser.Value("o"), GetParam().Output);
-    for (const char* flag : {"help", "version", "json"}) {
+    EXPECT_EQ(parser.Value(command.Jobs), GetParam().Jobs);
+    EXPECT_EQ(parser.Value(command.Output), GetParam().Output);
+    for (const auto& [flag, option] :
+         {std::pair{"help", command.Help}, std::pair{"version", command.Version}, std::pair{"json", command.Json}}) {
         const bool wanted = std::find(GetParam().Set.begin(), GetParam().Set.end(), flag) != GetParam().Set.end();
-        EXPECT_EQ(parser.IsSet(flag), wanted) << flag;
+        EXPECT_EQ(parser.IsSet(option), wanted) << flag;
     }
     EXPECT_EQ(parser.Positional(), GetParam().Positional);
 }
@@ -83,7 +87,8 @@ class ParseProblem : public testing::TestWithParam<TProblemCase> {};
 
 // The first unknown option is named before any value problem, of which the last counts.
 TEST_P(ParseProblem, NamesTheOneThatCounts) {
-    TArgumentParser parser = CommandParser();
+    TCommandParser command;
+    TArgumentParser& parser = command.Parser;
     std::vector<std::string> arguments{"bmf-tool"};
     arguments.insert(arguments.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
     EXPECT_FALSE(parser.Parse(arguments));
@@ -92,27 +97,28 @@ TEST_P(ParseProblem, NamesTheOneThatCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, ParseProblem,
-    testing::Values(TProblemCase{"UnknownShort", {"-x"}, "unknown option '-x'"},
-                    TProblemCase{"UnknownAmongShort", {"-hxy"}, "unknown option '-x'"},
-                    TProblemCase{"UnknownLong", {"--colour"}, "unknown option '--colour'"},
-                    TProblemCase{"UnknownLongMistyped", {"--jsn"}, "unknown option '--jsn' (did you mean '--json'?)"},
-                    TProblemCase{"UnknownLongBegun", {"--vers"}, "unknown option '--vers' (did you mean '--version'?)"},
-                    // A long option of one character reads as a short one; non-ASCII characters count
-                    // as one, bytes of invalid sequences too, and are shown as given.
-                    TProblemCase{"UnknownLongOfOneLetter", {"--x"}, "unknown option '-x'"},
-                    TProblemCase{"UnknownShortCharacter", {"-\xc3\xa9"}, "unknown option '-\xc3\xa9'"},
-                    TProblemCase{"UnknownShortByte", {"-\xff"}, "unknown option '-\xff'"},
-                    TProblemCase{
-                        "UnknownShortOutsideTheBasicPlane", {"-\xf0\x9f\x98\x80"}, "unknown option '-\xef\xbf\xbd'"},
-                    TProblemCase{"UnknownLongBytesEscaped", {"--\xff\xfe"}, "unknown option '--\\xff\\xfe'"},
-                    TProblemCase{"UnknownLongWithValue", {"--size=3"}, "unknown option '--size'"},
-                    TProblemCase{"UnknownBeforeValueProblem", {"--json=1", "-x"}, "unknown option '-x'"},
-                    TProblemCase{"MissingValue", {"a", "-o"}, "missing value after '-o'"},
-                    TProblemCase{"MissingValueOfLong", {"--jobs"}, "missing value after '--jobs'"},
-                    TProblemCase{"MissingValueAfterFlags", {"-ho"}, "missing value after '-ho'"},
-                    TProblemCase{"FlagWithValue", {"--json=yes"}, "'--json' takes no value"},
-                    TProblemCase{"ShortFlagWithValue", {"-h=1"}, "'-h' takes no value"},
-                    TProblemCase{"LastValueProblem", {"--json=1", "--help=2"}, "'--help' takes no value"}),
+    testing::Values(
+        TProblemCase{"UnknownShort", {"-x"}, "unknown option '-x'"},
+        TProblemCase{"UnknownAmongShort", {"-hxy"}, "unknown option '-x'"},
+        TProblemCase{"UnknownLong", {"--colour"}, "unknown option '--colour'"},
+        TProblemCase{"UnknownLongMistyped", {"--jsn"}, "unknown option '--jsn' (did you mean '--json'?)"},
+        TProblemCase{"UnknownLongBegun", {"--vers"}, "unknown option '--vers' (did you mean '--version'?)"},
+        // A long option of one character reads as a short one; a character counts as one
+        // whatever its length, so does each byte of an invalid sequence, and both are shown
+        // as given.
+        TProblemCase{"UnknownLongOfOneLetter", {"--x"}, "unknown option '-x'"},
+        TProblemCase{"UnknownShortCharacter", {"-\xc3\xa9"}, "unknown option '-\xc3\xa9'"},
+        TProblemCase{"UnknownShortByte", {"-\xff"}, "unknown option '-\xff'"},
+        TProblemCase{"UnknownShortOutsideTheBasicPlane", {"-\xf0\x9f\x98\x80"}, "unknown option '-\xf0\x9f\x98\x80'"},
+        TProblemCase{"UnknownLongBytesEscaped", {"--\xff\xfe"}, "unknown option '--\\xff\\xfe'"},
+        TProblemCase{"UnknownLongWithValue", {"--size=3"}, "unknown option '--size'"},
+        TProblemCase{"UnknownBeforeValueProblem", {"--json=1", "-x"}, "unknown option '-x'"},
+        TProblemCase{"MissingValue", {"a", "-o"}, "missing value after '-o'"},
+        TProblemCase{"MissingValueOfLong", {"--jobs"}, "missing value after '--jobs'"},
+        TProblemCase{"MissingValueAfterFlags", {"-ho"}, "missing value after '-ho'"},
+        TProblemCase{"FlagWithValue", {"--json=yes"}, "'--json' takes no value"},
+        TProblemCase{"ShortFlagWithValue", {"-h=1"}, "'-h' takes no value"},
+        TProblemCase{"LastValueProblem", {"--json=1", "--help=2"}, "'--help' takes no value"}),
     TCaseName());
 
 // The help's columns: names padded to the widest (at most 50), descriptions broken at
@@ -153,6 +159,19 @@ TEST(ArgumentParserHelp, WrapsDescriptionsBesideTheNames) {
                   "\n"
                   "Arguments:\n"
                   "  FONT                                               The font files.\n");
+}
+
+// A number option's help says the range and default it was declared with.
+TEST(ArgumentParserHelp, SaysANumberOptionsRangeAndDefault) {
+    TArgumentParser parser;
+    const TNumberOption scale = parser.AddNumberOption({{"scale"}, "Pixels per pixel, {range}.", "N", 1, 255, 2});
+    parser.AddNumberOption({{"j", "jobs"}, "At once, {range}; in order.", "N", 1, 64, 8, "the number of cores"});
+    EXPECT_EQ(parser.Help(),
+              "\nOptions:\n"
+              "  --scale <N>     Pixels per pixel, 1 to 255 (default 2).\n"
+              "  -j, --jobs <N>  At once, 1 to 64 (default: the number of cores); in order.\n");
+    EXPECT_EQ(scale.Default, 2u);
+    EXPECT_EQ(parser.ShownName(scale.Option), "--scale");
 }
 
 }  // namespace

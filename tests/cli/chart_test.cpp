@@ -101,7 +101,9 @@ TEST_P(Chart, ShowsEachGlyphExactlyAboveItsCodeInCodeOrder) {
         const TPicture glyph = GlyphPicture(font, code, c.Scale);
         const auto found = FindPicture(chart, glyph);
         ASSERT_EQ(found.size(), 1u) << "glyph " << int{code};
-        const auto [x, y] = found[0];
+        // Not a structured binding: clang 14 cannot capture one in the lambda below.
+        const auto x = found[0].first;
+        const auto y = found[0].second;
         // Its own label is the nearest one below it.
         const auto nearest = std::min_element(labels.begin(), labels.end(), [&](const auto& a, const auto& b) {
             const auto distance = [&](const auto& label) {

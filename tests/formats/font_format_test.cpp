@@ -35,7 +35,8 @@ TEST(FontFormats, EachExtensionNamesOneRowInAnyCase) {
 }
 
 // A row that names an option nobody declared would take a value the command line never
-// offers; one declared twice would be offered twice.
+// offers; one declared twice would be offered twice; an option that excludes one nobody
+// declared would never refuse.
 TEST(FontFormats, EveryOptionARowTakesIsDeclaredOnce) {
     std::set<std::string_view> declared;
     for (const TFormatOption& option : FormatOptions()) EXPECT_TRUE(declared.insert(option.Name).second) << option.Name;
@@ -44,6 +45,11 @@ TEST(FontFormats, EveryOptionARowTakesIsDeclaredOnce) {
             for (const std::string_view name : *names) EXPECT_TRUE(declared.count(name)) << format.Name << ": " << name;
         }
         EXPECT_EQ(format.Writing.Options.empty(), format.Writing.OptionsScope.empty()) << format.Name;
+    }
+    for (const TFormatOption& option : FormatOptions()) {
+        if (!option.Excludes.empty()) {
+            EXPECT_TRUE(declared.count(option.Excludes)) << option.Name;
+        }
     }
 }
 

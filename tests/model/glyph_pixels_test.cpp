@@ -25,7 +25,7 @@ TGlyphPixels ViewOf(const std::shared_ptr<TBytes>& bytes, std::size_t offset, st
 TEST(GlyphPixels, AViewReadsTheSharedBytesAndCopiesShareThem) {
     const auto bytes = std::make_shared<TBytes>(TBytes{9, 1, 2, 3, 9});
     const TGlyphPixels view = ViewOf(bytes, 1, 3);
-    const TGlyphPixels copy = view;  // NOLINT: the copy is the point
+    const TGlyphPixels copy = view;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the point
 
     EXPECT_TRUE(view.IsView());
     EXPECT_EQ(view, (TBytes{1, 2, 3}));

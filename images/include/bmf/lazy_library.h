@@ -44,9 +44,11 @@ TLazyLibrary& Spng();
 // header declares its functions with default visibility; freetype_functions.cpp turns
 // that off for its stand-ins.
 #define BMF_LAZY_VISIBILITY __attribute__((visibility("hidden")))
+// NOLINTBEGIN(bugprone-macro-parentheses): the type and the two lists cannot be parenthesised
 #define BMF_LAZY_FUNCTION(library, failure, result, name, params, args)                         \
     extern "C" BMF_LAZY_VISIBILITY result name params {                                         \
         static const auto real = reinterpret_cast<result(*) params>((library).Function(#name)); \
         if (real == nullptr) return failure;                                                    \
         return real args;                                                                       \
     }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -15,7 +15,8 @@ namespace bmf {
 
 struct TEditResult {
     TEditResult() = default;
-    TEditResult(TFontEdit edit) : Edit(std::move(edit)) {}  // NOLINT: implicit, so that an edit is a result
+    // Implicit, so that an edit is a result.
+    TEditResult(TFontEdit edit) : Edit(std::move(edit)) {}  // NOLINT(google-explicit-constructor)
 
     // The edit, when not refused. It may change nothing (IsNoChange), as a click that
     // paints a pixel its own colour; such an edit is not pushed. A refused result holds

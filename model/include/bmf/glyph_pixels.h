@@ -24,7 +24,8 @@ public:
     using const_reference = const std::uint8_t&;
 
     TGlyphPixels() = default;
-    TGlyphPixels(std::vector<std::uint8_t> bytes) : Owned_(std::move(bytes)) {}  // NOLINT: implicit, as a vector
+    // Implicit, as a vector converts.
+    TGlyphPixels(std::vector<std::uint8_t> bytes) : Owned_(std::move(bytes)) {}  // NOLINT(google-explicit-constructor)
     TGlyphPixels(std::initializer_list<std::uint8_t> bytes) : Owned_(bytes) {}
     TGlyphPixels(size_type count, std::uint8_t value) : Owned_(count, value) {}
     template <std::input_iterator TInput>

@@ -14,6 +14,7 @@
 //   everything from the first positional argument on belongs to a command's own parser.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,11 +28,40 @@ struct TOptionSpec {
     std::string ValueName = {};  // "OUT.png"; empty for an option without a value
 };
 
+// What a command reads an option through, given by the parser that declared it.
+class TOption {
+private:
+    friend class TArgumentParser;
+    explicit TOption(std::size_t index) : Index_(index) {}
+    std::size_t Index_;
+};
+
+// A whole-number option: the help says its range and default, from these, where its
+// description has "{range}" ("1 to 255 (default 2)").
+struct TNumberSpec {
+    std::vector<std::string> Names;
+    std::string Description;
+    std::string ValueName;
+    unsigned Least = 0;
+    unsigned Most = 0;
+    unsigned Default = 0;
+    // What the help says in place of Default when that is worked out at run time.
+    std::string DefaultText = {};
+};
+
+struct TNumberOption {
+    TOption Option;
+    unsigned Least = 0;
+    unsigned Most = 0;
+    unsigned Default = 0;  // when the option is not given
+};
+
 class TArgumentParser {
 public:
     void SetDescription(std::string description) { Description_ = std::move(description); }
     void StopAtFirstPositional() { StopAtFirstPositional_ = true; }
-    void AddOption(TOptionSpec option);
+    TOption AddOption(TOptionSpec option);
+    TNumberOption AddNumberOption(TNumberSpec option);
     // A positional argument, for the help only: Parse takes any number.
     void AddPositional(std::string name, std::string description);
 
@@ -39,10 +69,12 @@ public:
     // a problem (Problem()).
     bool Parse(const std::vector<std::string>& arguments);
 
-    // Whether the option one of whose names is `name` was given.
-    bool IsSet(std::string_view name) const;
+    // Whether the option was given.
+    bool IsSet(TOption option) const;
     // The option's value given last; empty when it was not given.
-    std::string Value(std::string_view name) const;
+    std::string Value(TOption option) const;
+    // How messages name the option: "--output", its first long name, or "-o".
+    std::string ShownName(TOption option) const;
     const std::vector<std::string>& Positional() const { return Positional_; }
 
     // What was wrong, in lower case without a full stop: "unknown option '--jsn'",
@@ -51,7 +83,7 @@ public:
     std::string Problem() const;
 
     // The help after its usage line, which the caller writes: the description, then
-    // "Options:" and "Arguments:", each name with its description wrapped to 79 columns.
+    // "Options:" and "Arguments:", each name with its description wrapped beside it.
     std::string Help() const;
 
 private:
