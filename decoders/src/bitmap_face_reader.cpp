@@ -1,0 +1,215 @@
+#include "bmf/bitmap_face_reader.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_FONT_FORMATS_H
+#include FT_WINFONTS_H
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "bmf/code_page.h"
+#include "bmf/outcome.h"
+#include "bmf/utf8.h"
+#include "freetype_face.h"
+#include "freetype_library.h"
+
+namespace bmf {
+namespace {
+
+std::string Hex(unsigned value, const char* format) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// How the face's codes reach the code page: by character through a Unicode charmap, or
+// the file's own codes as they are.
+struct TMapping {
+    bool ByCharacter = false;
+    std::optional<std::string> Warning;
+};
+
+// PCF and BDF: FreeType gives a Unicode charmap for ISO 10646 and ISO 8859-1; any other
+// charset keeps its codes.
+TMapping BdfMapping(FT_Face face) {
+    if (face->charmap != nullptr && face->charmap->encoding == FT_ENCODING_UNICODE) return {true, {}};
+    const char* encoding = nullptr;
+    const char* registry = nullptr;
+    std::string charset = "an unknown charset";
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry != nullptr) {
+        charset = "the charset " + std::string(registry) + (encoding ? "-" + std::string(encoding) : "");
+    }
+    return {false, "the font is of " + charset +
+                       ", which is not mapped to the code page: its codes are kept as "
+                       "they are"};
+}
+
+// Windows fonts: the ANSI charset is the code page; others keep their codes.
+TMapping WindowsMapping(FT_Face face) {
+    FT_WinFNT_HeaderRec header{};
+    if (FT_Get_WinFNT_Header(face, &header) == 0 && header.charset == FT_WinFNT_ID_CP1252) return {false, {}};
+    return {false, "the font is of Windows charset " + std::to_string(header.charset) +
+                       ", which is not mapped to the code page: its codes are kept as they are"};
+}
+
+TMapping SfntMapping(FT_Face face) {
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return {true, {}};
+    if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    return {false, "the font has no Unicode character map: the codes of its first map are kept as they are"};
+}
+
+std::string BdfAtom(FT_Face face, const char* name) {
+    BDF_PropertyRec property{};
+    if (FT_Get_BDF_Property(face, name, &property) != 0 || property.type != BDF_PROPERTY_TYPE_ATOM ||
+        property.u.atom == nullptr) {
+        return {};
+    }
+    return property.u.atom;
+}
+
+// The copyright notice, or the family name when the file has none.
+std::string InfoOf(FT_Face face, std::string_view format) {
+    std::string info;
+    if (format == "PCF" || format == "BDF") {
+        info = BdfAtom(face, "COPYRIGHT");
+    } else if (format == "Windows FNT") {
+        FT_WinFNT_HeaderRec header{};
+        if (FT_Get_WinFNT_Header(face, &header) == 0) {
+            const char* text = reinterpret_cast<const char*>(header.copyright);
+            info.assign(text, strnlen(text, sizeof header.copyright));
+            while (!info.empty() && (info.back() == ' ' || info.back() == '\0')) info.pop_back();
+        }
+    } else {
+        info = SfntCopyright(face);
+    }
+    if (info.empty() && face->family_name != nullptr) info = face->family_name;
+    return info;
+}
+
+int StrikePixels(const FT_Bitmap_Size& strike) {
+    return strike.y_ppem != 0 ? static_cast<int>((strike.y_ppem + 32) >> 6) : strike.height;
+}
+
+// The strike the options ask for, or the only one; the refusal lists the sizes there are.
+TOutcome<int> ChooseStrike(FT_Face face, const std::optional<int>& size) {
+    std::string sizes;
+    for (FT_Int n = 0; n < face->num_fixed_sizes; ++n) {
+        const FT_Bitmap_Size& strike = face->available_sizes[n];
+        if (size && (StrikePixels(strike) == *size || strike.height == *size)) return {n, {}};
+        sizes += (sizes.empty() ? "" : ", ") + std::to_string(StrikePixels(strike));
+    }
+    if (!size && face->num_fixed_sizes == 1) return {0, {}};
+    if (!size) return TOutcome<int>::Failed("the face has strikes of " + sizes + " pixels: choose one with --size");
+    return TOutcome<int>::Failed("the face has strikes of " + sizes + " pixels, not of " + std::to_string(*size) +
+                                 " (see --size)");
+}
+
+// The glyph's bitmap as 0 and 1, 1 where a 1-bit pixel is set or a grey one is half or more.
+std::vector<std::uint8_t> Ink(const FT_Bitmap& bitmap) {
+    std::vector<std::uint8_t> ink;
+    ink.reserve(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const std::ptrdiff_t pitch = bitmap.pitch;
+        const unsigned char* row =
+            bitmap.buffer + (pitch >= 0 ? static_cast<std::ptrdiff_t>(y) * pitch
+                                        : static_cast<std::ptrdiff_t>(bitmap.rows - 1 - y) * -pitch);
+        for (unsigned x = 0; x < bitmap.width; ++x) {
+            ink.push_back(mono ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128 ? 1 : 0);
+        }
+    }
+    return ink;
+}
+
+}  // namespace
+
+bool IsBitmapOnlyFace(std::span<const std::uint8_t> bytes, int faceIndex) {
+    if (FreeType().LoadProblem()) return false;
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0) return false;
+    const TFreeTypeLibrary library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    if (FT_New_Memory_Face(library.get(), bytes.data(), static_cast<FT_Long>(bytes.size()), faceIndex, &rawFace) != 0) {
+        return false;
+    }
+    const TFreeTypeFace face(rawFace);
+    return !FT_IS_SCALABLE(face.get()) && face->num_fixed_sizes > 0;
+}
+
+TFontRead ReadBitmapFace(std::span<const std::uint8_t> bytes, const TBitmapOptions& options) {
+    if (const auto missing = FreeType().LoadProblem()) return FailedRead(*missing);
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0) return FailedRead("FreeType cannot start");
+    const TFreeTypeLibrary library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    const auto size = static_cast<FT_Long>(bytes.size());
+    // Index -1 opens nothing but says how many faces the file has.
+    FT_Error problem = FT_New_Memory_Face(library.get(), bytes.data(), size, -1, &rawFace);
+    if (problem) return FailedRead(FreeTypeProblem(problem));
+    const FT_Long faces = rawFace->num_faces;
+    FT_Done_Face(rawFace);
+    if (options.Face < 0 || options.Face >= faces) {
+        return FailedRead("the file has " + std::to_string(faces) + (faces == 1 ? " face" : " faces") +
+                          ", numbered from 0 (see --face)");
+    }
+    problem = FT_New_Memory_Face(library.get(), bytes.data(), size, options.Face, &rawFace);
+    if (problem) return FailedRead(FreeTypeProblem(problem));
+    const TFreeTypeFace face(rawFace);
+    if (face->num_fixed_sizes == 0) {
+        return FailedRead("the face has no bitmap strikes (an outline font is read as .ttf/.otf with --size)");
+    }
+    const TOutcome<int> strike = ChooseStrike(face.get(), options.Size);
+    if (!strike.Ok()) return FailedRead(strike.Problem);
+    if ((problem = FT_Select_Size(face.get(), *strike.Value)) != 0) return FailedRead(FreeTypeProblem(problem));
+
+    // FreeType chooses a Unicode map by itself; the file's own codes must be asked for.
+    if (face->charmap == nullptr && face->num_charmaps > 0) FT_Set_Charmap(face.get(), face->charmaps[0]);
+    const char* formatName = FT_Get_Font_Format(face.get());
+    const std::string_view format = formatName != nullptr ? formatName : "";
+    const TMapping mapping = format == "PCF" || format == "BDF" ? BdfMapping(face.get())
+                             : format == "Windows FNT"          ? WindowsMapping(face.get())
+                                                                : SfntMapping(face.get());
+    TBitmapFace result;
+    result.Info = InfoOf(face.get(), format);
+    if (mapping.Warning) result.Warnings.push_back(*mapping.Warning);
+    std::size_t missing = 0;
+    for (const std::uint8_t code : BitmapCodes(options)) {
+        const char32_t ch = mapping.ByCharacter ? DecodeCodePageByte(code) : code;
+        const FT_UInt index = FT_Get_Char_Index(face.get(), ch);
+        if (index == 0) {
+            ++missing;
+            continue;
+        }
+        const std::string name = mapping.ByCharacter ? Hex(ch, "U+%04X") : Hex(ch, "0x%02X");
+        if ((problem = FT_Load_Glyph(face.get(), index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) != 0) {
+            return FailedRead("the glyph of code " + std::to_string(code) + " (" + name +
+                              "): " + FreeTypeProblem(problem));
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
+            return FailedRead("the glyph of code " + std::to_string(code) + " (" + name + ") has no bitmap");
+        }
+        TBitmapGlyph glyph;
+        glyph.Code = code;
+        glyph.Name = name;
+        glyph.Width = static_cast<int>(slot->bitmap.width);
+        glyph.Height = static_cast<int>(slot->bitmap.rows);
+        glyph.Left = slot->bitmap_left;
+        glyph.Top = slot->bitmap_top;
+        glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        if (glyph.Width <= 255 && glyph.Height <= 255) glyph.Ink = Ink(slot->bitmap);
+        result.Glyphs.push_back(std::move(glyph));
+    }
+    // Only a list the user gave asks for codes the face may not have.
+    if (options.Codes && missing > 0) {
+        result.Warnings.push_back(std::to_string(missing) + (missing == 1 ? " code has" : " codes have") +
+                                  " no glyph: the face lacks the character");
+    }
+    if (result.Glyphs.empty()) return FailedRead("the face has no glyph for any of the codes asked for");
+    return BuildBitmapFont(result);
+}
+
+}  // namespace bmf
