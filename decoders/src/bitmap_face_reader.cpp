@@ -124,6 +124,28 @@ std::vector<std::uint8_t> Ink(const FT_Bitmap& bitmap) {
     return ink;
 }
 
+// FreeType calls a PCF that it cannot load not a font at all; its table of contents says
+// whether the tables run past the end, which is the damage a cut file has.
+bool IsCutPcf(std::span<const std::uint8_t> bytes) {
+    const auto word = [&bytes](std::size_t at) {
+        return static_cast<std::uint64_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) |
+               static_cast<std::uint64_t>(bytes[at + 3]) << 24;
+    };
+    if (bytes.size() < 8 || bytes[0] != 1 || bytes[1] != 'f' || bytes[2] != 'c' || bytes[3] != 'p') return false;
+    const std::uint64_t tables = word(4);
+    if (8 + tables * 16 > bytes.size()) return true;
+    for (std::uint64_t n = 0; n < tables; ++n) {
+        const std::size_t entry = 8 + static_cast<std::size_t>(n) * 16;
+        if (word(entry + 12) + word(entry + 8) > bytes.size()) return true;
+    }
+    return false;
+}
+
+std::string OpenProblem(std::span<const std::uint8_t> bytes, FT_Error error) {
+    if (error == FT_Err_Unknown_File_Format && IsCutPcf(bytes)) return "the file is cut short";
+    return FreeTypeProblem(error);
+}
+
 }  // namespace
 
 bool IsBitmapOnlyFace(std::span<const std::uint8_t> bytes, int faceIndex) {
@@ -148,7 +170,7 @@ TFontRead ReadBitmapFace(std::span<const std::uint8_t> bytes, const TBitmapOptio
     const auto size = static_cast<FT_Long>(bytes.size());
     // Index -1 opens nothing but says how many faces the file has.
     FT_Error problem = FT_New_Memory_Face(library.get(), bytes.data(), size, -1, &rawFace);
-    if (problem) return FailedRead(FreeTypeProblem(problem));
+    if (problem) return FailedRead(OpenProblem(bytes, problem));
     const FT_Long faces = rawFace->num_faces;
     FT_Done_Face(rawFace);
     if (options.Face < 0 || options.Face >= faces) {
@@ -156,7 +178,7 @@ TFontRead ReadBitmapFace(std::span<const std::uint8_t> bytes, const TBitmapOptio
                           ", numbered from 0 (see --face)");
     }
     problem = FT_New_Memory_Face(library.get(), bytes.data(), size, options.Face, &rawFace);
-    if (problem) return FailedRead(FreeTypeProblem(problem));
+    if (problem) return FailedRead(OpenProblem(bytes, problem));
     const TFreeTypeFace face(rawFace);
     if (face->num_fixed_sizes == 0) {
         return FailedRead("the face has no bitmap strikes (an outline font is read as .ttf/.otf with --size)");
