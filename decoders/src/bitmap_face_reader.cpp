@@ -6,6 +6,8 @@
 #include FT_FONT_FORMATS_H
 #include FT_WINFONTS_H
 
+#include <iconv.h>
+
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -25,40 +27,92 @@ std::string Hex(unsigned value, const char* format) {
     return text;
 }
 
-// How the face's codes reach the code page: by character through a Unicode charmap, or
-// the file's own codes as they are.
+// How the face's codes reach the code page: by character through a Unicode charmap, through
+// a table of the file's charset to Unicode, or the file's own codes as they are.
 struct TMapping {
     bool ByCharacter = false;
+    // The character of each of the file's codes, 0 where the charset has none; empty for none.
+    std::vector<char32_t> Table;
     std::optional<std::string> Warning;
 };
 
-// PCF and BDF: FreeType gives a Unicode charmap for ISO 10646 and ISO 8859-1; any other
-// charset keeps its codes.
-TMapping BdfMapping(FT_Face face) {
-    if (face->charmap != nullptr && face->charmap->encoding == FT_ENCODING_UNICODE) return {true, {}};
-    const char* encoding = nullptr;
-    const char* registry = nullptr;
-    std::string charset = "an unknown charset";
-    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry != nullptr) {
-        charset = "the charset " + std::string(registry) + (encoding ? "-" + std::string(encoding) : "");
+// The system's table (iconv) of a one-byte charset, or nothing when it has none.
+std::vector<char32_t> CharsetTable(const std::string& name) {
+    const iconv_t converter = iconv_open("UTF-32LE", name.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+    std::vector<char32_t> table(kCodeCount, 0);
+    for (int code = 1; code < kCodeCount; ++code) {
+        char in = static_cast<char>(code);
+        unsigned char out[8] = {};
+        char* inAt = &in;
+        char* outAt = reinterpret_cast<char*>(out);
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) && outLeft == 4) {
+            table[code] = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+        }
     }
-    return {false, "the font is of " + charset +
-                       ", which is not mapped to the code page: its codes are kept as "
-                       "they are"};
+    iconv_close(converter);
+    return table;
 }
 
-// Windows fonts: the ANSI charset is the code page; others keep their codes.
+TMapping TableMapping(const std::string& charset, const std::string& shown) {
+    TMapping mapping;
+    mapping.Table = charset.empty() ? std::vector<char32_t>{} : CharsetTable(charset);
+    if (mapping.Table.empty()) {
+        mapping.Warning =
+            "the font is of " + shown + ", which has no table to the code page: its codes are kept as they are";
+    }
+    return mapping;
+}
+
+// PCF and BDF: FreeType gives a Unicode charmap for ISO 10646 and ISO 8859-1; others go
+// through their charset's table (KOI8-R, ISO8859-5, Microsoft-CP1251, ...).
+TMapping BdfMapping(FT_Face face) {
+    if (face->charmap != nullptr && face->charmap->encoding == FT_ENCODING_UNICODE) return {true, {}, {}};
+    const char* encoding = nullptr;
+    const char* registry = nullptr;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || registry == nullptr) {
+        return TableMapping({}, "an unknown charset");
+    }
+    std::string name = std::string(registry) + (encoding ? "-" + std::string(encoding) : "");
+    const std::string shown = "the charset " + name;
+    if (name.rfind("Microsoft-", 0) == 0) name = name.substr(10);
+    return TableMapping(name, shown);
+}
+
+// The one-byte Windows charsets and their tables' names; the others (Shift JIS, Big5, ...)
+// are of two bytes and keep their codes.
+const char* WindowsCharset(int charset) {
+    switch (charset) {
+        case 77: return "MACINTOSH";
+        case 161: return "CP1253";
+        case 162: return "CP1254";
+        case 163: return "CP1258";
+        case 177: return "CP1255";
+        case 178: return "CP1256";
+        case 186: return "CP1257";
+        case 204: return "CP1251";
+        case 222: return "CP874";
+        case 238: return "CP1250";
+        case 255: return "IBM437";  // OEM: the PC's own
+        default: return "";
+    }
+}
+
+// Windows fonts: the ANSI charset is the code page, code for code.
 TMapping WindowsMapping(FT_Face face) {
     FT_WinFNT_HeaderRec header{};
-    if (FT_Get_WinFNT_Header(face, &header) == 0 && header.charset == FT_WinFNT_ID_CP1252) return {false, {}};
-    return {false, "the font is of Windows charset " + std::to_string(header.charset) +
-                       ", which is not mapped to the code page: its codes are kept as they are"};
+    if (FT_Get_WinFNT_Header(face, &header) != 0) return TableMapping({}, "an unknown charset");
+    if (header.charset == FT_WinFNT_ID_CP1252) return {};
+    return TableMapping(WindowsCharset(header.charset), "Windows charset " + std::to_string(header.charset));
 }
 
 TMapping SfntMapping(FT_Face face) {
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return {true, {}};
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return {true, {}, {}};
     if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
-    return {false, "the font has no Unicode character map: the codes of its first map are kept as they are"};
+    return {false, {}, "the font has no Unicode character map: the codes of its first map are kept as they are"};
 }
 
 std::string BdfAtom(FT_Face face, const char* name) {
@@ -197,18 +251,52 @@ TFontRead ReadBitmapFace(std::span<const std::uint8_t> bytes, const TBitmapOptio
     TBitmapFace result;
     result.Info = InfoOf(face.get(), format);
     if (mapping.Warning) result.Warnings.push_back(*mapping.Warning);
+    // Through a table: each code page code's file code, and the file's glyphs whose
+    // characters the code page lacks.
+    std::vector<int> fileCode(kCodeCount, -1);
+    if (!mapping.Table.empty()) {
+        std::size_t unmapped = 0;
+        for (int file = 0; file < kCodeCount; ++file) {
+            const char32_t ch = mapping.Table[static_cast<std::size_t>(file)];
+            const auto code = ch != 0 ? EncodeCodePageChar(ch) : std::optional<std::uint8_t>{};
+            if (code && fileCode[*code] < 0) {
+                fileCode[*code] = file;
+            } else if (!code && FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(file)) != 0) {
+                ++unmapped;
+            }
+        }
+        if (unmapped > 0) {
+            result.Warnings.push_back(std::to_string(unmapped) + (unmapped == 1 ? " glyph is" : " glyphs are") +
+                                      " left out: the code page has no character for " +
+                                      (unmapped == 1 ? "it" : "them"));
+        }
+    }
     std::size_t missing = 0;
+    std::vector<std::string> unreadable;
+    std::string unreadableProblem;
     for (const std::uint8_t code : BitmapCodes(options)) {
-        const char32_t ch = mapping.ByCharacter ? DecodeCodePageByte(code) : code;
+        const bool byTable = !mapping.Table.empty();
+        if (byTable && fileCode[code] < 0) {
+            ++missing;
+            continue;
+        }
+        const char32_t ch = mapping.ByCharacter ? DecodeCodePageByte(code)
+                            : byTable           ? static_cast<char32_t>(fileCode[code])
+                                                : code;
         const FT_UInt index = FT_Get_Char_Index(face.get(), ch);
         if (index == 0) {
             ++missing;
             continue;
         }
-        const std::string name = mapping.ByCharacter ? Hex(ch, "U+%04X") : Hex(ch, "0x%02X");
+        const std::string name = mapping.ByCharacter ? Hex(ch, "U+%04X")
+                                 : byTable           ? Hex(DecodeCodePageByte(code), "U+%04X")
+                                                     : Hex(ch, "0x%02X");
+        // A glyph whose bitmap lies past the file's end is left out, as FreeType's own
+        // viewers leave it, and the font's other glyphs read.
         if ((problem = FT_Load_Glyph(face.get(), index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) != 0) {
-            return FailedRead("the glyph of code " + std::to_string(code) + " (" + name +
-                              "): " + FreeTypeProblem(problem));
+            unreadable.push_back(std::to_string(code));
+            unreadableProblem = FreeTypeProblem(problem);
+            continue;
         }
         const FT_GlyphSlot slot = face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
@@ -224,6 +312,12 @@ TFontRead ReadBitmapFace(std::span<const std::uint8_t> bytes, const TBitmapOptio
         glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
         if (glyph.Width <= 255 && glyph.Height <= 255) glyph.Ink = Ink(slot->bitmap);
         result.Glyphs.push_back(std::move(glyph));
+    }
+    if (!unreadable.empty()) {
+        std::string codes;
+        for (const std::string& code : unreadable) codes += (codes.empty() ? "" : ", ") + code;
+        result.Warnings.push_back((unreadable.size() == 1 ? "the glyph of code " : "the glyphs of codes ") + codes +
+                                  " cannot be read (" + unreadableProblem + "); left out");
     }
     // Only a list the user gave asks for codes the face may not have.
     if (options.Codes && missing > 0) {

@@ -405,6 +405,13 @@ TEST(ConvertBitmap, StrikesAndFacesAreChosenOrListed) {
     EXPECT_EQ(several.Err, std::string("bmf-tool: ") + otb +
                                ": the face has strikes of 12, 14, 16, 18, 20, 22, 24, 28, 32 pixels: choose one with "
                                "--size\n");
+    // A TrueType file of strikes only is a bitmap font too.
+    dir.Write("strikes.ttf", ReadFileBytes(otb));
+    const TToolRun ttf = dir.Run({"convert", "strikes.ttf", "out.bmf"});
+    EXPECT_EQ(ttf.Err,
+              "bmf-tool: strikes.ttf: the face has strikes of 12, 14, 16, 18, 20, 22, 24, 28, 32 pixels: "
+              "choose one with --size\n");
+    EXPECT_EQ(dir.Run({"convert", "strikes.ttf", "out.bmf", "--size", "16"}).ExitCode, 0);
     const TToolRun face = dir.Run({"convert", otb, "out.bmf", "--size", "16", "--face", "1"});
     EXPECT_EQ(face.Err, std::string("bmf-tool: ") + otb + ": the file has 1 face, numbered from 0 (see --face)\n");
     const TToolRun codes = dir.Run({"convert", otb, "out.bmf", "--size", "16", "--codes", "65-66"});

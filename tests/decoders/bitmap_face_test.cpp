@@ -100,5 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   200}),
     [](const ::testing::TestParamInfo<TSystemFont>& row) { return std::string(row.param.Name); });
 
+// A PCF of another charset goes through its table: the code page's € (0x80) is CP1251's
+// 0x88, 'A' stays 0x41, and é, which CP1251 lacks, has no glyph.
+TEST(BitmapFace, OtherCharsetsGoThroughTheirTable) {
+    const char* path = "/usr/share/fonts/X11/misc/ter-u16n_cp1251.pcf.gz";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing: install Debian's xfonts-terminus";
+    const TFontRead read = ReadFontFile(*FormatOfFile(path), path, {}, TDecoderServices());
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    ASSERT_EQ(read.Warnings.size(), 1u);
+    EXPECT_NE(read.Warnings[0].find("glyphs are left out: the code page has no character for them"), std::string::npos);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, path, 0, &face), 0);
+    ASSERT_EQ(FT_Set_Charmap(face, face->charmaps[0]), 0);
+    for (const auto& [code, file] : {std::pair{0x80, 0x88}, std::pair{0x41, 0x41}, std::pair{0x84, 0x84}}) {
+        ASSERT_EQ(FT_Load_Char(face, file, FT_LOAD_DEFAULT), 0);
+        const TBmfGlyph& glyph = read.Font.Glyphs[code];
+        ASSERT_EQ(glyph.Width, static_cast<int>(face->glyph->bitmap.width)) << code;
+        for (unsigned y = 0; y < face->glyph->bitmap.rows; ++y) {
+            for (unsigned x = 0; x < face->glyph->bitmap.width; ++x) {
+                const int bit = (face->glyph->bitmap.buffer[y * face->glyph->bitmap.pitch + x / 8] >> (7 - x % 8)) & 1;
+                ASSERT_EQ(glyph.Pixel(static_cast<int>(x), static_cast<int>(y)), bit) << code;
+            }
+        }
+    }
+    EXPECT_FALSE(IsWrittenGlyph(read.Font.Glyphs[0xE9]));
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
 }  // namespace
 }  // namespace bmf::test
