@@ -33,6 +33,8 @@ QString ImportFilter() {
         for (const std::string_view extension : format->Extensions) {
             own << QStringLiteral("*.") + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
         }
+        // Every input may come gzip-compressed, as systems ship PCF and console fonts.
+        for (const QString& pattern : QStringList(own)) own << pattern + QStringLiteral(".gz");
         QString plural = QString::fromUtf8(format->Plural.data(), static_cast<qsizetype>(format->Plural.size()));
         plural[0] = plural[0].toUpper();
         kinds << plural + QStringLiteral(" (") + own.join(' ') + QChar(')');
