@@ -26,64 +26,85 @@ std::string_view WithoutGzipSuffix(std::string_view path) {
     return EndsWithGz(path) ? path.substr(0, path.size() - 3) : path;
 }
 
+namespace {
+
+// Unpacks every member, handing each piece of output to `take`, which returns false to stop;
+// empty when the data was whole, otherwise why it was not ("stopped" when `take` stopped it).
+template <typename TTake>
+std::string Inflate(std::span<const std::uint8_t> bytes, TTake take) {
+    z_stream stream{};
+    // 16 + 15: a gzip wrapper, the largest window.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return "a gzip-compressed file cannot be unpacked: zlib cannot start";
+    std::vector<std::uint8_t> chunk(kChunk);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
+    std::size_t inputLeft = bytes.size() - stream.avail_in;
+    std::string problem;
+    for (;;) {
+        if (stream.avail_in == 0 && inputLeft > 0) {
+            const std::size_t more = std::min<std::size_t>(inputLeft, UINT32_MAX);
+            stream.avail_in = static_cast<uInt>(more);
+            inputLeft -= more;
+        }
+        stream.next_out = chunk.data();
+        stream.avail_out = static_cast<uInt>(chunk.size());
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        const std::size_t made = chunk.size() - stream.avail_out;
+        if (made > 0 && !take(std::span<const std::uint8_t>(chunk.data(), made))) {
+            problem = "stopped";
+            break;
+        }
+        if (status == Z_STREAM_END) {
+            // Another member may follow, as `cat a.gz b.gz` makes; padding of zeros ends it.
+            if (stream.avail_in + inputLeft == 0 || stream.next_in[0] != 0x1F) break;
+            if (inflateReset(&stream) != Z_OK) {
+                problem = "the gzip data cannot be unpacked";
+                break;
+            }
+            continue;
+        }
+        if (status == Z_BUF_ERROR && made == 0) {
+            problem = "the gzip data is cut short";
+            break;
+        }
+        if (status != Z_OK && status != Z_BUF_ERROR) {
+            problem = "the gzip data is damaged" + (stream.msg ? " (" + std::string(stream.msg) + ")" : std::string());
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    return problem;
+}
+
+}  // namespace
+
+// Twice: once to count, with nothing kept, so that a file over the limit is refused without
+// the memory it would fill; then into a buffer of the size counted.
 TGunzip Gunzip(std::span<const std::uint8_t> bytes, std::size_t maxBytes) {
     TGunzip result;
     if (const auto missing = Zlib().LoadProblem()) {
         result.Problem = "a gzip-compressed file cannot be unpacked: " + *missing;
         return result;
     }
-    z_stream stream{};
-    // 16 + 15: a gzip wrapper, the largest window.
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
-        result.Problem = "a gzip-compressed file cannot be unpacked: zlib cannot start";
+    std::size_t size = 0;
+    std::string problem = Inflate(bytes, [&](std::span<const std::uint8_t> piece) {
+        size += piece.size();
+        return size <= maxBytes;
+    });
+    if (problem == "stopped") {
+        result.TooLarge = true;
         return result;
     }
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
-    std::size_t inputLeft = bytes.size() - stream.avail_in;
-    std::size_t size = 0;
-    for (;;) {
-        if (stream.avail_out == 0) {
-            if (size > maxBytes) {
-                result.TooLarge = true;
-                break;
-            }
-            const std::size_t room = std::min(kChunk, maxBytes + 1 - size);
-            result.Bytes.resize(size + room);
-            stream.next_out = result.Bytes.data() + size;
-            stream.avail_out = static_cast<uInt>(room);
-        }
-        if (stream.avail_in == 0 && inputLeft > 0) {
-            const std::size_t more = std::min<std::size_t>(inputLeft, UINT32_MAX);
-            stream.avail_in = static_cast<uInt>(more);
-            inputLeft -= more;
-        }
-        const uInt before = stream.avail_out;
-        const int status = inflate(&stream, Z_NO_FLUSH);
-        size += before - stream.avail_out;
-        if (status == Z_STREAM_END) {
-            // Another member may follow, as `cat a.gz b.gz` makes; padding of zeros ends it.
-            if (stream.avail_in + inputLeft == 0 || stream.next_in[0] != 0x1F) break;
-            if (inflateReset(&stream) != Z_OK) {
-                result.Problem = "the gzip data cannot be unpacked";
-                break;
-            }
-            continue;
-        }
-        if (status == Z_BUF_ERROR && stream.avail_in == 0 && inputLeft == 0) {
-            result.Problem = "the gzip data is cut short";
-            break;
-        }
-        if (status != Z_OK && status != Z_BUF_ERROR) {
-            result.Problem =
-                "the gzip data is damaged" + std::string(stream.msg ? std::string(" (") + stream.msg + ")" : "");
-            break;
-        }
+    if (!problem.empty()) {
+        result.Problem = std::move(problem);
+        return result;
     }
-    inflateEnd(&stream);
-    if (size > maxBytes) result.TooLarge = true;
-    result.Bytes.resize(std::min(size, maxBytes));
-    if (!result.Ok()) result.Bytes.clear();
+    result.Bytes.reserve(size);
+    Inflate(bytes, [&](std::span<const std::uint8_t> piece) {
+        result.Bytes.insert(result.Bytes.end(), piece.begin(), piece.end());
+        return result.Bytes.size() <= size;
+    });
     return result;
 }
 

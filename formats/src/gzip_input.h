@@ -26,8 +26,8 @@ struct TGunzip {
     bool Ok() const { return !TooLarge && Problem.empty(); }
 };
 
-// Unpacks the members of a gzip file, stopping as soon as they come to more than
-// `maxBytes`, so that a small file of a huge content never fills memory.
+// Unpacks the members of a gzip file. They are counted first, with nothing kept, and a
+// count past `maxBytes` stops there: a small file of a huge content never fills memory.
 TGunzip Gunzip(std::span<const std::uint8_t> bytes, std::size_t maxBytes);
 
 }  // namespace bmf
