@@ -172,7 +172,8 @@ std::vector<std::uint8_t> Ink(const FT_Bitmap& bitmap) {
             bitmap.buffer + (pitch >= 0 ? static_cast<std::ptrdiff_t>(y) * pitch
                                         : static_cast<std::ptrdiff_t>(bitmap.rows - 1 - y) * -pitch);
         for (unsigned x = 0; x < bitmap.width; ++x) {
-            ink.push_back(mono ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128 ? 1 : 0);
+            const bool set = mono ? ((row[x / 8] >> (7 - x % 8)) & 1) != 0 : row[x] >= 128;
+            ink.push_back(set ? 1 : 0);
         }
     }
     return ink;
