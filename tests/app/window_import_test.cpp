@@ -374,6 +374,21 @@ private slots:
         QVERIFY(form->Edit1->text() != QStringLiteral("typed"));
     }
 
+    // A bitmap font of one strike imports with the fields as the dialog sets them: Size
+    // shows the font's only strike and gives no --size; an outline font gets 16 back.
+    void BitmapFontNeedsNoSize() {
+        const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz");
+        if (!QFile::exists(pcf)) QSKIP("the Terminus PCF is missing: install Debian's xfonts-terminus");
+        auto form = StartWindow(HelloPath_);
+        QVERIFY(form);
+        int shownSize = -1;
+        Import(*form, pcf, [&shownSize](TImportDialog& dialog) { shownSize = dialog.Size->value(); });
+        QCOMPARE(shownSize, 0);
+        QCOMPARE(form->Document.Font().Glyphs['A'].Height, 16);
+        form->ImportDialog().FileEdit->setText(Dir_.filePath(QStringLiteral("face.ttf")));
+        QCOMPARE(form->ImportDialog().Size->value(), 16);
+    }
+
     // A console font dropped on the window opens the Import dialog with it, where a load
     // would only say it is not a BMF font; Import then makes the document from it.
     void DropOfAnImportedFormatOpensTheDialog() {
