@@ -24,10 +24,13 @@
 
 #include "bmf/bmf_reader.h"
 #include "bmf/code_page.h"
+#include "bmf/font_format.h"
+#include "bmf/hit_test.h"
 #include "bmf/png_encoder.h"
 #include "code_page_validator.h"
 #include "feedback.h"
 #include "glyph_table.h"
+#include "import_dialog.h"
 #include "memory_guard.h"
 
 namespace bmf {
@@ -368,10 +371,18 @@ void TForm1::ShowAllItemClick() {
 }
 
 // The dialog's file name becomes the dropped file (LoadAndApply), so that a save afterwards
-// goes where a pick in the dialog would have sent it.
+// goes where a pick in the dialog would have sent it. A file of a format that is imported
+// (a PCF, a console font, ...) opens the Import dialog with it instead.
 void TForm1::FormDragDrop(const QMimeData& mimeData) {
     const QString fileName = DroppedFileName(mimeData);
     if (fileName.isEmpty()) return;
+    // A font of another format is imported, not opened.
+    const TFontFormat* format = FormatOfFile(FileNameFromQString(fileName));
+    if (format != nullptr && format->CanRead() && format != FormatOfFile("font.bmf")) {
+        ImportDialog().FileEdit->setText(fileName);
+        ImportItemClick();
+        return;
+    }
     LoadAndApply(fileName);
 }
 

@@ -37,6 +37,8 @@ QString ImportFilter() {
         for (const std::string_view extension : format->Extensions) {
             own << QStringLiteral("*.") + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
         }
+        // Every input may come gzip-compressed, as systems ship PCF and console fonts.
+        for (const QString& pattern : QStringList(own)) own << pattern + QStringLiteral(".gz");
         QString plural = QString::fromUtf8(format->Plural.data(), static_cast<qsizetype>(format->Plural.size()));
         plural[0] = plural[0].toUpper();
         kinds << plural + QStringLiteral(" (") + own.join(' ') + QChar(')');
@@ -181,8 +183,9 @@ void TImportDialog::CreateControls() {
                              "given"));
     Codes = new QLineEdit;
     AddOption("--codes", "LIST", QStringLiteral("Codes"), Codes,
-              QStringLiteral("the codes of the cells or boxes in order, or of the outline font's glyphs (default "
-                             "32-126): ranges and codes, decimal or 0x, as 32-126,0xA0-0xFF"));
+              QStringLiteral("the codes of the cells or boxes in order, of the outline font's glyphs (default "
+                             "32-126) or of a bitmap font's (default: all it has): ranges and codes, decimal or 0x, "
+                             "as 32-126,0xA0-0xFF"));
     Baseline = new QLineEdit;
     AddOption("--baseline", "ROW", QStringLiteral("Baseline row"), Baseline,
               QStringLiteral("the pen line's row in a cell or box (default: its height, the line below it)"));
@@ -200,9 +203,12 @@ void TImportDialog::CreateControls() {
     AddOption("--alpha-threshold", "N", QStringLiteral("Alpha threshold"), AlphaThreshold,
               QStringLiteral("1..255, alpha N and more is opaque, less is background (default: only 0 and 255 "
                              "are allowed)"));
-    Size = SpinBox(1, kMaxOutlineSize, 16);
+    // 0 leaves --size out: a bitmap font of one strike needs none.
+    Size = SpinBox(0, kMaxOutlineSize, 16);
     Size->setSuffix(QStringLiteral(" px"));
-    AddOption("--size", "PX", QStringLiteral("Size"), Size, QStringLiteral("the pixel size to render"));
+    Size->setSpecialValueText(QStringLiteral("the font's only strike"));
+    AddOption("--size", "PX", QStringLiteral("Size"), Size,
+              QStringLiteral("the pixel size to render, or a bitmap font's strike (needed when it has several)"));
     Levels = SpinBox(2, kMaxOutlineLevels, outline.Levels);
     AddOption("--levels", "N", QStringLiteral("Levels"), Levels,
               QStringLiteral("2 for FreeType's monochrome bitmaps (default), up to 16 grey levels"));
@@ -215,7 +221,8 @@ void TImportDialog::CreateControls() {
               QStringLiteral("the ink: an outline font's last level (default FFFFFF), a BDF font's index 1 "
                              "(default: its BMF_PALETTE_1, else FFFFFF)"));
     Face = SpinBox(0, 65535, 0);
-    AddOption("--face", "N", QStringLiteral("Face"), Face, QStringLiteral("the face of a collection, from 0"));
+    AddOption("--face", "N", QStringLiteral("Face"), Face,
+              QStringLiteral("the face of a collection or of a .fon's fonts, from 0"));
     Force = new QCheckBox(QStringLiteral("Drop glyphs too large for BMF"));
     AddOption("--force", "", QString(), Force,
               QStringLiteral("drop the glyphs too large for BMF instead of refusing the font"));
@@ -426,7 +433,9 @@ void TImportDialog::ShowOptions() {
     // Without --first, a reader's codes start where its own default says.
     const bool fromFirst = Shows("--first");
     First->setEnabled(Codes->text().trimmed().isEmpty());
-    Codes->setPlaceholderText(fromFirst ? QStringLiteral("from the first code on") : QStringLiteral("32-126"));
+    Codes->setPlaceholderText(fromFirst           ? QStringLiteral("from the first code on")
+                              : Shows("--levels") ? QStringLiteral("32-126")
+                                                  : QStringLiteral("every code the font has"));
     Baseline->setPlaceholderText(detect ? QStringLiteral("each box's height") : QStringLiteral("the cell's height"));
     Color->setPlaceholderText(Shows("--force") ? QStringLiteral("the font's own, else FFFFFF")
                                                : QStringLiteral("FFFFFF"));
@@ -450,7 +459,11 @@ std::optional<QString> FieldValue(const QWidget* field) {
         if (!box->isChecked()) return std::nullopt;
         return QString();
     }
-    if (const auto* box = qobject_cast<const QSpinBox*>(field)) return QString::number(box->value());
+    if (const auto* box = qobject_cast<const QSpinBox*>(field)) {
+        // A special value names the reader's default.
+        if (box->value() == box->minimum() && !box->specialValueText().isEmpty()) return std::nullopt;
+        return QString::number(box->value());
+    }
     if (const auto* combo = qobject_cast<const QComboBox*>(field)) return combo->currentText();
     const QList<QSpinBox*> pair = field->findChildren<QSpinBox*>();
     if (pair.size() != 2) return std::nullopt;
@@ -482,7 +495,10 @@ void TImportDialog::Refresh() {
     Guarded([this] {
         CancelRead();
         const QString fileName = FileEdit->text();
+        const TFontFormat* previous = Format_;
         Format_ = FormatOfFile(FileNameFromQString(fileName));
+        // Outline fonts need a size; bitmap fonts have their own, and ask only with several.
+        if (Format_ != previous && Shows("--size")) Size->setValue(Shows("--levels") ? 16 : 0);
         ShowOptions();
         Read_.reset();
         QString problem;

@@ -1,4 +1,4 @@
-// The text-form and BDF readers: the heap each takes at its peak, beside the input it
+// The text-form, BDF, hex and PSF readers: the heap each takes at its peak, beside the input it
 // reads, reported as counters (peak_per_input: bytes held per input byte). The inputs are
 // the largest font written out, and the texts whose many short lines cost the most per byte.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,8 @@
 #include "bmf/bdf_writer.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
+#include "bmf/hex_font.h"
+#include "bmf/psf_font.h"
 #include "peak_memory.h"
 
 namespace bmf::bench {
@@ -40,6 +42,10 @@ void MeasureRead(benchmark::State& state, const std::string& input, TRead read) 
 
 bool ReadsTextForm(const std::string& input) { return ReadTextForm(input).Ok(); }
 bool ReadsBdf(const std::string& input) { return ReadBdf(input).Ok(); }
+bool ReadsHex(const std::string& input) { return ReadHex(input).Ok(); }
+bool ReadsPsf(const std::string& input) {
+    return ReadPsf({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}).Ok();
+}
 
 // `head`, then `line` as often as fits in the largest input a convert reads, then `tail`.
 std::string Repeated(const std::string& head, const std::string& line, const std::string& tail) {
@@ -84,12 +90,37 @@ void BM_ReadBdfManyProperties(benchmark::State& state) {
     MeasureRead(state, Repeated("STARTFONT 2.1\nSTARTPROPERTIES 0\n", "P 1\n", "ENDPROPERTIES\nENDFONT\n"), ReadsBdf);
 }
 
+// 256 MiB of Unifont lines of characters outside the code page, as the whole of Unifont
+// is: each is checked and left out, nothing kept.
+void BM_ReadHexManyLines(benchmark::State& state) {
+    MeasureRead(state, Repeated("", "4E00:" + std::string(64, 'A') + "\n", ""), ReadsHex);
+}
+
+// A PSF2 of 65536 glyphs of 32 x 32 with a table of a character each: 8.5 MB, of which
+// 256 glyphs are kept.
+void BM_ReadPsfLarge(benchmark::State& state) {
+    constexpr std::uint32_t glyphs = 65536;
+    std::string psf = {'\x72', '\xB5', '\x4A', '\x86', 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0};
+    for (const std::uint32_t word : {glyphs, 128u, 32u, 32u}) {
+        for (int n = 0; n < 4; ++n) psf += static_cast<char>(word >> (8 * n));
+    }
+    psf.append(std::size_t{glyphs} * 128, '\x5A');
+    for (std::uint32_t glyph = 0; glyph < glyphs; ++glyph) {
+        const char32_t ch = 0x20 + glyph % 0x5F;  // ASCII, so that every code finds a glyph
+        psf += static_cast<char>(ch);
+        psf += '\xFF';
+    }
+    MeasureRead(state, psf, ReadsPsf);
+}
+
 BENCHMARK(BM_ReadTextFormLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextFormEmptyLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextFormManyGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBdfLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBdfManyGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBdfManyProperties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHexManyLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPsfLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bmf::bench

@@ -13,9 +13,10 @@
 namespace bmf {
 
 const char* const kConvertSummary =
-    "Converts a font between .bmf, .txt (the text form) and .bdf, exports it as .fnt with a PNG atlas, as a "
-    ".png sheet, as .ttf outlines or as an .otb bitmap font, and imports .png sheets, .ttf/.otf/.ttc outline fonts "
-    "and .fnt files.";
+    "Converts a font between .bmf, .txt (the text form), .bdf, .psf (Linux console) and .hex (GNU Unifont), exports "
+    "it as .fnt with a PNG atlas, as a .png sheet, as .ttf outlines or as an .otb bitmap font, and imports .png "
+    "sheets, .ttf/.otf/.ttc outline fonts, .fnt files and the bitmap fonts .pcf, .otb and .fon. A gzip-compressed "
+    "input (.pcf.gz, .psf.gz) is unpacked first.";
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr const char* kConvertExamples =
     "  bmf-tool convert sheet.png sheet.bmf --detect --first 33          one glyph per coloured rectangle\n"
     "  bmf-tool convert DejaVuSans.ttf dv.bmf --size 16 --levels 4       FreeType's glyphs at 16 pixels, 4 greys\n"
     "  bmf-tool convert engine.fnt engine.bmf --alpha-threshold 128      AngelCode text with its PNG pages\n"
+    "  bmf-tool convert ter-u16n_iso-8859-1.pcf.gz ter.bmf               an X11 font's one strike, every code\n"
+    "  bmf-tool convert terminus-normal.otb ter.bmf --size 16            one strike of several\n"
     "  bmf-tool convert font.bmf sheet.png                               a grid sheet; prints the options that read\n"
     "                                                                    it back";
 

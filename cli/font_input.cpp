@@ -43,8 +43,11 @@ std::string ShellWord(const std::string& word) {
 std::string NotAFontReason(const std::string& path, const TDecodeReport& report) {
     const bool otherFont = report.LooksLike != TFormatGuess::Unknown && report.LooksLike != TFormatGuess::Bmf;
     if (!otherFont || path == kStandardStream || EndsWithBmf(path)) return "not a BMF font";
+    // font.pcf.gz becomes font.bmf, as a name without .gz says what the file holds.
+    const bool gzip = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
+    const std::string stem = Stem(gzip ? path.substr(0, path.size() - 3) : path);
     return "not a BMF font; convert it first: " + std::string(kToolName) + " convert " +
-           ShellWord(PrintableFileName(path)) + " " + ShellWord(PrintableFileName(Stem(path)) + ".bmf");
+           ShellWord(PrintableFileName(path)) + " " + ShellWord(PrintableFileName(stem) + ".bmf");
 }
 
 std::unique_ptr<TFontInput> ReadFontInput(const std::string& path) {

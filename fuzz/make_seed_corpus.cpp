@@ -1,6 +1,7 @@
 // Writes the seed corpus into a folder: FOLDER/fonts for the decode and round-trip fuzzers,
 // FOLDER/render for the render fuzzer, FOLDER/text, FOLDER/bdf, FOLDER/sheets,
-// FOLDER/fnt and FOLDER/clip for the text-form, BDF, sheet, .fnt and glyph clipboard fuzzers.
+// FOLDER/fnt, FOLDER/clip, FOLDER/psf and FOLDER/hex for the text-form, BDF, sheet, .fnt,
+// glyph clipboard, PSF and hex fuzzers.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) &&
         WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds()) &&
         WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds()) &&
-        WriteSeeds(folder / "clip", bmf::GlyphClipSeeds());
+        WriteSeeds(folder / "clip", bmf::GlyphClipSeeds()) && WriteSeeds(folder / "psf", bmf::PsfSeeds()) &&
+        WriteSeeds(folder / "hex", bmf::HexSeeds());
     return written ? 0 : 1;
 }

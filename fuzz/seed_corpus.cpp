@@ -11,7 +11,9 @@
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
 #include "bmf/glyph_clipboard.h"
+#include "bmf/hex_font.h"
 #include "bmf/png_codec.h"
+#include "bmf/psf_font.h"
 #include "bmf/sheet_writer.h"
 #include "support/font_builder.h"
 #include "support/interchange_samples.h"
@@ -266,6 +268,45 @@ std::vector<TSeed> FntSeeds() {
                  "char id=8364 x=40 y=40 width=20 height=20 xoffset=-2 yoffset=-1 xadvance=9 page=0 chnl=15\r\n"
                  "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0 chnl=15\r\n"
                  "kernings count=1\r\nkerning first=65 second=66 amount=-1\r\n");
+    return seeds;
+}
+
+std::vector<TSeed> PsfSeeds() {
+    std::vector<TSeed> seeds;
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
+        const TOutcome<TPsfWrite> psf = WritePsf(font);
+        if (psf.Ok()) AddTextSeeds(seeds, fixture.Name, ".psf", {psf.Value->Bytes.begin(), psf.Value->Bytes.end()});
+    }
+    // PSF1: 512 glyphs of 8x4 with a table; glyph 1 also stands for a sequence.
+    std::string psf1 = {0x36, 0x04, 0x03, 0x04};
+    for (int glyph = 0; glyph < 512; ++glyph) psf1 += std::string{char(glyph), char(glyph >> 1), 0x18, char(0x81)};
+    for (int glyph = 0; glyph < 512; ++glyph) {
+        psf1 += {char(glyph), char(glyph >> 8)};
+        if (glyph == 1) psf1 += {char(0xFE), char(0xFF), 0x41, 0x00, 0x01, 0x03};
+        psf1 += {char(0xFF), char(0xFF)};
+    }
+    AddTextSeeds(seeds, "psf1-512", ".psf", psf1);
+    return seeds;
+}
+
+std::vector<TSeed> HexSeeds() {
+    std::vector<TSeed> seeds;
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
+        const THexWrite hex = WriteHex(font);
+        if (hex.Error.empty()) AddTextSeeds(seeds, fixture.Name, ".hex", hex.Text);
+    }
+    AddTextSeeds(seeds, "by-hand", ".hex",
+                 "0041:0000000018242442427E424242420000\n"
+                 "00E9:00000000000000000000000000000000000000000000000000000000000000FF\r\n"
+                 "20AC:" +
+                     std::string(96, 'A') +
+                     "\n\n"
+                     "1F600:" +
+                     std::string(128, 'f') + "\n");
     return seeds;
 }
 

@@ -33,6 +33,14 @@ std::vector<TSeed> SheetSeeds();
 // "p.png", one by hand with kernings and several pages, and cuts of them.
 std::vector<TSeed> FntSeeds();
 
+// Console fonts: the PSF2 files the writer makes of the whole fixtures, a PSF1 of 512 glyphs
+// with a Unicode table and a sequence, and cuts of them.
+std::vector<TSeed> PsfSeeds();
+
+// Unifont hex texts: those the writer makes of the whole fixtures, one by hand with glyphs of
+// every width, and cuts of them.
+std::vector<TSeed> HexSeeds();
+
 // Glyph clipboard data: the clip of all glyphs of each fixture that is a font, whole and cut.
 std::vector<TSeed> GlyphClipSeeds();
 

@@ -13,6 +13,9 @@ BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspn
               fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
               opentype-sanitizer xfonts-terminus xfonts-75dpi
               clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14)
+# The bitmap fonts and tools the bitmap imports' tests compare with (FreeType's PCF, OTB and
+# FON, kbd's psfxtable, Unifont's hex2bdf); each test skips with a message when one is missing.
+BMF_PACKAGES+=(xfonts-terminus xfonts-75dpi fonts-terminus-otb fonts-wine console-setup-linux unifont unifont-bin kbd)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert, Pillow): optional, since each pair whose program is missing is left out.
 # BMF_BENCH_PEERS=1 ./scripts/bench-smoke.sh installs them.

@@ -1,4 +1,4 @@
-// The FreeType functions the outline rasteriser calls, loaded with FreeType (and the
+// The FreeType functions the outline rasteriser and the bitmap-font reader call, loaded with FreeType (and the
 // libraries it loads: libpng, brotli) when the first outline font is opened
 // (lazy_library.h). Without it FT_Init_FreeType fails, which the rasteriser reports; the
 // others are never reached then.
@@ -15,6 +15,9 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_SFNT_NAMES_H
+#include FT_BDF_H
+#include FT_FONT_FORMATS_H
+#include FT_WINFONTS_H
 
 #include "freetype_library.h"
 
@@ -57,3 +60,11 @@ BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Bitmap_Convert,
                   (library, source, target, alignment))
 BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Bitmap_Done, (FT_Library library, FT_Bitmap* bitmap),
                   (library, bitmap))
+BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Get_BDF_Charset_ID,
+                  (FT_Face face, const char** acharset_encoding, const char** acharset_registry),
+                  (face, acharset_encoding, acharset_registry))
+BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Get_BDF_Property,
+                  (FT_Face face, const char* prop_name, BDF_PropertyRec* aproperty), (face, prop_name, aproperty))
+BMF_LAZY_FUNCTION(bmf::FreeType(), kMissing, FT_Error, FT_Get_WinFNT_Header,
+                  (FT_Face face, FT_WinFNT_HeaderRec* aheader), (face, aheader))
+BMF_LAZY_FUNCTION(bmf::FreeType(), nullptr, const char*, FT_Get_Font_Format, (FT_Face face), (face))

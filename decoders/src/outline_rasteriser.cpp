@@ -15,78 +15,21 @@
 
 #include "bmf/code_page.h"
 #include "bmf/utf8.h"
+#include "freetype_face.h"
 #include "freetype_library.h"
 
 namespace bmf {
 namespace {
 
-// FreeType's own texts for its error codes.
-std::string FreeTypeText(FT_Error error) {
-#undef FTERRORS_H_
-// clang-format off
-#define FT_ERROR_START_LIST switch (error) {
-#define FT_ERRORDEF(e, v, s) \
-    case v: return s;
-#define FT_ERROR_END_LIST }
-// clang-format on
-#include FT_ERRORS_H
-    return "error " + std::to_string(error);
-}
+std::string FontProblem(FT_Error error) { return FreeTypeProblem(error); }
 
-std::string FontProblem(FT_Error error) {
-    if (error == FT_Err_Unknown_File_Format) return "not a font file that FreeType reads";
-    std::string text = FreeTypeText(error);
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return "the font file is damaged or cannot be read (FreeType: " + text + ")";
-}
-
-struct TLibraryDone {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct TFaceDone {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using TLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, TLibraryDone>;
-using TFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, TFaceDone>;
+using TLibrary = TFreeTypeLibrary;
+using TFace = TFreeTypeFace;
 
 std::string CodeName(char32_t ch) {
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
     return text;
-}
-
-// The copyright notice of the name table in UTF-8: Windows's UTF-16 entry first, then
-// Unicode's, then the Macintosh one (its ASCII).
-std::string Copyright(FT_Face face) {
-    std::string best;
-    int bestRank = 0;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt n = 0; n < count; ++n) {
-        FT_SfntName name{};
-        if (FT_Get_Sfnt_Name(face, n, &name) != 0 || name.name_id != TT_NAME_ID_COPYRIGHT) continue;
-        const bool utf16 = name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE;
-        const int rank = name.platform_id == TT_PLATFORM_MICROSOFT ? 3 : utf16 ? 2 : 1;
-        if (rank <= bestRank) continue;
-        std::string text;
-        if (utf16) {
-            for (FT_UInt at = 0; at + 1 < name.string_len; at += 2) {
-                char32_t ch = static_cast<char32_t>(name.string[at] << 8 | name.string[at + 1]);
-                if (ch >= 0xD800 && ch < 0xDC00 && at + 3 < name.string_len) {
-                    const char32_t low = static_cast<char32_t>(name.string[at + 2] << 8 | name.string[at + 3]);
-                    ch = 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
-                    at += 2;
-                }
-                utf8::Append(text, ch >= 0xD800 && ch < 0xE000 ? U'?' : ch);
-            }
-        } else {
-            for (FT_UInt at = 0; at < name.string_len; ++at) {
-                utf8::Append(text, name.string[at] < 0x80 ? name.string[at] : U'?');
-            }
-        }
-        best = std::move(text);
-        bestRank = rank;
-    }
-    return best;
 }
 
 // Sets the pixel size; a face of bitmaps alone has only the sizes of its strikes.
@@ -192,7 +135,7 @@ TOutcome<TOutlineFace> RasteriseOutlineFace(std::span<const std::uint8_t> bytes,
     }
     result.Family = face->family_name ? face->family_name : "";
     result.Style = face->style_name ? face->style_name : "";
-    result.Copyright = Copyright(face.get());
+    result.Copyright = SfntCopyright(face.get());
     result.Size = options.Size;
     const FT_Int32 flags = LoadFlags(options);
     for (const std::uint8_t code : OutlineCodes(options)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bmf/bmf_reader.h"
+#include "gzip_input.h"
 
 namespace bmf {
 
@@ -44,6 +45,10 @@ TFontRead TReadServices::ReadOutlineFont(std::span<const std::uint8_t>, const TO
     return FailedRead("outline fonts cannot be read here");
 }
 
+TFontRead TReadServices::ReadBitmapFont(std::span<const std::uint8_t>, const TBitmapOptions&) const {
+    return FailedRead("bitmap fonts cannot be read here");
+}
+
 TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLimits limits) {
     if (!name.empty() && name[0] == '/') return ReadFile(std::string(name), limits);
     const std::size_t slash = request.Path.rfind('/');
@@ -78,6 +83,8 @@ std::string ReadFailureText(const TFileRead& read, std::string (*tooLarge)(const
 }
 
 const TFontFormat* FormatOfFile(std::string_view path) {
+    // A compressed file is named after what it holds: font.pcf.gz.
+    path = WithoutGzipSuffix(path);
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return nullptr;
     const std::string extension = Lower(path.substr(dot + 1));
@@ -93,11 +100,23 @@ TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const
     if (!format.CanRead()) return FailedRead(std::string(format.Name) + " is written only");
     TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
     if (!file.Ok()) return FailedRead(ReadFailureText(file, format.Reading.TooLarge, format.Reading.MaxBytes));
-    // Shared, so that a reader may keep views of the file instead of copies.
-    const auto bytes = std::make_shared<const TFileBytes>(std::move(file.Bytes));
-    TReadRequest request{path, bytes->Span(), options, services};
-    request.BytesOwner = bytes;
-    return format.Reading.Read(request);
+    if (!IsGzip(file.Bytes.Span())) {
+        // Shared, so that a reader may keep views of the file instead of copies.
+        const auto bytes = std::make_shared<const TFileBytes>(std::move(file.Bytes));
+        TReadRequest request{path, bytes->Span(), options, services};
+        request.BytesOwner = bytes;
+        return format.Reading.Read(request);
+    }
+    // Unpacked under the same limit, so that a small file of a huge content is refused as a
+    // large file is.
+    const TGunzip unpacked = Gunzip(file.Bytes.Span(), format.Reading.MaxBytes);
+    if (unpacked.TooLarge) {
+        TFileRead tooLarge;
+        tooLarge.Step = TReadStep::TooLarge;
+        return FailedRead(ReadFailureText(tooLarge, format.Reading.TooLarge, format.Reading.MaxBytes));
+    }
+    if (!unpacked.Ok()) return FailedRead(unpacked.Problem);
+    return format.Reading.Read({path, unpacked.Bytes, options, services});
 }
 
 TSourceResult SourceForWrite(TFontRead read) {

@@ -8,8 +8,10 @@
 #include "bmf/bmf_text_form.h"
 #include "bmf/file_name.h"
 #include "bmf/font_format.h"
+#include "bmf/hex_font.h"
 #include "bmf/import_read.h"
 #include "bmf/png_encoder.h"
+#include "bmf/psf_font.h"
 #include "import_formats.h"
 #include "opentype_formats.h"
 
@@ -154,6 +156,32 @@ TFontWrite WriteFntFile(const TFontWriteRequest& request) {
     return write;
 }
 
+// ---- Console fonts and Unifont
+
+TFontRead ReadPsfFile(const TReadRequest& request) { return ReadPsf(request.Bytes); }
+
+TFontWrite WritePsfFile(const TFontWriteRequest& request) {
+    TOutcome<TPsfWrite> psf = WritePsf(request.Source.Font);
+    if (!psf.Ok()) {
+        TFontWrite write;
+        write.Error = TFormatError{psf.Problem, {}};
+        return write;
+    }
+    return OneFile(std::move(psf.Value->Bytes), std::move(psf.Value->Warnings));
+}
+
+TFontRead ReadHexFile(const TReadRequest& request) { return ReadHex(Text(request.Bytes)); }
+
+TFontWrite WriteHexFile(const TFontWriteRequest& request) {
+    THexWrite hex = WriteHex(request.Source.Font);
+    if (!hex.Error.empty()) {
+        TFontWrite write;
+        write.Error = TFormatError{hex.Error, {}};
+        return write;
+    }
+    return OneFile(Bytes(hex.Text), std::move(hex.Warnings));
+}
+
 // ---- The options
 
 constexpr std::string_view kImportGroup = "import options";
@@ -193,7 +221,8 @@ constexpr TFormatOption kOptions[] = {
     {.Name = "codes",
      .ValueName = "LIST",
      .Help = ".png in: the cells' or rectangles' codes in order; outline fonts: the codes to render (default "
-             "32-126). Ranges and codes, decimal or 0x: 32-126,0xA0-0xFF.",
+             "32-126); bitmap fonts (.pcf, .otb, .fon, a Windows .fnt, a .ttf/.otf of strikes only): the codes to "
+             "read (default: every code 0-255 the font has). Ranges and codes, decimal or 0x: 32-126,0xA0-0xFF.",
      .Check = CheckCodes,
      .Group = kImportGroup},
     {.Name = "baseline",
@@ -225,7 +254,8 @@ constexpr TFormatOption kOptions[] = {
      .Group = kImportGroup},
     {.Name = "size",
      .ValueName = "PX",
-     .Help = ".ttf/.otf/.ttc in: the pixel size to render; required.",
+     .Help = ".ttf/.otf/.ttc in: the pixel size to render; required for outlines. Bitmap fonts: the strike "
+             "to read, needed only when the font has several.",
      .Check = CheckSize,
      .Group = kImportGroup},
     {.Name = "levels",
@@ -240,7 +270,7 @@ constexpr TFormatOption kOptions[] = {
      .Group = kImportGroup},
     {.Name = "face",
      .ValueName = "N",
-     .Help = ".ttf/.otf/.ttc in: the face of a collection, from 0 (default 0).",
+     .Help = ".ttf/.otf/.ttc and .fon in: the face of a collection, from 0 (default 0).",
      .Check = CheckFace,
      .Group = kImportGroup},
     {.Name = "opaque", .Help = ".fnt out: index 0 is opaque black in the atlas (default: transparent)."},
@@ -274,7 +304,8 @@ constexpr TFormatOption kOptions[] = {
 };
 
 constexpr std::string_view kBdfReadOptions[] = {"force", "color"};
-constexpr std::string_view kFntReadOptions[] = {"alpha-threshold"};
+constexpr std::string_view kFntReadOptions[] = {"alpha-threshold", "size", "face", "codes"};
+constexpr std::string_view kBitmapReadOptions[] = {"size", "face", "codes"};
 constexpr std::string_view kFntWriteOptions[] = {"opaque"};
 constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first", "codes",          "baseline",
                                                   "pen-x", "fixed",  "detect", "key",   "alpha-threshold"};
@@ -291,6 +322,10 @@ constexpr std::string_view kFntExtensions[] = {"fnt"};
 constexpr std::string_view kSheetExtensions[] = {"png"};
 constexpr std::string_view kOutlineExtensions[] = {"ttf", "otf", "ttc"};
 constexpr std::string_view kOtbExtensions[] = {"otb"};
+constexpr std::string_view kPcfExtensions[] = {"pcf"};
+constexpr std::string_view kFonExtensions[] = {"fon"};
+constexpr std::string_view kPsfExtensions[] = {"psf", "psfu"};
+constexpr std::string_view kHexExtensions[] = {"hex"};
 
 constexpr TFontFormat kFormats[] = {
     {.Name = "BMF",
@@ -318,10 +353,10 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "AngelCode BMFont",
      .Plural = "AngelCode fonts",
      .Extensions = kFntExtensions,
-     .Reading = {.Read = ReadFntFile,
+     .Reading = {.Read = ReadFntOrWindowsFile,
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,
-                 .Phrase = ".fnt (AngelCode text)",
+                 .Phrase = ".fnt (AngelCode text, or a Windows bitmap font)",
                  .Options = kFntReadOptions},
      .Writing = {.Write = WriteFntFile,
                  .Phrase = ".fnt with NAME_0.png beside it (a .fnt names its page in double quotes, so NAME may hold "
@@ -346,8 +381,7 @@ constexpr TFontFormat kFormats[] = {
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,
                  .Phrase = ".ttf/.otf/.ttc (an outline font)",
-                 .Options = kOutlineReadOptions,
-                 .CheckOptions = CheckOutlineOptions},
+                 .Options = kOutlineReadOptions},
      .Writing = {.Write = WriteTtfFile,
                  .Phrase = ".ttf (TrueType outlines of the pixels, in colour when the font has several)",
                  .Options = kTtfWriteOptions,
@@ -356,11 +390,49 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "OpenType bitmap font",
      .Plural = "OpenType bitmap fonts",
      .Extensions = kOtbExtensions,
-     .Reading = {},
+     .Reading = {.Read = ReadBitmapFile,
+                 .MaxBytes = kMaxImportFileSize,
+                 .TooLarge = ImportTooLarge,
+                 .Phrase = ".otb (an OpenType bitmap font)",
+                 .Options = kBitmapReadOptions},
      .Writing = {.Write = WriteOtbFile,
                  .Phrase = ".otb (an OpenType bitmap font, one strike)",
                  .Options = kOtbWriteOptions,
                  .OptionsScope = ".otb output"}},
+    {.Name = "PCF",
+     .Plural = "PCF fonts",
+     .Extensions = kPcfExtensions,
+     .Reading = {.Read = ReadBitmapFile,
+                 .MaxBytes = kMaxImportFileSize,
+                 .TooLarge = ImportTooLarge,
+                 .Phrase = ".pcf (an X11 bitmap font)",
+                 .Options = kBitmapReadOptions},
+     .Writing = {}},
+    {.Name = "Windows font",
+     .Plural = "Windows fonts",
+     .Extensions = kFonExtensions,
+     .Reading = {.Read = ReadBitmapFile,
+                 .MaxBytes = kMaxImportFileSize,
+                 .TooLarge = ImportTooLarge,
+                 .Phrase = ".fon (a Windows bitmap font)",
+                 .Options = kBitmapReadOptions},
+     .Writing = {}},
+    {.Name = "PSF",
+     .Plural = "PSF fonts",
+     .Extensions = kPsfExtensions,
+     .Reading = {.Read = ReadPsfFile,
+                 .MaxBytes = kMaxImportFileSize,
+                 .TooLarge = ImportTooLarge,
+                 .Phrase = ".psf/.psfu (a Linux console font, PSF1 or PSF2)"},
+     .Writing = {.Write = WritePsfFile,
+                 .Phrase = ".psf/.psfu (PSF2: one cell of at most 32x32, 256 glyphs and a Unicode table of the code "
+                           "page)"}},
+    {.Name = "Unifont hex",
+     .Plural = "hex fonts",
+     .Extensions = kHexExtensions,
+     .Reading =
+         {.Read = ReadHexFile, .MaxBytes = kMaxTextFileSize, .TooLarge = TextTooLarge, .Phrase = ".hex (GNU Unifont)"},
+     .Writing = {.Write = WriteHexFile, .Phrase = ".hex (16-row cells, 8 or 16 wide)"}},
 };
 
 }  // namespace

@@ -41,11 +41,34 @@ bool LineHas(std::span<const std::uint8_t> text, std::string_view part) {
            }) != lineEnd;
 }
 
+bool IsHexDigit(std::uint8_t byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+}
+
+// "0041:" and 32 hex digits or more: the start of a Unifont line.
+bool IsHexLine(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size() && at < 8 && IsHexDigit(bytes[at])) ++at;
+    if (at < 4 || at >= bytes.size() || bytes[at] != ':') return false;
+    const std::size_t digits = at + 1;
+    std::size_t end = digits;
+    while (end < bytes.size() && IsHexDigit(bytes[end])) ++end;
+    return end - digits >= 32;
+}
+
 }  // namespace
 
 TFormatGuess GuessFormat(std::span<const std::uint8_t> bytes) {
     if (StartsWith(bytes, "\xE1\xE6\xD5\x1A")) return TFormatGuess::Bmf;
     if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return TFormatGuess::Png;
+    if (StartsWith(bytes,
+                   "\x01"
+                   "fcp")) {
+        return TFormatGuess::Pcf;
+    }
+    if (StartsWith(bytes, "\x36\x04") || StartsWith(bytes, "\x72\xB5\x4A\x86")) return TFormatGuess::Psf;
+    if (StartsWith(bytes, "\x1F\x8B")) return TFormatGuess::Gzip;
+    if (IsHexLine(bytes)) return TFormatGuess::UnifontHex;
     static constexpr std::array<std::string_view, 4> kOutlineTags = {std::string_view("\x00\x01\x00\x00", 4), "OTTO",
                                                                      "true", "ttcf"};
     for (std::string_view tag : kOutlineTags) {

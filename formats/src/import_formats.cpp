@@ -122,6 +122,14 @@ TOutlineOptions OutlineOptions(const TFormatOptions& options) {
     return outline;
 }
 
+TBitmapOptions BitmapOptions(const TFormatOptions& options) {
+    TBitmapOptions bitmap;
+    if (options.Has("size")) bitmap.Size = Number(options, "size", 0);
+    bitmap.Face = Number(options, "face", 0);
+    if (const auto codes = options.Value("codes")) bitmap.Codes = Codes(*codes);
+    return bitmap;
+}
+
 }  // namespace
 
 std::string ImportTooLarge(const TFileRead& read, std::size_t maxBytes) {
@@ -197,11 +205,6 @@ std::optional<std::string> CheckSheetOptions(const TFormatOptions& options) {
     return std::nullopt;
 }
 
-std::optional<std::string> CheckOutlineOptions(const TFormatOptions& options) {
-    if (!options.Has("size")) return "an outline font needs --size PX";
-    return std::nullopt;
-}
-
 TFontRead ReadSheetFile(const TReadRequest& request) {
     const TPngDecode png = DecodePng(request.Bytes);
     if (!png.Image) return FailedRead(png.Error);
@@ -239,6 +242,22 @@ TFontRead ReadFntFile(const TReadRequest& request) {
     };
     const std::span<const std::uint8_t> bytes = request.Bytes;
     return ReadAngelCode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, pages, options);
+}
+
+}  // namespace bmf
+
+namespace bmf {
+
+TFontRead ReadBitmapFile(const TReadRequest& request) {
+    return request.Services.ReadBitmapFont(request.Bytes, BitmapOptions(request.Options));
+}
+
+// A Windows font starts with its version word, 0x0200 or 0x0300 little-endian; AngelCode
+// text starts with "info".
+TFontRead ReadFntOrWindowsFile(const TReadRequest& request) {
+    const std::span<const std::uint8_t> bytes = request.Bytes;
+    if (bytes.size() >= 2 && bytes[0] == 0x00 && (bytes[1] == 0x02 || bytes[1] == 0x03)) return ReadBitmapFile(request);
+    return ReadFntFile(request);
 }
 
 }  // namespace bmf

@@ -1,5 +1,5 @@
 // The rows of the imports in the table of formats (font_formats.cpp): PNG sheets read and
-// written, outline fonts and AngelCode .fnt read, each with the checks and the parsing of
+// written, outline fonts, bitmap fonts and AngelCode .fnt read, each with the checks and the parsing of
 // the options its reader takes.
 #pragma once
 
@@ -34,11 +34,14 @@ std::optional<std::string> CheckFace(std::string_view value);
 
 // What an input of each kind needs of its options together.
 std::optional<std::string> CheckSheetOptions(const TFormatOptions& options);
-std::optional<std::string> CheckOutlineOptions(const TFormatOptions& options);
 
 TFontRead ReadSheetFile(const TReadRequest& request);
 TFontWrite WriteSheetFile(const TFontWriteRequest& request);
 TFontRead ReadOutlineFile(const TReadRequest& request);
 TFontRead ReadFntFile(const TReadRequest& request);
+// PCF, OpenType bitmap and Windows fonts, through the edge.
+TFontRead ReadBitmapFile(const TReadRequest& request);
+// A .fnt: a Windows font by its version word, otherwise AngelCode text.
+TFontRead ReadFntOrWindowsFile(const TReadRequest& request);
 
 }  // namespace bmf

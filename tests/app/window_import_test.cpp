@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUndoCommand>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <semaphore>
 #include <thread>
+#include <QUrl>
 
 #include "bmf/angelcode_writer.h"
 #include "bmf/bdf_reader.h"
@@ -24,6 +26,7 @@
 #include "bmf/bmf_text_form.h"
 #include "bmf/bmf_writer.h"
 #include "bmf/png_codec.h"
+#include "bmf/psf_font.h"
 #include "bmf/sheet_reader.h"
 #include "glyph_table.h"
 #include "import_dialog.h"
@@ -162,7 +165,18 @@ private slots:
                                 << QStringList{"--codes", "--size", "--levels", "--hinting", "--color", "--face"}
                                 << "outline font";
         }
-        QTest::newRow(".fnt") << "a.fnt" << false << QStringList{"--alpha-threshold"} << "AngelCode BMFont";
+        QTest::newRow(".fnt") << "a.fnt" << false << QStringList{"--codes", "--alpha-threshold", "--size", "--face"}
+                              << "AngelCode BMFont";
+        const struct {
+            const char* File;
+            const char* Format;
+        } bitmapFonts[] = {
+            {"a.pcf", "PCF"}, {"a.pcf.gz", "PCF"}, {"a.otb", "OpenType bitmap font"}, {"a.fon", "Windows font"}};
+        for (const auto& font : bitmapFonts) {
+            QTest::newRow(font.File) << font.File << false << QStringList{"--codes", "--size", "--face"} << font.Format;
+        }
+        QTest::newRow(".psf.gz") << "a.psf.gz" << false << QStringList{} << "PSF";
+        QTest::newRow(".hex") << "a.hex" << false << QStringList{} << "Unifont hex";
         QTest::newRow(".bdf") << "a.bdf" << false << QStringList{"--color", "--force"} << "BDF";
         QTest::newRow(".txt") << "a.txt" << false << QStringList{} << "text form";
         QTest::newRow("no extension") << "a" << false << QStringList{} << "";
@@ -377,6 +391,41 @@ private slots:
         QVERIFY(form->Edit1->text() != QStringLiteral("typed"));
     }
 
+    // A bitmap font of one strike imports with the fields as the dialog sets them: Size
+    // shows the font's only strike and gives no --size; an outline font gets 16 back.
+    void BitmapFontNeedsNoSize() {
+        const QString pcf = QStringLiteral("/usr/share/fonts/X11/misc/ter-u16n_iso-8859-1.pcf.gz");
+        if (!QFile::exists(pcf)) QSKIP("the Terminus PCF is missing: install Debian's xfonts-terminus");
+        auto form = StartWindow(HelloPath_);
+        QVERIFY(form);
+        int shownSize = -1;
+        Import(*form, pcf, [&shownSize](TImportDialog& dialog) { shownSize = dialog.Size->value(); });
+        QCOMPARE(shownSize, 0);
+        QCOMPARE(form->Document.Font().Glyphs['A'].Height, 16);
+        form->ImportDialog().FileEdit->setText(Dir_.filePath(QStringLiteral("face.ttf")));
+        QCOMPARE(form->ImportDialog().Size->value(), 16);
+    }
+
+    // A console font dropped on the window opens the Import dialog with it, where a load
+    // would only say it is not a BMF font; Import then makes the document from it.
+    void DropOfAnImportedFormatOpensTheDialog() {
+        const TOutcome<TPsfWrite> psf = WritePsf(Decoded(Hello_));
+        QVERIFY(psf.Ok());
+        const QString path = WriteFile(Dir_, QStringLiteral("console.psf"), psf.Value->Bytes);
+        auto form = StartWindow(HelloPath_);
+        QVERIFY(form);
+        QStringList shown;
+        form->ImportDialog().ExecuteHook = [&shown](TImportDialog& dialog) {
+            shown << dialog.FileEdit->text();
+            return true;
+        };
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        form->FormDragDrop(data);
+        QCOMPARE(shown, QStringList{path});
+        QCOMPARE(form->Document.Font().Glyphs['H'].Width, Decoded(Hello_).Glyphs['H'].Width);
+    }
+
     void QuestionBeforeUnsavedChangesGo_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("answer");
@@ -570,10 +619,12 @@ private slots:
                                   << "hello.bmf: a BMF font is opened (Open\u2026, Ctrl+O), not imported";
         QTest::newRow("unknown") << WriteFile(Dir_, QStringLiteral("notes.doc"), {'x'})
                                  << "notes.doc: cannot tell the format from the extension; the import reads .txt, "
-                                    ".bdf, .fnt, .png, .ttf, .otf and .ttc";
+                                    ".bdf, .fnt, .png, .ttf, .otf, .ttc, .otb, .pcf, .fon, .psf, .psfu and .hex";
         QTest::newRow("no file") << ""
-                                 << "Choose a file: .txt (the text form), .bdf, .fnt (AngelCode text), .png (a "
-                                    "sprite sheet) or .ttf/.otf/.ttc (an outline font).";
+                                 << "Choose a file: .txt (the text form), .bdf, .fnt (AngelCode text, or a Windows "
+                                    "bitmap font), .png (a sprite sheet), .ttf/.otf/.ttc (an outline font), .otb (an "
+                                    "OpenType bitmap font), .pcf (an X11 bitmap font), .fon (a Windows bitmap font), "
+                                    ".psf/.psfu (a Linux console font, PSF1 or PSF2) or .hex (GNU Unifont).";
     }
 
     // The dialog says why and keeps Import disabled; pressed anyway, it does nothing: no

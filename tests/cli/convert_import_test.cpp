@@ -134,7 +134,7 @@ const TFailedImport kFailedImports[] = {
     {"NotAnOutlineFont",
      {{"f.ttf", Bytes(std::string(300, 'x'))}},
      {"f.ttf", "out.bmf", "--size", "9"},
-     "bmf-tool: f.ttf: not a font file that FreeType reads\n"},
+     "bmf-tool: f.ttf: not a font FreeType knows\n"},
     {"FntXml",
      {{"f.fnt", Bytes("<?xml version=\"1.0\"?>\n")}},
      {"f.fnt", "out.bmf"},

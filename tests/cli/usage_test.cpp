@@ -174,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"ConvertUnknownExtension",
                    {"convert", "font.bmf", "font.jpg"},
                    "bmf-tool: convert: cannot tell the format of 'font.jpg' from its extension: .bmf, .txt, .bdf, "
-                   ".fnt, .png, .ttf, .otf, .ttc or .otb" +
+                   ".fnt, .png, .ttf, .otf, .ttc, .otb, .pcf, .fon, .psf, .psfu or .hex" +
                        kSeeConvert},
         TUsageCase{"ConvertNoExtension",
                    {"convert", "dir.bmf/font", "a.txt"},
                    "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, "
-                   ".bdf, .fnt, .png, .ttf, .otf, .ttc or .otb" +
+                   ".bdf, .fnt, .png, .ttf, .otf, .ttc, .otb, .pcf, .fon, .psf, .psfu or .hex" +
                        kSeeConvert},
         TUsageCase{"ConvertOutlineOut",
                    {"convert", "font.bmf", "a.otf"},
@@ -209,9 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"ConvertAlphaThresholdZero",
                    {"convert", "a.fnt", "a.bmf", "--alpha-threshold", "0"},
                    "bmf-tool: convert: --alpha-threshold takes a whole number 1..255, not '0'" + kSeeConvert},
-        TUsageCase{"ConvertOutlineWithoutSize",
-                   {"convert", "a.ttf", "a.bmf"},
-                   "bmf-tool: convert: an outline font needs --size PX" + kSeeConvert},
         TUsageCase{"ConvertLevelsTooMany",
                    {"convert", "a.otf", "a.bmf", "--size", "12", "--levels", "17"},
                    "bmf-tool: convert: --levels takes a whole number 2..16, not '17'" + kSeeConvert},

@@ -158,8 +158,8 @@ TEST(OutlineImport, RefusesWhatItCannotRender) {
         int Face;
         std::string Message;
     } cases[] = {
-        {"NotAFont", text, 12, 0, "not a font file that FreeType reads"},
-        {"Cut", cut, 12, 0, "not a font file that FreeType reads"},
+        {"NotAFont", text, 12, 0, "not a font FreeType knows"},
+        {"Cut", cut, 12, 0, "not a font FreeType knows"},
         {"NoSuchFace", font, 12, 1, "the file has 1 face, numbered from 0 (see --face)"},
         {"GlyphTooLarge", font, 200, 0, "the glyph of code 77 (U+004D) at 200px: its OffsetY of "},
     };

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bmf/bitmap_face.h"
 #include "bmf/bmf_records.h"
 #include "bmf/file_read.h"
 #include "bmf/font.h"
@@ -70,6 +71,9 @@ public:
     // The outline font's glyphs as FreeType renders them, as a font. Without a rasteriser:
     // "outline fonts cannot be read here".
     virtual TFontRead ReadOutlineFont(std::span<const std::uint8_t> bytes, const TOutlineOptions& options) const;
+    // A bitmap font's strike as it is (PCF, OpenType bitmap, Windows FON/FNT). Without a
+    // reader: "bitmap fonts cannot be read here".
+    virtual TFontRead ReadBitmapFont(std::span<const std::uint8_t> bytes, const TBitmapOptions& options) const;
 };
 
 struct TReadRequest {

@@ -15,6 +15,10 @@ enum class TFormatGuess {
     Png,          // the eight signature bytes
     OutlineFont,  // TrueType, OpenType or a collection of them: the sfnt version tag
     AngelCode,    // the .fnt text variant: an "info ... face=" line first
+    Pcf,          // X11's compiled font: "\1fcp"
+    Psf,          // a console font: the PSF1 or PSF2 magic
+    UnifontHex,   // a first line of CODEPOINT:HEXDIGITS
+    Gzip,         // compressed: the format is inside (font.pcf.gz)
 };
 
 TFormatGuess GuessFormat(std::span<const std::uint8_t> bytes);
