@@ -47,7 +47,7 @@ if grep -qE '(^|, )(libqt|qt6|libx11|libxcb|libwayland|libgl1|libglx|libegl|libo
     fail "$toolDeb depends on a toolkit or display package: $toolDepends"
 fi
 # The libraries bmf-tool loads only when a command needs them are named by hand.
-for library in libspng0 libfreetype6; do
+for library in libspng0 libfreetype6 libwoff1; do
     [[ ", $toolDepends" == *", $library ("* ]] || fail "$toolDeb: Depends lacks $library, which bmf-tool loads: $toolDepends"
 done
 [[ ", $(field "$windowDeb" Depends), " == *", bmf-tool (= $version), "* ]] ||

@@ -6,8 +6,12 @@ set -euo pipefail
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
 BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev fonts-dejavu-core
+              libwoff-dev libbrotli-dev
               libgtest-dev libgmock-dev libbenchmark-dev
               clang-14 libclang-rt-14-dev)
+# The readers the tests check written fonts with: the browsers' sanitizer (ots-sanitize) and
+# WOFF2's own decompressor; a test whose tool is missing is skipped and says so.
+BMF_TEST_PACKAGES=(opentype-sanitizer woff2)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert): optional, since each pair whose program is missing is left out.
 # BMF_BENCH_PEERS=1 ./scripts/bench-smoke.sh installs them.

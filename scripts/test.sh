@@ -4,7 +4,7 @@
 # their own (benchmark smoke run, sanitizers, fuzzing) where present.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-bmf_install_packages "${BMF_PACKAGES[@]}" "${BMF_PACKAGING_PACKAGES[@]}"
+bmf_install_packages "${BMF_PACKAGES[@]}" "${BMF_TEST_PACKAGES[@]}" "${BMF_PACKAGING_PACKAGES[@]}"
 bmf_build
 (cd "$BMF_BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 for step in package bench-smoke sanitize fuzz; do

@@ -11,6 +11,7 @@
 #include "bmf/import_read.h"
 #include "bmf/png_encoder.h"
 #include "import_formats.h"
+#include "woff2_writer.h"
 
 namespace bmf {
 namespace {
@@ -249,6 +250,7 @@ constexpr std::string_view kBdfExtensions[] = {"bdf"};
 constexpr std::string_view kFntExtensions[] = {"fnt"};
 constexpr std::string_view kSheetExtensions[] = {"png"};
 constexpr std::string_view kOutlineExtensions[] = {"ttf", "otf", "ttc"};
+constexpr std::string_view kWoff2Extensions[] = {"woff2"};
 
 constexpr TFontFormat kFormats[] = {
     {.Name = "BMF",
@@ -307,6 +309,11 @@ constexpr TFontFormat kFormats[] = {
                  .Options = kOutlineReadOptions,
                  .CheckOptions = CheckOutlineOptions},
      .Writing = {}},
+    // Written only: the .ttf row's output, compressed.
+    {.Name = "WOFF2",
+     .Plural = "WOFF2 fonts",
+     .Extensions = kWoff2Extensions,
+     .Writing = {.Write = WriteWoff2File, .Phrase = ".woff2 (the .ttf compressed for the web)"}},
 };
 
 }  // namespace

@@ -174,17 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"ConvertUnknownExtension",
                    {"convert", "font.bmf", "font.jpg"},
                    "bmf-tool: convert: cannot tell the format of 'font.jpg' from its extension: .bmf, .txt, .bdf, "
-                   ".fnt, .png, .ttf, .otf or .ttc" +
+                   ".fnt, .png, .ttf, .otf, .ttc or .woff2" +
                        kSeeConvert},
         TUsageCase{"ConvertNoExtension",
                    {"convert", "dir.bmf/font", "a.txt"},
                    "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, "
-                   ".bdf, .fnt, .png, .ttf, .otf or .ttc" +
+                   ".bdf, .fnt, .png, .ttf, .otf, .ttc or .woff2" +
                        kSeeConvert},
         TUsageCase{
             "ConvertOutlineOut",
             {"convert", "font.bmf", "a.ttf"},
-            "bmf-tool: convert: outline fonts are read only; OUT must be .bmf, .txt, .bdf, .fnt or .png" + kSeeConvert},
+            "bmf-tool: convert: outline fonts are read only; OUT must be .bmf, .txt, .bdf, .fnt, .png or .woff2" +
+                kSeeConvert},
         TUsageCase{"ConvertSheetWithoutMode",
                    {"convert", "sheet.png", "a.bmf"},
                    "bmf-tool: convert: a .png input needs --cell WxH or --detect" + kSeeConvert},
