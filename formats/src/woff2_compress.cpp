@@ -27,7 +27,12 @@ std::string ModulePath() {
 
 // RTLD_DEEPBIND lets the module give the library a standard error of its own (see
 // woff2_shim.cpp); AddressSanitizer refuses it, so a sanitizer build hears the library.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BMF_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BMF_ADDRESS_SANITIZER)
 constexpr int kModuleFlags = 0;
 #else
 constexpr int kModuleFlags = RTLD_DEEPBIND;
