@@ -1,5 +1,6 @@
 #include "export_dialog.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -69,6 +70,14 @@ QString FolderOf(const QString& fileName) {
 }
 
 QString NameOf(const QString& fileName) { return fileName.mid(fileName.lastIndexOf(QChar('/')) + 1); }
+
+// Whether both names lead to one file, through links too.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
 
 }  // namespace
 
@@ -266,8 +275,9 @@ std::optional<TFormatOptions> TExportDialog::Options(QString& problem) const {
 }
 
 void TExportDialog::Execute(const TBmfFont& font, std::string_view infoText, const QString& fileName,
-                            const std::function<void(QString)>& exported) {
+                            const QString& importedFrom, const std::function<void(QString)>& exported) {
     Exported_ = exported;
+    ImportedFrom_ = importedFrom;
     Guarded([&] {
         TSourceResult source = SourceOf(font, infoText);
         Source_ = std::move(source.Source);
@@ -331,10 +341,19 @@ void TExportDialog::accept() {
         Refresh();
         if (!CanExport()) return;
         const QString target = FileEdit->text().trimmed();
+        const auto pathOf = [&](const TWrittenFile& file) {
+            return FileNameFromQString(file.Name.empty() ? target : FolderOf(target) + FileNameToQString(file.Name));
+        };
+        const std::string source = FileNameFromQString(ImportedFrom_);
+        for (const TWrittenFile& file : Written_->Files) {
+            if (source.empty() || !SameFile(pathOf(file), source)) continue;
+            Status->setText(ShownFileName(pathOf(file)) +
+                            QStringLiteral(": not exported: it is the file the font was imported from"));
+            return;
+        }
         std::size_t size = 0;
         for (const TWrittenFile& file : Written_->Files) {
-            const QString path = file.Name.empty() ? target : FolderOf(target) + FileNameToQString(file.Name);
-            const std::string name = FileNameFromQString(path);
+            const std::string name = pathOf(file);
             const TReplaceResult result = ReplaceFile(name, file.Bytes);
             if (!result.Ok()) {
                 Status->setText(ShownFileName(name) + QStringLiteral(": not exported: ") +

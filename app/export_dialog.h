@@ -51,8 +51,9 @@ public:
 
     // Shows the dialog for the font as a save would write it with `infoText`, proposing
     // `fileName`. `exported` runs with the sentence for the message line once the files are
-    // written. The format list and the options keep their settings from one export to the next.
-    void Execute(const TBmfFont& font, std::string_view infoText, const QString& fileName,
+    // written. `importedFrom`, the file an import read, is never written over, as a save never
+    // writes it. The format list and the options keep their settings from one export to the next.
+    void Execute(const TBmfFont& font, std::string_view infoText, const QString& fileName, const QString& importedFrom,
                  const std::function<void(QString)>& exported);
 
     // Export pressed: writes the files, unless the writer refuses; a file that cannot be
@@ -100,6 +101,7 @@ private:
     QString SourceProblem_;
     std::optional<TFontWrite> Written_;
     std::function<void(QString)> Exported_;
+    QString ImportedFrom_;
     bool Refreshing_ = false;
 };
 

@@ -21,7 +21,7 @@ void TForm1::ExportFontItemClick() {
         if (const qsizetype dot = stem.lastIndexOf(QChar('.')); dot > 0) stem.truncate(dot);
         if (stem.isEmpty()) stem = QStringLiteral("untitled");
         ExportDialog().Execute(Document.Font(), InfoTextBytes(), ProposedExportName(file, stem),
-                               [this](QString message) { ShowMessage(message); });
+                               Document.ImportedFrom(), [this](QString message) { ShowMessage(message); });
     });
 }
 

@@ -105,6 +105,27 @@ private slots:
         QCOMPARE(proposed, (QStringList{Dir_.filePath("gone/Font.v2" + extension), home + "/Font.v2" + extension}));
     }
 
+    // An import's source is never written over, as a save never writes it.
+    void NeverWritesTheImportedFile() {
+        const TBytes original = {'k', 'e', 'e', 'p'};
+        const QString source = WriteFile(Dir_, QStringLiteral("source.txt"), original);
+        auto form = StartWindow(QString());
+        QVERIFY(form && !source.isEmpty());
+        TBmfFont font;
+        QVERIFY(DecodeFont(font, HelloBuilder().Bytes()).IsFont);
+        form->Document.Import(std::move(font), source);
+        QString proposed;
+        ExportWith(*form, [&](TExportDialog& dialog) {
+            proposed = dialog.FileEdit->text();
+            dialog.FileEdit->setText(source);
+            return true;
+        });
+        const QString shown = form->ExportDialog().Status->text();
+        QCOMPARE(proposed.left(proposed.lastIndexOf('.')), Dir_.filePath(QStringLiteral("source")));
+        QCOMPARE(ReadFile(source), original);
+        QCOMPARE(shown, QStringLiteral("source.txt: not exported: it is the file the font was imported from"));
+    }
+
     // Every writing row, and the .fnt with --opaque: the window writes what convert writes
     // from the saved file, the text box's text as its info text; what convert refuses the
     // dialog refuses, writing nothing. The status shows what the writer prints.
