@@ -19,10 +19,7 @@ namespace {
 
 ssize_t Discard(void*, const char*, std::size_t size) { return static_cast<ssize_t>(size); }
 
-FILE* Sink() {
-    static FILE* const sink = ::fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, Discard, nullptr, nullptr});
-    return sink;
-}
+FILE* Sink() { return ::fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, Discard, nullptr, nullptr}); }
 
 }  // namespace
 
@@ -37,8 +34,9 @@ extern "C" __attribute__((visibility("default"))) int bmf_woff2_compress(const s
                                                                          std::uint8_t* out, std::size_t* size) {
     // No exception may leave through a C frame.
     try {
-        stderr = Sink();
-        if (stderr == nullptr) return 0;
+        // Set once, before any call of the library: calls may come from several threads.
+        static const bool quiet = (stderr = Sink()) != nullptr;
+        if (!quiet) return 0;
         if (out == nullptr) {
             *size = woff2::MaxWOFF2CompressedSize(font, fontSize);
             return 1;
