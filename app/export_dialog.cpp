@@ -212,7 +212,9 @@ QWidget* TExportDialog::OptionField(std::string_view name) const {
     return nullptr;
 }
 
-bool TExportDialog::CanExport() const { return Written_ && Written_->Ok() && !FileEdit->text().trimmed().isEmpty(); }
+bool TExportDialog::CanExport() const {
+    return Written_ && Written_->Ok() && !FileEdit->text().trimmed().isEmpty() && !OutputProblem();
+}
 
 // A format chosen from the list renames the file to its extension; a name typed with the
 // extension of another writing row chooses that row.
@@ -229,14 +231,22 @@ void TExportDialog::FormatChosen() {
     Refresh();
 }
 
+// Typing a name runs the writer again only when it chooses another format, or when the
+// last name was refused before the writer ran: compressing a large font takes seconds. The
+// writer's output may name the file (a .fnt's page, a TrueType family), so Export runs it
+// again with the name as it is then.
 void TExportDialog::FileNameEdited() {
     const TFontFormat* named = FormatOfFile(FileNameFromQString(FileEdit->text()));
     const auto found = std::find(Formats_.begin(), Formats_.end(), named);
-    if (found != Formats_.end() && *found != Format()) {
-        const QSignalBlocker blocker(FormatBox);
-        FormatBox->setCurrentIndex(static_cast<int>(found - Formats_.begin()));
+    if ((found != Formats_.end() && *found != Format()) || (!Written_ && Problem_.isEmpty())) {
+        if (found != Formats_.end()) {
+            const QSignalBlocker blocker(FormatBox);
+            FormatBox->setCurrentIndex(static_cast<int>(found - Formats_.begin()));
+        }
+        Refresh();
+        return;
     }
-    Refresh();
+    Guarded([this] { ShowOutcome(); });
 }
 
 void TExportDialog::BrowseClick() {
@@ -299,39 +309,49 @@ void TExportDialog::Refresh() {
     Guarded([this] {
         for (const TOptionRow& row : Rows_) Options_->setRowVisible(row.Field, Shows(*row.Option));
         Written_.reset();
+        Problem_.clear();
         const TFontFormat* format = Format();
-        const QString name = NameOf(FileEdit->text());
-        QString problem;
         if (!Source_) {
-            problem = SourceProblem_;
+            Problem_ = SourceProblem_;
         } else if (format == nullptr) {
-            problem = QStringLiteral("Choose a format");
-        } else if (const std::optional<TFormatOptions> options = Options(problem)) {
-            const std::string outputName = FileNameFromQString(name);
-            if (format->Writing.CheckOutput != nullptr) {
-                if (const auto refused = format->Writing.CheckOutput(outputName))
-                    problem = QString::fromStdString(*refused);
-            }
-            if (problem.isEmpty()) Written_ = format->Writing.Write({*Source_, outputName, *options});
+            Problem_ = QStringLiteral("Choose a format");
+        } else if (const std::optional<TFormatOptions> options = Options(Problem_)) {
+            const std::string outputName = FileNameFromQString(NameOf(FileEdit->text()));
+            if (!OutputProblem()) Written_ = format->Writing.Write({*Source_, outputName, *options});
         }
-        if (!Written_) {
-            Status->setText(problem);
-        } else {
-            QString text;
-            if (!Written_->Ok()) {
-                text = QStringLiteral("Cannot export: ") + QString::fromStdString(Written_->Error->Reason);
-            } else {
-                text = QString::fromStdString(Written_->Printed).trimmed();
-            }
-            for (const std::string& warning : Written_->Warnings) {
-                text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Warning: ") +
-                        QString::fromStdString(warning);
-            }
-            Status->setText(text);
-        }
-        ExportButton->setEnabled(CanExport());
+        ShowOutcome();
     });
     Refreshing_ = false;
+}
+
+std::optional<QString> TExportDialog::OutputProblem() const {
+    const TFontFormat* format = Format();
+    if (format == nullptr || format->Writing.CheckOutput == nullptr) return std::nullopt;
+    const auto refused = format->Writing.CheckOutput(FileNameFromQString(NameOf(FileEdit->text())));
+    if (!refused) return std::nullopt;
+    return QString::fromStdString(*refused);
+}
+
+// The refusal of the options or of the name, or what the last run of the writer said.
+void TExportDialog::ShowOutcome() {
+    if (!Problem_.isEmpty()) {
+        Status->setText(Problem_);
+    } else if (const std::optional<QString> refused = OutputProblem()) {
+        Status->setText(*refused);
+    } else if (Written_) {
+        QString text;
+        if (!Written_->Ok()) {
+            text = QStringLiteral("Cannot export: ") + QString::fromStdString(Written_->Error->Reason);
+        } else {
+            text = QString::fromStdString(Written_->Printed).trimmed();
+        }
+        for (const std::string& warning : Written_->Warnings) {
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Warning: ") +
+                    QString::fromStdString(warning);
+        }
+        Status->setText(text);
+    }
+    ExportButton->setEnabled(CanExport());
 }
 
 // Each file the writer made, in its order, through the safe replace; the first that cannot

@@ -76,7 +76,7 @@ public:
     const std::optional<TFontWrite>& Written() const { return Written_; }
     bool CanExport() const;
 
-    // Runs the writer with the options as set and shows what it said.
+    // Runs the writer with the options and the name as set and shows what it said.
     void Refresh();
 
 private:
@@ -92,6 +92,9 @@ private:
     void BrowseClick();
     bool Shows(const TFormatOption& option) const;
     std::optional<TFormatOptions> Options(QString& problem) const;
+    // The output name's refusal by the row (CheckOutput), or nothing.
+    std::optional<QString> OutputProblem() const;
+    void ShowOutcome();
     void Guarded(const std::function<void()>& body);
 
     QFormLayout* Options_ = nullptr;
@@ -100,6 +103,7 @@ private:
     std::optional<TFontSource> Source_;
     QString SourceProblem_;
     std::optional<TFontWrite> Written_;
+    QString Problem_;  // why the writer did not run: the font or an option
     std::function<void(QString)> Exported_;
     QString ImportedFrom_;
     bool Refreshing_ = false;
