@@ -12,6 +12,9 @@ BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspn
 # The readers the tests check written fonts with: the browsers' sanitizer (ots-sanitize) and
 # WOFF2's own decompressor; a test whose tool is missing is skipped and says so.
 BMF_TEST_PACKAGES=(opentype-sanitizer woff2)
+# The browser that tests/browser draws .woff2 fonts with: optional and large, so only when
+# asked (BMF_BROWSER=1 ./scripts/test.sh); without it that check is not registered.
+BMF_BROWSER_PACKAGES=(chromium)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert): optional, since each pair whose program is missing is left out.
 # BMF_BENCH_PEERS=1 ./scripts/bench-smoke.sh installs them.
