@@ -133,6 +133,11 @@ check_tool_alone() {
         ! "$program" convert "$work/preview.png" "$work/preview.bmf" --cell 8x8 >/dev/null; then
         fail "the installed bmf-tool did not write a preview and read it back as a sheet"
     fi
+    # The WOFF2 module is found beside the installed program, wherever a .ttf can be written.
+    if "$program" convert "$font" "$work/font.ttf" >/dev/null 2>&1 &&
+        ! "$program" convert "$font" "$work/font.woff2" >/dev/null; then
+        fail "the installed bmf-tool writes .ttf but not .woff2: its WOFF2 module was not found"
+    fi
     rm -rf "$work"
 }
 
