@@ -215,6 +215,8 @@ void TForm1::CreateMenu() {
     SaveAsItem =
         item(QStringLiteral("Save as\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveAsItemClick);
     NewItem = item(QStringLiteral("New font"), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::NewItemClick);
+    ExportFontItem = item(QStringLiteral("Export font\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                          &TForm1::ExportFontItemClick);
     GlyphTableItem =
         item(QStringLiteral("Glyph table"), QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GlyphTableItemClick);
     PopupMenu1->addSeparator();
@@ -310,7 +312,7 @@ void TForm1::GlyphTableItemClick() {
         GlyphTable_ = std::make_unique<TGlyphTable>(Document);
         GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
         // The same entries, so that their shortcuts work in either window.
-        GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem});
+        GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem, ExportFontItem});
         // Undo and redo first, above the glyph window's own entries.
         GlyphTable_->EditMenu->insertActions(GlyphTable_->EditMenu->actions().value(0), {UndoItem, RedoItem});
         // Beside the main window where the screen has room, so that neither hides the other.

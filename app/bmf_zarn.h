@@ -36,6 +36,7 @@ class QScrollBar;
 
 namespace bmf {
 
+class TExportDialog;
 class TGlyphTable;
 class TImportDialog;
 struct TImportedFont;
@@ -72,6 +73,7 @@ public:
     void SaveItemClick();        // Ctrl+S, as the double click
     void SaveAsItemClick();      // Ctrl+Shift+S: the font into a file the dialog names
     void NewItemClick();         // Ctrl+N: a new font, untitled
+    void ExportFontItemClick();  // Ctrl+Shift+E: the font into another format (form_export.cpp)
     void GlyphTableItemClick();  // Ctrl+G
     void ExportItemClick();      // Ctrl+E
     void CopyItemClick();        // Ctrl+C while the black area has the focus
@@ -101,6 +103,7 @@ public:
     QAction* SaveItem = nullptr;
     QAction* SaveAsItem = nullptr;
     QAction* NewItem = nullptr;
+    QAction* ExportFontItem = nullptr;
     QAction* GlyphTableItem = nullptr;
     // Undo and redo of the document, named after the step ("Undo paint in 'A'"); the glyph
     // table's Edit menu holds the same two. Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y.
@@ -136,6 +139,8 @@ public:
     TFileController& Files() { return Files_; }
     // Says on the message line that the last action ran out of memory.
     void ShowOutOfMemory() override;
+    // The export dialog, made at its first use; it keeps its settings from one export to the next.
+    TExportDialog& ExportDialog();
 
 protected:
     bool event(QEvent* event) override;
@@ -182,6 +187,7 @@ private:
     int WheelAngle_ = 0;  // Ctrl+wheel turns not yet a whole step
     std::unique_ptr<TGlyphTable> GlyphTable_;
     TImportDialog* ImportDialog_ = nullptr;  // a child window, deleted with this one
+    TExportDialog* ExportDialog_ = nullptr;  // the same
     bool Shown_ = false;
     bool Activated_ = false;
     bool Closing_ = false;       // inside closeEvent, while the question is asked

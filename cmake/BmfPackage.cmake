@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The libraries that the programs load when first needed (images/include/bmf/lazy_library.h):
-# the binaries do not name them, so dpkg-shlibdeps cannot find them.
-set(BMF_LOADED_LIBRARIES "zlib1g (>= 1:1.2.0), libspng0 (>= 0.7.3), libfreetype6 (>= 2.6)")
+# the binaries do not name them, so dpkg-shlibdeps cannot find them. libwoff1 is the WOFF2
+# library that the programs' own module libbmf_woff2.so links.
+set(BMF_LOADED_LIBRARIES "zlib1g (>= 1:1.2.0), libspng0 (>= 0.7.3), libfreetype6 (>= 2.6), libwoff1 (>= 1.0.2)")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME ${BMF_TOOL_PACKAGE_NAME})
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS ${BMF_LOADED_LIBRARIES})

@@ -47,7 +47,7 @@ if grep -qE '(^|, )(libqt|qt6|libx11|libxcb|libwayland|libgl1|libglx|libegl|libo
     fail "$toolDeb depends on a toolkit or display package: $toolDepends"
 fi
 # The libraries bmf-tool loads only when a command needs them are named by hand.
-for library in zlib1g libspng0 libfreetype6; do
+for library in zlib1g libspng0 libfreetype6 libwoff1; do
     [[ ", $toolDepends" == *", $library ("* ]] || fail "$toolDeb: Depends lacks $library, which bmf-tool loads: $toolDepends"
 done
 [[ ", $(field "$windowDeb" Depends), " == *", bmf-tool (= $version), "* ]] ||
@@ -91,6 +91,10 @@ check_tool() {
     /usr/bin/bmf-tool render "$BMF_ROOT/fonts/sample.bmf" -o "$scratch/preview.png" >/dev/null &&
         /usr/bin/bmf-tool convert "$scratch/preview.png" "$scratch/preview.bmf" --cell 8x8 >/dev/null ||
         fail "$1: bmf-tool did not write a preview and read it back as a sheet"
+    if /usr/bin/bmf-tool convert "$BMF_ROOT/fonts/sample.bmf" "$scratch/sample.ttf" >/dev/null 2>&1 &&
+        ! /usr/bin/bmf-tool convert "$BMF_ROOT/fonts/sample.bmf" "$scratch/sample.woff2" >/dev/null; then
+        fail "$1: bmf-tool writes .ttf but not .woff2: its WOFF2 module was not found"
+    fi
     [ "$(owner /usr/bin/bmf-tool)" = bmf-tool ] || fail "$1: /usr/bin/bmf-tool belongs to '$(owner /usr/bin/bmf-tool)'"
 }
 

@@ -6,16 +6,19 @@ set -euo pipefail
 BMF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BMF_BUILD=${BMF_BUILD:-$BMF_ROOT/build}
 # fonts-liberation2: the window tests' and benchmarks' second font set (tests/app/fonts/).
-# opentype-sanitizer: the browsers' sanitizer, which the tests run on the .ttf files
-# convert writes (skipped when it is missing); xfonts-terminus and xfonts-75dpi: X11
-# bitmap fonts the OpenType export's tests convert and read back.
-BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev fonts-dejavu-core
-              fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
-              opentype-sanitizer xfonts-terminus xfonts-75dpi
+BMF_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libspng-dev libfreetype-dev
+              libwoff-dev libbrotli-dev fonts-dejavu-core fonts-liberation2
+              libgtest-dev libgmock-dev libbenchmark-dev
               clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14)
-# The bitmap fonts and tools the bitmap imports' tests compare with (FreeType's PCF, OTB and
-# FON, kbd's psfxtable, Unifont's hex2bdf); each test skips with a message when one is missing.
-BMF_PACKAGES+=(xfonts-terminus xfonts-75dpi fonts-terminus-otb fonts-wine console-setup-linux unifont unifont-bin kbd)
+# What the tests check the written and read fonts against, each test skipped with a message
+# when its package is missing: the browsers' sanitizer (ots-sanitize) and WOFF2's own
+# decompressor; X11, OpenType-bitmap, Windows, console and Unifont fonts with the tools that
+# read them (FreeType reads PCF, OTB and FON; kbd's psfxtable; Unifont's hex2bdf).
+BMF_TEST_PACKAGES=(opentype-sanitizer woff2 xfonts-terminus xfonts-75dpi fonts-terminus-otb fonts-wine
+                   console-setup-linux unifont unifont-bin kbd)
+# The browser that tests/browser draws .woff2 fonts with: optional and large, so only when
+# asked (BMF_BROWSER=1 ./scripts/test.sh); without it that check is not registered.
+BMF_BROWSER_PACKAGES=(chromium)
 # The programs bmf_bench_tool compares bmf-tool with (bdftopcf, pcf2bdf, ImageMagick's
 # convert, Pillow): optional, since each pair whose program is missing is left out.
 # BMF_BENCH_PEERS=1 ./scripts/bench-smoke.sh installs them.

@@ -5,7 +5,10 @@
 # sanitizers, fuzzing) where present.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-bmf_install_packages "${BMF_PACKAGES[@]}" "${BMF_PACKAGING_PACKAGES[@]}"
+bmf_install_packages "${BMF_PACKAGES[@]}" "${BMF_TEST_PACKAGES[@]}" "${BMF_PACKAGING_PACKAGES[@]}"
+if [ "${BMF_BROWSER:-0}" = 1 ]; then
+    bmf_install_packages "${BMF_BROWSER_PACKAGES[@]}"
+fi
 bmf_build
 (cd "$BMF_BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 for step in lint package bench-smoke sanitize fuzz; do

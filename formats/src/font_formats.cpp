@@ -14,6 +14,7 @@
 #include "bmf/psf_font.h"
 #include "import_formats.h"
 #include "opentype_formats.h"
+#include "woff2_writer.h"
 
 namespace bmf {
 namespace {
@@ -326,6 +327,7 @@ constexpr std::string_view kPcfExtensions[] = {"pcf"};
 constexpr std::string_view kFonExtensions[] = {"fon"};
 constexpr std::string_view kPsfExtensions[] = {"psf", "psfu"};
 constexpr std::string_view kHexExtensions[] = {"hex"};
+constexpr std::string_view kWoff2Extensions[] = {"woff2"};
 
 constexpr TFontFormat kFormats[] = {
     {.Name = "BMF",
@@ -387,6 +389,14 @@ constexpr TFontFormat kFormats[] = {
                  .Options = kTtfWriteOptions,
                  .OptionsScope = ".ttf output",
                  .CheckOutput = CheckTtfOutput}},
+    // Written only: the .ttf row's output, compressed.
+    {.Name = "WOFF2",
+     .Plural = "WOFF2 fonts",
+     .Extensions = kWoff2Extensions,
+     .Writing = {.Write = WriteWoff2File,
+                 .Phrase = ".woff2 (the .ttf compressed for the web)",
+                 .Options = kTtfWriteOptions,
+                 .OptionsScope = ".woff2 output"}},
     {.Name = "OpenType bitmap font",
      .Plural = "OpenType bitmap fonts",
      .Extensions = kOtbExtensions,

@@ -7,7 +7,7 @@ namespace bmf {
 std::optional<std::string> TLazyLibrary::LoadProblem() {
     std::call_once(Once_, [this] {
         // RTLD_LOCAL: the library's symbols do not become candidates for any later lookup.
-        Handle_ = ::dlopen(Soname_, RTLD_NOW | RTLD_LOCAL);
+        Handle_ = ::dlopen(Soname_, RTLD_NOW | RTLD_LOCAL | Flags_);
         if (Handle_ == nullptr) {
             const char* reason = ::dlerror();
             Problem_ = std::string(Soname_) + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");

@@ -84,11 +84,11 @@ private slots:
             shortcuts << action->shortcut().toString();
         }
         QCOMPARE(entries, (QStringList{QStringLiteral("Open\u2026"), QStringLiteral("Import\u2026"), "Save",
-                                       QStringLiteral("Save as\u2026"), "New font", "Glyph table", "Undo", "Redo",
-                                       QStringLiteral("Export drawing as PNG\u2026"), "Copy drawing",
-                                       "Move the drawing into view"}));
-        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+G", "Ctrl+Z",
-                                         "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
+                                       QStringLiteral("Save as\u2026"), "New font", QStringLiteral("Export font\u2026"),
+                                       "Glyph table", "Undo", "Redo", QStringLiteral("Export drawing as PNG\u2026"),
+                                       "Copy drawing", "Move the drawing into view"}));
+        QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+Shift+E",
+                                         "Ctrl+G", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
         form->PopupMenu1->close();
     }
 

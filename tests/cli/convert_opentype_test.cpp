@@ -46,11 +46,13 @@ TEST(ConvertOpenType, OptionsOfOtherOutputsAreIgnoredWithAWarning) {
     const TToolRun bitmap = dir.Run({"convert", "font.bmf", "font.otb", "--colr", "never", "--bitmap-strike"});
     EXPECT_EQ(bitmap.ExitCode, 0);
     EXPECT_EQ(bitmap.Err,
-              "bmf-tool: convert: warning: --colr and --bitmap-strike apply to .ttf output only; ignored\n");
+              "bmf-tool: convert: warning: --colr and --bitmap-strike apply to .ttf output and .woff2 output only; "
+              "ignored\n");
     const TToolRun text = dir.Run({"convert", "font.bmf", "font.txt", "--pixel-size", "12", "--family", "F"});
     EXPECT_EQ(text.ExitCode, 0);
     EXPECT_EQ(text.Err,
-              "bmf-tool: convert: warning: --pixel-size and --family apply to .ttf output and .otb output only; "
+              "bmf-tool: convert: warning: --pixel-size and --family apply to .ttf output, .woff2 output and .otb "
+              "output only; "
               "ignored\n");
 }
 

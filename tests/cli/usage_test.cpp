@@ -174,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"ConvertUnknownExtension",
                    {"convert", "font.bmf", "font.jpg"},
                    "bmf-tool: convert: cannot tell the format of 'font.jpg' from its extension: .bmf, .txt, .bdf, "
-                   ".fnt, .png, .ttf, .otf, .ttc, .otb, .pcf, .fon, .psf, .psfu or .hex" +
+                   ".fnt, .png, .ttf, .otf, .ttc, .woff2, .otb, .pcf, .fon, .psf, .psfu or .hex" +
                        kSeeConvert},
         TUsageCase{"ConvertNoExtension",
                    {"convert", "dir.bmf/font", "a.txt"},
                    "bmf-tool: convert: cannot tell the format of 'dir.bmf/font' from its extension: .bmf, .txt, "
-                   ".bdf, .fnt, .png, .ttf, .otf, .ttc, .otb, .pcf, .fon, .psf, .psfu or .hex" +
+                   ".bdf, .fnt, .png, .ttf, .otf, .ttc, .woff2, .otb, .pcf, .fon, .psf, .psfu or .hex" +
                        kSeeConvert},
         TUsageCase{"ConvertOutlineOut",
                    {"convert", "font.bmf", "a.otf"},

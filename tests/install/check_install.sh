@@ -4,12 +4,14 @@
 # DESTDIR/bmf-tool holds the command line's (component tool), DESTDIR/bmf-zarn the window's
 # (component window) and DESTDIR/both the whole install, as when both packages are installed.
 #   check_install.sh install DESTDIR BUILD_DIR CMAKE   installs the build into those three trees
-#   check_install.sh files DESTDIR VERSION FONT.bmf    what each package holds; bmf-tool works alone
+#   check_install.sh files DESTDIR VERSION FONT.bmf MODULE
+#                                                      what each package holds (MODULE: the WOFF2
+#                                                      module's path below usr/); bmf-tool works alone
 #   check_install.sh KIND DESTDIR VERSION              checks one kind of file: desktop, mime,
 #                                                      metainfo, man or icons
 #   check_install.sh libraries DESTDIR                 the installed bmf-tool loads no Qt and no
-#                                                      display library, nor zlib, libspng or
-#                                                      FreeType before a command needs them
+#                                                      display library, nor zlib, libspng,
+#                                                      FreeType or WOFF2 before a command needs them
 #   check_install.sh docs DESTDIR VERSION "TOOL_DOC..." each package's documents; the README's
 #                                                      links land in the package that holds them
 #   check_install.sh mime-magic DESTDIR FONT.bmf       checks that GLib knows FONT under any name
@@ -85,14 +87,16 @@ only_in() {
 }
 
 check_files() {
-    local version=$1 font=$2 id
+    local version=$1 font=$2 module=$3 id
     id=$(app_id)
     [[ $id =~ ^[a-z][a-z0-9]*(\.[a-z0-9_]+){2,}$ ]] || fail "application id '$id' is not in lower-case reverse-DNS form"
     wanted_files "$tool" "$destdir/$tool" bin/bmf-tool share/man/man1/bmf-tool.1.gz \
         "share/doc/$tool/copyright" "share/doc/$tool/changelog.gz" \
         "share/doc/$tool/docs/format.md" "share/doc/$tool/docs/text-format.md" "share/doc/$tool/docs/interchange.md" \
         "share/doc/$tool/docs/architecture.md"
-    only_in "$tool" "$destdir/$tool" ./usr/bin/bmf-tool ./usr/share/man/man1/bmf-tool.1.gz "./usr/share/doc/$tool/*"
+    wanted_files "$tool" "$destdir/$tool" "$module"
+    only_in "$tool" "$destdir/$tool" ./usr/bin/bmf-tool "./usr/$module" \
+        ./usr/share/man/man1/bmf-tool.1.gz "./usr/share/doc/$tool/*"
     wanted_files "$window" "$destdir/$window" bin/bmf_zarn \
         "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" "share/mime/packages/$window.xml" \
         "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/48x48/apps/$id.png" \
@@ -129,6 +133,11 @@ check_tool_alone() {
         ! "$program" convert "$work/preview.png" "$work/preview.bmf" --cell 8x8 >/dev/null; then
         fail "the installed bmf-tool did not write a preview and read it back as a sheet"
     fi
+    # The WOFF2 module is found beside the installed program, wherever a .ttf can be written.
+    if "$program" convert "$font" "$work/font.ttf" >/dev/null 2>&1 &&
+        ! "$program" convert "$font" "$work/font.woff2" >/dev/null; then
+        fail "the installed bmf-tool writes .ttf but not .woff2: its WOFF2 module was not found"
+    fi
     rm -rf "$work"
 }
 
@@ -147,7 +156,7 @@ check_libraries() {
     [ -z "$unwanted" ] || fail "bmf-tool loads libraries of a toolkit or a display:"$'\n'"$unwanted"
     grep -q 'not found' <<<"$libraries" && fail "bmf-tool needs libraries that are missing:"$'\n'"$libraries"
     # Nor, at its start, the ones that only some commands need and load then.
-    unwanted=$(grep -E 'lib(z|spng|freetype|png16)\.so' <<<"$libraries")
+    unwanted=$(grep -E 'lib(z|spng|freetype|png16|woff2[a-z]*|brotli[a-z]*)\.so' <<<"$libraries")
     [ -z "$unwanted" ] || fail "bmf-tool loads at its start what it should load when needed (lazy_library.h):"$'\n'"$unwanted"
 }
 
@@ -320,7 +329,7 @@ case $kind in
         DESTDIR=$destdir/$window "$4" --install "$3" --prefix /usr --component window >/dev/null || exit 1
         DESTDIR=$destdir/both "$4" --install "$3" --prefix /usr >/dev/null || exit 1
         ;;
-    files) check_files "$3" "$4" ;;
+    files) check_files "$3" "$4" "$5" ;;
     libraries) check_libraries ;;
     desktop) check_desktop ;;
     mime) check_mime ;;

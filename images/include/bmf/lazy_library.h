@@ -16,7 +16,8 @@ namespace bmf {
 class TLazyLibrary {
 public:
     // `soname`: the library's file name with its ABI version, as the dynamic linker finds it.
-    explicit TLazyLibrary(const char* soname) : Soname_(soname) {}
+    // `flags`: dlopen's beyond RTLD_NOW | RTLD_LOCAL.
+    explicit TLazyLibrary(const char* soname, int flags = 0) : Soname_(soname), Flags_(flags) {}
 
     // Loads the library unless it is loaded; the reason when it cannot be
     // ("libspng.so.0 cannot be loaded: ...").
@@ -26,6 +27,7 @@ public:
 
 private:
     const char* Soname_;
+    int Flags_;
     std::once_flag Once_;
     void* Handle_ = nullptr;
     std::string Problem_;
