@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bmf/bmf_reader.h"
+#include "bmf/format_guess.h"
 
 namespace bmf {
 
@@ -44,11 +45,13 @@ TFontRead TReadServices::ReadOutlineFont(std::span<const std::uint8_t>, const TO
     return FailedRead("outline fonts cannot be read here");
 }
 
-TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLimits limits) {
-    if (!name.empty() && name[0] == '/') return ReadFile(std::string(name), limits);
+TFileRead ReadBeside(const TReadRequest& request, std::string_view name, std::size_t maxBytes,
+                     std::vector<TOpenedFile>& opened) {
     const std::size_t slash = request.Path.rfind('/');
     const std::string folder(slash == std::string_view::npos ? std::string_view{} : request.Path.substr(0, slash + 1));
-    return ReadFile(folder + std::string(name), limits);
+    TFileRead read = ReadFileInFolder(folder, name, maxBytes, request.Options.Has("pages-anywhere"));
+    if (read.Device != 0 || read.Inode != 0) opened.push_back({std::string(name), "page", read.Device, read.Inode});
+    return read;
 }
 
 namespace {
@@ -93,7 +96,24 @@ TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const
     if (!format.CanRead()) return FailedRead(std::string(format.Name) + " is written only");
     const TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
     if (!file.Ok()) return FailedRead(ReadFailureText(file, format.Reading.TooLarge, format.Reading.MaxBytes));
-    return format.Reading.Read({path, file.Bytes.Span(), options, services});
+    TFontRead read = format.Reading.Read({path, file.Bytes.Span(), options, services});
+    read.Opened.insert(read.Opened.begin(), TOpenedFile{{}, {}, file.Device, file.Inode});
+    return read;
+}
+
+const TFontFormat* FormatOfBytes(std::span<const std::uint8_t> bytes) {
+    const TFormatGuess guess = GuessFormat(bytes);
+    if (guess == TFormatGuess::Unknown) return nullptr;
+    for (const TFontFormat& format : FontFormats()) {
+        if (format.Guess == guess && format.CanRead()) return &format;
+    }
+    return nullptr;
+}
+
+std::size_t MaxReadBytes() {
+    std::size_t most = 0;
+    for (const TFontFormat& format : FontFormats()) most = std::max(most, format.Reading.MaxBytes);
+    return most;
 }
 
 TSourceResult SourceForWrite(TFontRead read) {

@@ -211,6 +211,10 @@ constexpr TFormatOption kOptions[] = {
              "allowed).",
      .Check = CheckAlphaThreshold,
      .Group = kImportGroup},
+    {.Name = "pages-anywhere",
+     .Help = ".fnt in: read a page whose name leads outside the .fnt's folder (an absolute name, or one "
+             "whose .. parts or links leave it); by default such a page is refused.",
+     .Group = kImportGroup},
     {.Name = "size",
      .ValueName = "PX",
      .Help = ".ttf/.otf/.ttc in: the pixel size to render; required.",
@@ -235,7 +239,7 @@ constexpr TFormatOption kOptions[] = {
 };
 
 constexpr std::string_view kBdfReadOptions[] = {"force", "color"};
-constexpr std::string_view kFntReadOptions[] = {"alpha-threshold"};
+constexpr std::string_view kFntReadOptions[] = {"alpha-threshold", "pages-anywhere"};
 constexpr std::string_view kFntWriteOptions[] = {"opaque"};
 constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first", "codes",          "baseline",
                                                   "pen-x", "fixed",  "detect", "key",   "alpha-threshold"};
@@ -254,11 +258,13 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "BMF",
      .Plural = "BMF fonts",
      .Extensions = kBmfExtensions,
+     .Guess = TFormatGuess::Bmf,
      .Reading = {.Read = ReadBmfFile, .MaxBytes = kMaxFontFileSize, .TooLarge = BmfTooLarge, .Phrase = ".bmf"},
      .Writing = {.Write = WriteBmfFile, .Phrase = ".bmf", .KeepsRecords = true}},
     {.Name = "text form",
      .Plural = "text forms",
      .Extensions = kTextExtensions,
+     .Guess = TFormatGuess::TextForm,
      .Reading = {.Read = ReadTextFile,
                  .MaxBytes = kMaxTextFileSize,
                  .TooLarge = TextTooLarge,
@@ -267,6 +273,7 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "BDF",
      .Plural = "BDF fonts",
      .Extensions = kBdfExtensions,
+     .Guess = TFormatGuess::Bdf,
      .Reading = {.Read = ReadBdfFile,
                  .MaxBytes = kMaxTextFileSize,
                  .TooLarge = TextTooLarge,
@@ -276,6 +283,7 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "AngelCode BMFont",
      .Plural = "AngelCode fonts",
      .Extensions = kFntExtensions,
+     .Guess = TFormatGuess::AngelCode,
      .Reading = {.Read = ReadFntFile,
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,
@@ -290,6 +298,7 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "PNG sheet",
      .Plural = "PNG sheets",
      .Extensions = kSheetExtensions,
+     .Guess = TFormatGuess::Png,
      .Reading = {.Read = ReadSheetFile,
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,
@@ -300,6 +309,7 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "outline font",
      .Plural = "outline fonts",
      .Extensions = kOutlineExtensions,
+     .Guess = TFormatGuess::OutlineFont,
      .Reading = {.Read = ReadOutlineFile,
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,

@@ -227,18 +227,27 @@ TFontRead ReadOutlineFile(const TReadRequest& request) {
     return request.Services.ReadOutlineFont(request.Bytes, OutlineOptions(request.Options));
 }
 
-// The .fnt and the pages its glyphs use, each read beside it and decoded.
+// The .fnt and the pages its glyphs use, each read beside it and decoded once; the pages'
+// pixels share one limit, so that many pages cannot multiply what one may take.
 TFontRead ReadFntFile(const TReadRequest& request) {
     TAngelCodeOptions options;
     options.AlphaThreshold = AlphaThreshold(request.Options);
-    const TPageSource pages = [&request](const std::string& name) {
-        const TFileRead page = ReadBeside(request, name, {kMaxImportFileSize, request.BesideKinds});
+    std::vector<TOpenedFile> opened;
+    std::size_t pixelsLeft = kMaxDecodedBytes;
+    const TPageSource pages = [&](const std::string& name) {
+        const TFileRead page = ReadBeside(request, name, kMaxImportFileSize, opened);
+        if (page.Step == TReadStep::Outside) {
+            return TPageLoad{std::nullopt, "is outside the folder of " + PrintableFileName(request.Path), true};
+        }
         if (!page.Ok()) return TPageLoad{std::nullopt, ReadFailureText(page, ImportTooLarge, kMaxImportFileSize)};
-        TPngDecode png = DecodePng(page.Bytes.Span());
+        TPngDecode png = DecodePng(page.Bytes.Span(), pixelsLeft);
+        if (png.Image) pixelsLeft -= png.Image->Pixels.size();
         return TPageLoad{std::move(png.Image), std::move(png.Error)};
     };
     const std::span<const std::uint8_t> bytes = request.Bytes;
-    return ReadAngelCode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, pages, options);
+    TFontRead read = ReadAngelCode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, pages, options);
+    read.Opened = std::move(opened);
+    return read;
 }
 
 }  // namespace bmf

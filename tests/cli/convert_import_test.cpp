@@ -143,7 +143,7 @@ const TFailedImport kFailedImports[] = {
     {"FntWithoutItsPage",
      {{"f.fnt", Bytes("common base=2\npage id=0 file=\"f_0.png\"\nchar id=65 width=1 height=1\n")}},
      {"f.fnt", "out.bmf"},
-     "bmf-tool: f.fnt: page 0 (f_0.png): cannot open: no such file or directory\n"},
+     "bmf-tool: f.fnt: page 0 ('f_0.png'): cannot open: no such file or directory\n"},
     {"FntBadLine",
      {{"f.fnt", Bytes("common base=2\nchar id=A\n")}},
      {"f.fnt", "out.bmf"},

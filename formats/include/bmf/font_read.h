@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ struct TFormatError {
     std::string PlaceText() const;
 };
 
+// A file a read opened, as the system knows it, so that a write can refuse to replace it.
+struct TOpenedFile {
+    std::string Name;  // as the input names it ("dv16_0.png"); empty for the input itself
+    std::string Role;  // what it is to the input, for a message: "page"
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+};
+
 // The one shape of every reader's result.
 struct TFontRead {
     // Complete only when Ok(), with the info text and the palette count it came with (a
@@ -49,6 +58,9 @@ struct TFontRead {
     // What a text written from this font should tell its reader (the damage of the file it
     // came from); the text form writes them as comments.
     std::vector<std::string> Notes;
+    // Every file the read opened: the input first, then the pages and side files its reader
+    // read (ReadBeside), whether or not the read succeeded.
+    std::vector<TOpenedFile> Opened;
 
     bool Ok() const { return !Error.has_value(); }
     // "LINE:COLUMN: reason", "LINE: reason" or the reason alone, to follow the file's name;
