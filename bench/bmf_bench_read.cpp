@@ -1,16 +1,19 @@
-// The text-form and BDF readers: the heap each takes at its peak, beside the input it
-// reads, reported as counters (peak_per_input: bytes held per input byte). The inputs are
-// the largest font written out, and the texts whose many short lines cost the most per byte.
+// The text-form, BDF and AngelCode readers: the heap each takes at its peak, beside the
+// input it reads, reported as counters (peak_per_input: bytes held per input byte). The
+// inputs are the largest font written out, and the texts whose many short lines cost the
+// most per byte. Last, a grid import whose cells are many and its codes few.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "bench_fonts.h"
+#include "bmf/angelcode_reader.h"
 #include "bmf/bdf_reader.h"
 #include "bmf/bdf_writer.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
+#include "bmf/sheet_reader.h"
 #include "peak_memory.h"
 
 namespace bmf::bench {
@@ -40,6 +43,9 @@ void MeasureRead(benchmark::State& state, const std::string& input, TRead read) 
 
 bool ReadsTextForm(const std::string& input) { return ReadTextForm(input).Ok(); }
 bool ReadsBdf(const std::string& input) { return ReadBdf(input).Ok(); }
+bool ReadsFnt(const std::string& input) {
+    return ReadAngelCode(input, [](const std::string&) { return TPageLoad{}; }).Ok();
+}
 
 // `head`, then `line` as often as fits in the largest input a convert reads, then `tail`.
 std::string Repeated(const std::string& head, const std::string& line, const std::string& tail) {
@@ -84,12 +90,40 @@ void BM_ReadBdfManyProperties(benchmark::State& state) {
     MeasureRead(state, Repeated("STARTFONT 2.1\nSTARTPROPERTIES 0\n", "P 1\n", "ENDPROPERTIES\nENDFONT\n"), ReadsBdf);
 }
 
+// 64 MiB of blank lines after the common line: nothing to keep.
+void BM_ReadFntEmptyLines(benchmark::State& state) {
+    std::string text = "common base=0\n";
+    text.resize(std::size_t{64} * 1024 * 1024, '\n');
+    MeasureRead(state, text, ReadsFnt);
+}
+
+// 1 x 1 cells over an empty 16384 x 16384 sheet: 2^28 cells, of which the codes take 224.
+void BM_ReadSheetTinyCellsOnEmptySheet(benchmark::State& state) {
+    TImage sheet;
+    sheet.Kind = TImageKind::Indexed;
+    sheet.Width = kMaxDecodedSide;
+    sheet.Height = kMaxDecodedSide;
+    sheet.Palette = {{255, 0, 255, 255}, {255, 255, 255, 255}};
+    sheet.Pixels.assign(std::size_t{kMaxDecodedSide} * kMaxDecodedSide, 0);
+    TSheetOptions options;
+    options.CellWidth = 1;
+    options.CellHeight = 1;
+    for (auto _ : state) {
+        if (!ReadSheet(sheet, options).Ok()) {
+            state.SkipWithError("the sheet did not read");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BM_ReadTextFormLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextFormEmptyLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextFormManyGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBdfLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBdfManyGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBdfManyProperties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFntEmptyLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSheetTinyCellsOnEmptySheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bmf::bench

@@ -2,6 +2,7 @@
 // or a colour, and the colour's palette index.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ public:
     // The pixel's colour: kBackground, a PNG index (indexed) or red | green << 8 | blue << 16.
     std::uint32_t Id(int x, int y);
 
+    // Whether any pixel of row y is not background, as Id would say (a problem it finds
+    // included), but at the speed of a scan: a large sheet is mostly background.
+    bool RowHasInk(int y);
+
     // The palette index of a colour Id gave (not kBackground): its own index for an indexed
     // image, swapped with the key's; otherwise numbered in `table` on first appearance.
     std::uint8_t Index(std::uint32_t id, TColourTable& table) const;
@@ -50,6 +55,9 @@ private:
     std::optional<int> Threshold_;
     std::optional<std::uint32_t> KeyId_;  // the colour id, or the PNG index, that is background
     std::optional<std::string> Problem_;
+    // Indexed: which indices are surely background, for RowHasInk; built on first use.
+    std::array<bool, 256> BackgroundIndex_{};
+    bool BackgroundIndexBuilt_ = false;
 };
 
 }  // namespace bmf

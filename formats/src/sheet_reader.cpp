@@ -89,9 +89,10 @@ private:
     }
 
     // Puts the glyph in place once its numbers fit BMF; `where` names it for the error.
+    template <typename TWhere>
     bool PutGlyph(std::uint8_t code, const TGlyphGeometry& geometry, std::vector<std::uint8_t> pixels,
-                  const std::string& where) {
-        if (auto problem = GlyphFitProblem(geometry)) return Fail(where + ": " + *problem);
+                  const TWhere& where) {
+        if (auto problem = GlyphFitProblem(geometry)) return Fail(where() + ": " + *problem);
         TBmfGlyph& glyph = Result_.Font.Glyphs[code];
         SetGlyph(glyph, geometry);
         glyph.Pixels = std::move(pixels);
@@ -108,21 +109,34 @@ private:
                         " sheet from the margin " + Place(Options_.MarginX, Options_.MarginY));
         }
         const int baseline = Options_.Baseline.value_or(height);
+        // Which rows hold ink, in one scan: a row of cells without any is skipped whole past
+        // the codes, so the cost follows the codes and the ink, not the number of cells.
+        std::vector<bool> inkRows(static_cast<std::size_t>(Image_.Height));
+        for (int y = 0; y < Image_.Height; ++y) inkRows[static_cast<std::size_t>(y)] = Pixels_.RowHasInk(y);
+        if (Pixels_.Problem()) return false;
         for (int row = 0, n = 0; row < rows; ++row) {
+            const int top = Options_.MarginY + row * (height + Options_.GutterY);
+            const bool rowInk =
+                std::any_of(inkRows.begin() + top, inkRows.begin() + top + height, [](bool b) { return b; });
+            if (!rowInk && static_cast<std::size_t>(n) >= Codes_.size()) {
+                n += columns;
+                continue;
+            }
             for (int column = 0; column < columns; ++column, ++n) {
                 const int left = Options_.MarginX + column * (width + Options_.GutterX);
-                const int top = Options_.MarginY + row * (height + Options_.GutterY);
                 const TPixelBox cell{left, top, left + width, top + height};
-                const std::optional<TPixelBox> ink = InkBox(cell);
+                if (!rowInk && static_cast<std::size_t>(n) >= Codes_.size()) continue;
+                const std::optional<TPixelBox> ink = rowInk ? InkBox(cell) : std::nullopt;
                 if (Pixels_.Problem()) return false;
-                const std::string where = "cell " + std::to_string(n + 1) + " at " + Place(left, top);
+                // Worded only for an error: a sheet of 1x1 cells has millions of them.
+                const auto where = [&] { return "cell " + std::to_string(n + 1) + " at " + Place(left, top); };
                 if (static_cast<std::size_t>(n) >= Codes_.size()) {
                     if (!ink) continue;
-                    return Fail(where + " has pixels, but the " + std::to_string(Codes_.size()) +
+                    return Fail(where() + " has pixels, but the " + std::to_string(Codes_.size()) +
                                 " codes end before it (see --first and --codes)");
                 }
                 const std::uint8_t code = Codes_[static_cast<std::size_t>(n)];
-                const std::string named = where + " (code " + std::to_string(code) + ")";
+                const auto named = [&] { return where() + " (code " + std::to_string(code) + ")"; };
                 if (Options_.Fixed) {
                     if (!PutGlyph(code, {width, height, -Options_.PenX, -baseline, width}, Indices(cell), named)) {
                         return false;
@@ -205,8 +219,9 @@ private:
             const std::uint8_t code = Codes_[n];
             const TGlyphGeometry geometry{box.Width(), box.Height(), 0, -Options_.Baseline.value_or(box.Height()),
                                           box.Width()};
-            const std::string where =
-                "the rectangle at " + Place(box.Left, box.Top) + " (code " + std::to_string(code) + ")";
+            const auto where = [&] {
+                return "the rectangle at " + Place(box.Left, box.Top) + " (code " + std::to_string(code) + ")";
+            };
             if (!PutGlyph(code, geometry, Indices(box, BorderColour(box)), where)) return false;
         }
         return true;

@@ -3,6 +3,8 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -45,13 +47,21 @@ void Unpack(const std::vector<std::uint8_t>& packed, int depth, TImage& image) {
     const std::size_t width = static_cast<std::size_t>(image.Width);
     const std::size_t rowBytes = (width * static_cast<std::size_t>(depth) + 7) / 8;
     const unsigned mask = (1u << depth) - 1;
+    const std::size_t perByte = static_cast<std::size_t>(8 / depth);
+    // Each byte's pixels from a table: a large sheet of one bit a pixel spreads quickly.
+    std::array<std::array<std::uint8_t, 8>, 256> spread{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (std::size_t k = 0; k < perByte; ++k) {
+            spread[byte][k] = static_cast<std::uint8_t>((byte >> (8 - depth * static_cast<int>(k + 1))) & mask);
+        }
+    }
+    const std::size_t whole = width / perByte;
+    const std::size_t rest = width % perByte;
     for (std::size_t y = 0; y < static_cast<std::size_t>(image.Height); ++y) {
         const std::uint8_t* row = packed.data() + y * rowBytes;
         std::uint8_t* out = image.Pixels.data() + y * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::size_t bit = x * static_cast<std::size_t>(depth);
-            out[x] = static_cast<std::uint8_t>((row[bit / 8] >> (8 - depth - bit % 8)) & mask);
-        }
+        for (std::size_t b = 0; b < whole; ++b, out += perByte) std::memcpy(out, spread[row[b]].data(), perByte);
+        if (rest > 0) std::memcpy(out, spread[row[whole]].data(), rest);
     }
 }
 

@@ -236,6 +236,18 @@ const TSheetErrorCase kSheetErrorCases[] = {
     {"CellsPastTheCodes", RgbaArt({".#.#"}),
      With(Grid(2, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
      "cell 2 at 2,0 has pixels, but the 1 codes end before it (see --first and --codes)"},
+    // Rows of cells without ink are skipped past the codes; ink and problems far down are not.
+    {"CellsPastTheCodesFarDown", RgbaArt({"..", "tt", ".#"}),
+     With(Grid(1, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
+     "cell 6 at 1,2 has pixels, but the 1 codes end before it (see --first and --codes)"},
+    {"HalfAlphaPastTheCodes", RgbaArt({"..", "..", ".h"}),
+     With(Grid(1, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
+     "the pixel at 1,2 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes alpha N and more "
+     "opaque"},
+    {"IndexedHalfAlphaPastTheCodes", IndexedArt({"00", "00", "01"}, {{0, 0, 0, 255}, {9, 9, 9, 128}}),
+     With(Grid(1, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
+     "the pixel at 1,2 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes alpha N and more "
+     "opaque"},
     {"OffsetOutsideBmf", RgbaArt({".", "#"}), With(Grid(1, 2), [](TSheetOptions& o) { o.Baseline = 200; }),
      "cell 1 at 0,0 (code 32): its OffsetY of -199 is outside BMF's -128..127"},
     {"KeyNotInTheColourTable", IndexedArt({"01"}, {{0, 0, 0}, {9, 9, 9}}),
