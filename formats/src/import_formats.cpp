@@ -125,13 +125,19 @@ TOutlineOptions OutlineOptions(const TFormatOptions& options) {
 }  // namespace
 
 std::string ImportTooLarge(const TFileRead& read, std::size_t maxBytes) {
-    return "too large to import (" + (read.Size > 0 ? std::to_string(read.Size) + " bytes" : "more") + ", at most " +
-           std::to_string(maxBytes) + ")";
+    const std::string limit = std::to_string(maxBytes / (1024 * 1024)) + " MiB";
+    // A pipe's size is not known: it is refused after one byte past the limit.
+    const std::string size =
+        read.Size > 0 ? std::to_string(read.Size) + " bytes" : "more than " + limit + " read so far";
+    return "too large to import (" + size + ", at most " + limit + ")";
 }
 
 std::optional<std::string> CheckCell(std::string_view value) {
     if (Cell(value)) return std::nullopt;
-    return Refused("cell", "WxH, each 1.." + std::to_string(kMaxDecodedSide), value);
+    return Refused("cell",
+                   "WxH, each 1.." + std::to_string(kMaxDecodedSide) + " and at most " +
+                       std::to_string(std::int64_t{1} << 27) + " pixels in all",
+                   value);
 }
 
 std::optional<std::string> CheckMargin(std::string_view value) {
@@ -203,6 +209,7 @@ std::optional<std::string> CheckOutlineOptions(const TFormatOptions& options) {
 }
 
 TFontRead ReadSheetFile(const TReadRequest& request) {
+    if (request.Bytes.empty()) return FailedRead("the file is empty");
     const TPngDecode png = DecodePng(request.Bytes);
     if (!png.Image) return FailedRead(png.Error);
     return ReadSheet(*png.Image, SheetOptions(request.Options));
@@ -224,12 +231,14 @@ TFontWrite WriteSheetFile(const TFontWriteRequest& request) {
 }
 
 TFontRead ReadOutlineFile(const TReadRequest& request) {
+    if (request.Bytes.empty()) return FailedRead("the file is empty");
     return request.Services.ReadOutlineFont(request.Bytes, OutlineOptions(request.Options));
 }
 
 // The .fnt and the pages its glyphs use, each read beside it and decoded once; the pages'
 // pixels share one limit, so that many pages cannot multiply what one may take.
 TFontRead ReadFntFile(const TReadRequest& request) {
+    if (request.Bytes.empty()) return FailedRead("the file is empty");
     TAngelCodeOptions options;
     options.AlphaThreshold = AlphaThreshold(request.Options);
     std::vector<TOpenedFile> opened;

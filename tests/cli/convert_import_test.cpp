@@ -3,6 +3,7 @@
 // imports that write nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "bmf/bmf_writer.h"
@@ -102,6 +103,17 @@ TEST(ConvertImport, OptionsThatDoNotApplyAreIgnoredWithAWarning) {
     EXPECT_EQ(run.Err, "bmf-tool: convert: warning: --cell, --size, --color do not apply to this input; ignored\n");
 }
 
+// An input without an end (a device here) is refused one byte past the limit, which the
+// message gives in MiB with what was read.
+TEST(ConvertImport, AnEndlessInputIsRefusedAtTheLimit) {
+    TToolDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.png");
+    const TToolRun run = dir.Run({"convert", "zero.png", "out.bmf", "--cell", "2x2"});
+    EXPECT_EQ(run, (TToolRun{1, "",
+                             "bmf-tool: zero.png: too large to import (more than 256 MiB read so far, at most 256 "
+                             "MiB)\n"}));
+}
+
 std::vector<std::uint8_t> Png(const TImage& image) { return EncodePng(image).Bytes; }
 
 struct TFailedImport {
@@ -148,6 +160,8 @@ const TFailedImport kFailedImports[] = {
      {{"f.fnt", Bytes("common base=2\nchar id=A\n")}},
      {"f.fnt", "out.bmf"},
      "bmf-tool: f.fnt:2: id='A' is not a whole number\n"},
+    {"EmptyOutlineFont", {{"f.ttf", {}}}, {"f.ttf", "out.bmf", "--size", "9"}, "bmf-tool: f.ttf: the file is empty\n"},
+    {"EmptySheet", {{"s.png", {}}}, {"s.png", "out.bmf", "--cell", "2x2"}, "bmf-tool: s.png: the file is empty\n"},
     {"MissingInput",
      {},
      {"gone.png", "out.bmf", "--cell", "2x2"},
