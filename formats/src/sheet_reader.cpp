@@ -21,6 +21,24 @@ int CellsThatFit(int side, int margin, int cell, int gutter) {
     return static_cast<int>((room - cell) / (static_cast<long long>(cell) + gutter) + 1);
 }
 
+// Rows as a reader sees them, then left to right in each: a box joins the row above when
+// it overlaps the rows its boxes span so far, so glyphs of uneven tops (a 'g' beside an 'A')
+// keep their places in the line.
+void InReadingOrder(std::vector<TPixelBox>& boxes) {
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TPixelBox& a, const TPixelBox& b) { return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left; });
+    auto rowStart = boxes.begin();
+    while (rowStart != boxes.end()) {
+        int bottom = rowStart->Bottom;
+        auto rowEnd = rowStart + 1;
+        for (; rowEnd != boxes.end() && rowEnd->Top < bottom; ++rowEnd) bottom = std::max(bottom, rowEnd->Bottom);
+        std::sort(rowStart, rowEnd, [](const TPixelBox& a, const TPixelBox& b) {
+            return a.Left != b.Left ? a.Left < b.Left : a.Top < b.Top;
+        });
+        rowStart = rowEnd;
+    }
+}
+
 class TSheetReader {
 public:
     TSheetReader(const TImage& image, const TSheetOptions& options)
@@ -211,9 +229,7 @@ private:
             return Fail(std::to_string(found) + " rectangles, more than the " + std::to_string(Codes_.size()) +
                         " codes they would take (see --first and --codes)");
         }
-        std::sort(boxes.begin(), boxes.end(), [](const TPixelBox& a, const TPixelBox& b) {
-            return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
-        });
+        InReadingOrder(boxes);
         for (std::size_t n = 0; n < boxes.size(); ++n) {
             const TPixelBox& box = boxes[n];
             const std::uint8_t code = Codes_[n];

@@ -113,11 +113,20 @@ const TSheetCase kSheetCases[] = {
      With(Grid(4, 2), [](TSheetOptions& o) { o.First = 'a'; }),
      {{'a', 1, -2, 5, {"213"}}}},
     // Box mode: each rectangle's own colour is index 0 inside it, ink may touch its border;
-    // rectangles in reading order by their top edge.
+    // rectangles in reading order: rows of boxes that overlap, whatever their tops, then
+    // left to right.
     {"BoxesInReadingOrder",
      RgbaArt({"......rr#r", ".ggg..r#rr", ".g#g..rrrr", ".ggg......", "..........", "..bb......"}),
      With(Boxes(), [](TSheetOptions& o) { o.First = 'a'; }),
-     {{'a', 0, -3, 4, {"..1.", ".1..", "...."}}, {'b', 0, -3, 3, {"...", ".1.", "..."}}, {'c', 0, -1, 2, {".."}}}},
+     {{'a', 0, -3, 3, {"...", ".1.", "..."}}, {'b', 0, -3, 4, {"..1.", ".1..", "...."}}, {'c', 0, -1, 2, {".."}}}},
+    {"BoxesOfUnevenTopsInTwoRows",
+     RgbaArt({"..rr....", "#.rr....", "#....bbb", ".....bbb", "........", "...g....", "gg.g....", "gg......"}),
+     With(Boxes(), [](TSheetOptions& o) { o.First = 'a'; }),
+     {{'a', 0, -2, 1, {".", "."}},
+      {'b', 0, -2, 2, {"..", ".."}},
+      {'c', 0, -2, 3, {"...", "..."}},
+      {'d', 0, -2, 2, {"..", ".."}},
+      {'e', 0, -2, 1, {".", "."}}}},
     // Diagonal neighbours join a region; --baseline moves the pen line.
     {"BoxesEightConnectedWithBaseline",
      RgbaArt({"#.....", ".#..r.", "......"}),
