@@ -28,8 +28,9 @@ constexpr const char* kConvertExamples =
     "  bmf-tool convert sheet.png sheet.bmf --detect --first 33          one glyph per coloured rectangle\n"
     "  bmf-tool convert DejaVuSans.ttf dv.bmf --size 16 --levels 4       FreeType's glyphs at 16 pixels, 4 greys\n"
     "  bmf-tool convert engine.fnt engine.bmf --alpha-threshold 128      AngelCode text with its PNG pages\n"
-    "  bmf-tool convert font.bmf sheet.png                               a grid sheet; prints the options that read\n"
-    "                                                                    it back";
+    "  bmf-tool convert font.bmf sheet.png                               a grid sheet and its layout sheet.json;\n"
+    "                                                                    prints --layout sheet.json, which reads\n"
+    "                                                                    it back to the same font";
 
 // "a, b or c" (`conjunction` "or"); with `serialComma`, "a, b, or c".
 std::string JoinList(const std::vector<std::string>& items, std::string_view conjunction = "or",
@@ -104,11 +105,14 @@ std::optional<TFormatPair> ChooseFormats(const TConvertOptions& options, const T
 
 // "--cell, --force do not apply to this input; ignored": the readers' options that the
 // input's reader does not take, those of a group (the imports') first.
-void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& from, const TMessages& messages) {
+void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& from, const TFontFormat& to,
+                              const TMessages& messages) {
     std::vector<std::string> ignored;
     for (const bool grouped : {true, false}) {
         for (const TFormatOption& option : FormatOptions()) {
             if (option.Group.empty() == grouped || !given.Has(option.Name) || !IsReadOption(option.Name)) continue;
+            // An option both sides know (--gutter) counts for the writer that takes it.
+            if (Takes(to.Writing.Options, option.Name)) continue;
             if (!Takes(from.Reading.Options, option.Name)) ignored.push_back("--" + std::string(option.Name));
         }
     }
@@ -120,11 +124,13 @@ void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& fr
 
 // "--opaque applies to .fnt output only; ignored": for each writer's options given that
 // the output's writer does not take.
-void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat& to, const TMessages& messages) {
+void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat* from, const TFontFormat& to,
+                               const TMessages& messages) {
     for (const TFontFormat& format : FontFormats()) {
         const auto& declared = format.Writing.Options;
         const bool ignored = std::any_of(declared.begin(), declared.end(), [&](std::string_view name) {
-            return given.Has(name) && !Takes(to.Writing.Options, name);
+            const bool read = from != nullptr ? Takes(from->Reading.Options, name) : IsReadOption(name);
+            return given.Has(name) && !Takes(to.Writing.Options, name) && !read;
         });
         if (!ignored) continue;
         std::vector<std::string> names;
@@ -193,7 +199,7 @@ std::optional<std::string> ReplacedInput(const TFontWrite& write, const std::str
 // Standard input read whole, its format told by its first bytes; nothing, with the error
 // reported into `exit`, when it cannot be read or its format not told.
 std::optional<TFontRead> ReadStandardInput(const TConvertOptions& options, const TFontFormat*& from,
-                                           const TMessages& messages, int& exit) {
+                                           const TFontFormat* to, const TMessages& messages, int& exit) {
     const std::string shown = ShownInputName(options.InputPath);
     const std::size_t most = MaxReadBytes();
     const TFileRead file = ReadDescriptor(STDIN_FILENO, most);
@@ -211,7 +217,7 @@ std::optional<TFontRead> ReadStandardInput(const TConvertOptions& options, const
         exit = kExitUsage;
         return std::nullopt;
     }
-    WarnOfIgnoredReadOptions(options.Formats, *from, messages);
+    WarnOfIgnoredReadOptions(options.Formats, *from, *to, messages);
     if (file.Bytes.size() > from->Reading.MaxBytes) {
         TFileRead tooLarge;
         tooLarge.Step = TReadStep::TooLarge;
@@ -233,7 +239,7 @@ int Convert(const TConvertOptions& options, const TFormatPair& pair, std::ostrea
     TFontRead read;
     if (from == nullptr) {
         int exit = kExitOk;
-        std::optional<TFontRead> input = ReadStandardInput(options, from, messages, exit);
+        std::optional<TFontRead> input = ReadStandardInput(options, from, pair.To, messages, exit);
         if (!input) return exit;
         read = std::move(*input);
     } else {
@@ -300,8 +306,8 @@ int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& 
     const TMessages messages(err, "convert");
     const auto pair = ChooseFormats(options, messages);
     if (!pair) return kExitUsage;
-    if (pair->From != nullptr) WarnOfIgnoredReadOptions(options.Formats, *pair->From, messages);
-    WarnOfIgnoredWriteOptions(options.Formats, *pair->To, messages);
+    if (pair->From != nullptr) WarnOfIgnoredReadOptions(options.Formats, *pair->From, *pair->To, messages);
+    WarnOfIgnoredWriteOptions(options.Formats, pair->From, *pair->To, messages);
     if (pair->To->Writing.CheckOutput != nullptr) {
         if (const auto problem = pair->To->Writing.CheckOutput(NameOf(options.OutputPath))) {
             return messages.UsageError(*problem);

@@ -168,7 +168,8 @@ constexpr TFormatOption kOptions[] = {
      .Group = kImportGroup},
     {.Name = "gutter",
      .ValueName = "X,Y",
-     .Help = ".png in, grid mode: the space between cells (default 0,0).",
+     .Help = ".png in, grid mode: the space between cells (default 0,0); .png out: the key colour's space "
+             "between cells (default 1,1).",
      .Check = CheckGutter,
      .Group = kImportGroup},
     {.Name = "first",
@@ -199,6 +200,12 @@ constexpr TFormatOption kOptions[] = {
      .Group = kImportGroup},
     {.Name = "detect",
      .Help = ".png in, box mode: each glyph is a rectangle of its own colour on the key colour.",
+     .Group = kImportGroup},
+    {.Name = "layout",
+     .ValueName = "SHEET.json",
+     .Help = ".png in: each glyph's box, advance and offsets, the palette, the header and the info text from "
+             "the layout a .png export wrote beside the sheet, so the sheet reads back to the font it came from; "
+             "it takes the place of the grid and box options.",
      .Group = kImportGroup},
     {.Name = "key",
      .ValueName = "RRGGBB",
@@ -241,8 +248,9 @@ constexpr TFormatOption kOptions[] = {
 constexpr std::string_view kBdfReadOptions[] = {"force", "color"};
 constexpr std::string_view kFntReadOptions[] = {"alpha-threshold", "pages-anywhere"};
 constexpr std::string_view kFntWriteOptions[] = {"opaque"};
-constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first", "codes",          "baseline",
-                                                  "pen-x", "fixed",  "detect", "key",   "alpha-threshold"};
+constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first",  "codes", "baseline",
+                                                  "pen-x", "fixed",  "detect", "layout", "key",   "alpha-threshold"};
+constexpr std::string_view kSheetWriteOptions[] = {"gutter"};
 constexpr std::string_view kOutlineReadOptions[] = {"codes", "color", "size", "levels", "hinting", "face"};
 
 // ---- The table
@@ -305,7 +313,11 @@ constexpr TFontFormat kFormats[] = {
                  .Phrase = ".png (a sprite sheet)",
                  .Options = kSheetReadOptions,
                  .CheckOptions = CheckSheetOptions},
-     .Writing = {.Write = WriteSheetFile, .Phrase = ".png (a grid sheet; the options that read it back are printed)"}},
+     .Writing = {.Write = WriteSheetFile,
+                 .Phrase = ".png (a grid sheet, with NAME.json beside it, the layout that reads it back to the same "
+                           "font; the option that reads it is printed)",
+                 .Options = kSheetWriteOptions,
+                 .OptionsScope = ".png output"}},
     {.Name = "outline font",
      .Plural = "outline fonts",
      .Extensions = kOutlineExtensions,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "bmf/import_read.h"
 #include "colour_table.h"
 #include "glyph_fit.h"
 #include "region_scan.h"
@@ -252,9 +253,77 @@ private:
     TFontRead Result_;
 };
 
+// A sheet with its layout: each glyph is its box, whatever its pixels, with the layout's
+// numbers; pixels are the layout's palette indices (an indexed sheet whose colour table is
+// the key and that palette keeps them as they are, so two entries of one colour stay
+// apart), the key and clear pixels 0.
+TFontRead ReadWithLayout(const TImage& image, const TSheetOptions& options) {
+    const TSheetLayout& layout = options.Layout;
+    TFontRead read;
+    TBmfFont& font = read.Font;
+    for (std::size_t n = 0; n < kHeaderFieldCount; ++n) font.SetHeader(static_cast<THeaderField>(n), layout.Header[n]);
+    for (std::size_t n = 0; n < layout.Palette.size(); ++n) font.Palette[n + 1] = layout.Palette[n];
+    font.PaletteCount = layout.PaletteCount;
+    font.InfoText = layout.InfoText;
+    bool ownIndices = image.Kind == TImageKind::Indexed && image.Palette.size() == layout.Palette.size() + 1 &&
+                      image.Palette[0].Alpha == 255 &&
+                      TPaletteEntry{image.Palette[0].Red, image.Palette[0].Green, image.Palette[0].Blue} == layout.Key;
+    for (std::size_t n = 1; ownIndices && n < image.Palette.size(); ++n) {
+        const TRgba& entry = image.Palette[n];
+        ownIndices = entry.Alpha == 255 && TPaletteEntry{entry.Red, entry.Green, entry.Blue} == layout.Palette[n - 1];
+    }
+    TSheetPixels pixels(image, layout.Key, false, options.AlphaThreshold, true);
+    if (pixels.Problem()) return FailedRead(*pixels.Problem());
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;  // colour id -> the first entry of that colour
+    for (std::size_t n = layout.Palette.size(); n > 0; --n) {
+        const TPaletteEntry& c = layout.Palette[n - 1];
+        indexOf[c.Red | (static_cast<std::uint32_t>(c.Green) << 8) | (static_cast<std::uint32_t>(c.Blue) << 16)] =
+            static_cast<std::uint8_t>(n);
+    }
+    const std::string size = std::to_string(image.Width) + "x" + std::to_string(image.Height);
+    for (const TSheetLayoutGlyph& g : layout.Glyphs) {
+        TBmfGlyph& glyph = font.Glyphs[static_cast<std::size_t>(g.Code)];
+        const std::string name = "the layout's glyph " + std::to_string(g.Code);
+        const bool drawn = g.Width > 0 && g.Height > 0;
+        if (drawn &&
+            (static_cast<long>(g.X) + g.Width > image.Width || static_cast<long>(g.Y) + g.Height > image.Height)) {
+            return FailedRead(name + ": its box " + Place(g.X, g.Y) + " " + Size(g.Width, g.Height) +
+                              " lies outside the " + size + " sheet");
+        }
+        SetGlyph(glyph, {g.Width, g.Height, g.OffsetX, g.OffsetY, g.Advance});
+        std::vector<std::uint8_t> indices;
+        indices.reserve(static_cast<std::size_t>(g.Width) * static_cast<std::size_t>(g.Height));
+        for (int y = g.Y; drawn && y < g.Y + g.Height; ++y) {
+            for (int x = g.X; x < g.X + g.Width; ++x) {
+                if (ownIndices && *image.At(x, y) < image.Palette.size()) {
+                    indices.push_back(*image.At(x, y));
+                    continue;
+                }
+                const std::uint32_t id = pixels.Id(x, y);
+                if (pixels.Problem()) return FailedRead(*pixels.Problem());
+                if (id == TSheetPixels::kBackground) {
+                    indices.push_back(0);
+                    continue;
+                }
+                const auto found = indexOf.find(id);
+                if (found == indexOf.end()) {
+                    return FailedRead(name + ": the pixel at " + Place(x, y) + " has the colour " +
+                                      RgbText({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                               static_cast<std::uint8_t>(id >> 16)}) +
+                                      ", which the layout's palette does not hold");
+                }
+                indices.push_back(found->second);
+            }
+        }
+        glyph.Pixels = std::move(indices);
+    }
+    return read;
+}
+
 }  // namespace
 
 TFontRead ReadSheet(const TImage& image, const TSheetOptions& options) {
+    if (options.Mode == TSheetMode::Layout) return ReadWithLayout(image, options);
     if (options.Mode == TSheetMode::Grid && (options.CellWidth < 1 || options.CellHeight < 1)) {
         return FailedRead("the cell must be at least 1x1");
     }

@@ -8,9 +8,11 @@
 
 #include "bmf/bmf_writer.h"
 #include "bmf/png_codec.h"
+#include "bmf/sheet_writer.h"
 #include "support/case_name.h"
 #include "support/decoded_font.h"
 #include "support/file_bytes.h"
+#include "support/font_builder.h"
 #include "support/sheet_art.h"
 #include "tool_runner.h"
 
@@ -36,23 +38,50 @@ std::vector<std::array<int, 3>> InkPixels(const TBmfGlyph& glyph) {
     return ink;
 }
 
-TEST(ConvertImport, SheetReadsBackWithThePrintedOptions) {
+// A sheet and its layout read back with the option convert printed give the very file, in
+// the folder OUT names, for a font of wide glyphs too.
+TEST(ConvertImport, SheetReadsBackWithThePrintedOptionsToTheSameFile) {
+    const std::vector<std::uint8_t> wide = FontBuilder()
+                                               .ColorCount(2)
+                                               .Color(63, 0, 63)
+                                               .Glyph(' ', 0, 0, 4, {})
+                                               .Glyph('W', -2, -3, 127, {std::string(130, '1'), std::string(130, '.')})
+                                               .Bytes();
+    for (const std::vector<std::uint8_t>& font : {ReadFileBytes(BMF_SAMPLE_FONT), wide}) {
+        TToolDir dir;
+        dir.Write("font.bmf", font);
+        std::filesystem::create_directory(dir / "out");
+        const TToolRun sheet = dir.Run({"convert", "font.bmf", "out/sheet.png"});
+        ASSERT_EQ(sheet, (TToolRun{0, "--layout out/sheet.json\n", ""}));
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / "sheet.json"));
+        std::vector<std::string> arguments = {"convert", "out/sheet.png", "back.bmf"};
+        for (const std::string& word : Words(sheet.Out)) arguments.push_back(word);
+        const TToolRun back = dir.Run(arguments);
+        ASSERT_EQ(back, (TToolRun{0, "", ""}));
+        EXPECT_EQ(dir.Read("back.bmf"), font);
+    }
+}
+
+// Without the layout, the grid options read the ink back: the same pixels that are not 0.
+TEST(ConvertImport, SheetReadsBackWithTheGridOptions) {
     TToolDir dir;
     dir.Write("font.bmf", ReadFileBytes(BMF_SAMPLE_FONT));
-    const TToolRun sheet = dir.Run({"convert", "font.bmf", "sheet.png"});
-    ASSERT_EQ(sheet.ExitCode, 0) << sheet.Err;
-    EXPECT_EQ(sheet.Out.substr(0, 7), "--cell ");
+    ASSERT_EQ(dir.Run({"convert", "font.bmf", "sheet.png"}).ExitCode, 0);
+    const TOutcome<TSheetExport> exported = ExportSheet(Decoded(dir.Read("font.bmf")));
+    ASSERT_TRUE(exported.Ok());
     std::vector<std::string> arguments = {"convert", "sheet.png", "back.bmf"};
-    for (const std::string& word : Words(sheet.Out)) arguments.push_back(word);
+    for (const std::string& word : Words(exported.Value->OptionsText())) arguments.push_back(word);
     const TToolRun back = dir.Run(arguments);
     ASSERT_EQ(back.ExitCode, 0) << back.Err;
-    EXPECT_EQ(back.Err, "");
     const TBmfFont original = Decoded(dir.Read("font.bmf"));
     const TBmfFont read = Decoded(dir.Read("back.bmf"));
     for (int code = 0; code < kCodeCount; ++code) {
         EXPECT_EQ(InkPixels(read.Glyphs[code]), InkPixels(original.Glyphs[code])) << "code " << code;
     }
-    for (int index = 1; index < original.ColorCount; ++index) EXPECT_EQ(read.Palette[index], original.Palette[index]);
+    const TToolRun both = dir.Run({"convert", "sheet.png", "back.bmf", "--layout", "sheet.json", "--cell", "5x9"});
+    EXPECT_EQ(both.ExitCode, 2);
+    EXPECT_EQ(both.Err.find("bmf-tool: convert: --cell does not go with --layout, which gives each glyph's box"), 0u)
+        << both.Err;
 }
 
 TEST(ConvertImport, FntReadsBackToTheSameFont) {
@@ -128,9 +157,8 @@ void PrintTo(const TFailedImport& row, std::ostream* out) { *out << row.Name; }
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<std::uint8_t> CutPng() {
-    std::vector<std::uint8_t> png = Png(RgbaArt({".#", "#."}));
-    png.resize(png.size() - 16);
-    return png;
+    const std::vector<std::uint8_t> png = Png(RgbaArt({".#", "#."}));
+    return {png.begin(), png.end() - std::min<std::ptrdiff_t>(16, static_cast<std::ptrdiff_t>(png.size()))};
 }
 
 const TFailedImport kFailedImports[] = {

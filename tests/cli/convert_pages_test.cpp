@@ -202,7 +202,7 @@ TEST(ConvertStandardInput, TheFormatComesFromTheFirstBytes) {
                                  "reads .bmf, .txt, .bdf, .fnt, .png, .ttf, .otf or .ttc\n"}));
     const TToolRun sheet = dir.RunExecutableWithInput(PagePng(), {"convert", "-", "back.bmf"});
     EXPECT_EQ(sheet, (TToolRun{2, "",
-                               "bmf-tool: convert: a .png input needs --cell WxH or --detect; see "
+                               "bmf-tool: convert: a .png input needs --cell WxH, --detect or --layout SHEET.json; see "
                                "'bmf-tool convert --help'\n"}));
 }
 

@@ -310,8 +310,9 @@ TTrimmed Trim(const TBmfGlyph& glyph) {
     return trimmed;
 }
 
-// Export then read back with the options the export gives: the same pixels that are not 0,
-// at the same offsets, in the same colours, whatever the glyphs' places.
+// Export then read back with the grid options the export gives, without its layout: the
+// same pixels that are not 0, at the same offsets, in the same colours, whatever the
+// glyphs' places.
 TEST(SheetExport, ReadsBackWithItsOptions) {
     const TBmfFont font = Decoded(FontBuilder()
                                       .ColorCount(3)
@@ -327,9 +328,10 @@ TEST(SheetExport, ReadsBackWithItsOptions) {
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
     const TSheetExport* sheet = &*exported.Value;
     EXPECT_EQ(sheet->Image.Palette[0], (TRgba{255, 0, 255, 255}));
-    EXPECT_EQ(sheet->Image.Width, 16 * 5);                        // OffsetX -2 .. 3
-    EXPECT_EQ(sheet->Image.Height, ((0xC9 - ' ') / 16 + 1) * 8);  // OffsetY -6 .. 2
-    EXPECT_EQ(sheet->OptionsText(), "--cell 5x8 --pen-x 2 --baseline 6 --first 32");
+    EXPECT_EQ(sheet->Image.Width, 16 * 5 + 15);  // OffsetX -2 .. 3, with the gutter between
+    const int rows = (0xC9 - ' ') / 16 + 1;
+    EXPECT_EQ(sheet->Image.Height, rows * 8 + rows - 1);  // OffsetY -6 .. 2
+    EXPECT_EQ(sheet->OptionsText(), "--cell 5x8 --gutter 1,1 --pen-x 2 --baseline 6 --first 32");
 
     const TFontRead read = ReadSheet(sheet->Image, sheet->ReadBack);
     ASSERT_TRUE(read.Ok()) << read.Message();
@@ -355,7 +357,7 @@ TEST(SheetExport, NamesTheKeyWhenTheTopLeftPixelIsInk) {
     const TOutcome<TSheetExport> exported = ExportSheet(font);
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
     const TSheetExport* sheet = &*exported.Value;
-    EXPECT_EQ(sheet->OptionsText(), "--cell 2x2 --pen-x 0 --baseline 2 --first 65 --key FF00FF");
+    EXPECT_EQ(sheet->OptionsText(), "--cell 2x2 --gutter 1,1 --pen-x 0 --baseline 2 --first 65 --key FF00FF");
     const TFontRead read = ReadSheet(sheet->Image, sheet->ReadBack);
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Glyphs['A'].Pixels, font.Glyphs['A'].Pixels);
