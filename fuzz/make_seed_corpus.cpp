@@ -36,6 +36,6 @@ int main(int argc, char** argv) {
         WriteSeeds(folder / "fonts", bmf::FontSeeds()) && WriteSeeds(folder / "render", bmf::RenderSeeds()) &&
         WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds()) &&
         WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds()) &&
-        WriteSeeds(folder / "clip", bmf::GlyphClipSeeds());
+        WriteSeeds(folder / "clip", bmf::GlyphClipSeeds()) && WriteSeeds(folder / "layouts", bmf::SheetLayoutSeeds());
     return written ? 0 : 1;
 }

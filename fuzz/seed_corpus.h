@@ -33,6 +33,9 @@ std::vector<TSeed> SheetSeeds();
 // "p.png", one by hand with kernings and several pages, and cuts of them.
 std::vector<TSeed> FntSeeds();
 
+// Sheet layouts: those the sheet export writes of the whole fixtures, and cuts of them.
+std::vector<TSeed> SheetLayoutSeeds();
+
 // Glyph clipboard data: the clip of all glyphs of each fixture that is a font, whole and cut.
 std::vector<TSeed> GlyphClipSeeds();
 

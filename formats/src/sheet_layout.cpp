@@ -47,13 +47,14 @@ struct TJson {
     enum class TKind { Null, Bool, Number, String, Array, Object };
     TKind Kind = TKind::Null;
     long Number = 0;
-    std::string String;  // each code point U+0000..U+00FF as the byte of its number
-    std::vector<TJson> Items;
-    std::vector<std::pair<std::string, TJson>> Members;
+    std::string String;          // each code point U+0000..U+00FF as the byte of its number
+    std::vector<TJson> Items;    // an array's
+    std::vector<TJson> Members;  // an object's, each with its Name
+    std::string Name;
 
     const TJson* Find(std::string_view name) const {
-        for (const auto& [key, value] : Members) {
-            if (key == name) return &value;
+        for (const TJson& member : Members) {
+            if (member.Name == name) return &member;
         }
         return nullptr;
     }
@@ -218,8 +219,9 @@ private:
             std::string name;
             if (!String(name)) return false;
             if (!Take(':')) return Fail("expected ':'");
-            out.Members.emplace_back(std::move(name), TJson{});
-            if (!Value(out.Members.back().second, depth + 1)) return false;
+            out.Members.emplace_back();
+            out.Members.back().Name = std::move(name);
+            if (!Value(out.Members.back(), depth + 1)) return false;
         } while (Take(','));
         return Take('}') || Fail("expected ',' or '}'");
     }
