@@ -199,7 +199,8 @@ constexpr TFormatOption kOptions[] = {
      .Help = ".png in, grid mode: the whole cell is the glyph, empty cells too.",
      .Group = kImportGroup},
     {.Name = "detect",
-     .Help = ".png in, box mode: each glyph is a rectangle of its own colour on the key colour.",
+     .Help = ".png in, box mode: each glyph is a rectangle of its own colour on the key colour, numbered in "
+             "reading order (rows of rectangles that overlap, then left to right).",
      .Group = kImportGroup},
     {.Name = "layout",
      .ValueName = "SHEET.json",
