@@ -124,13 +124,12 @@ void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& fr
 
 // "--opaque applies to .fnt output only; ignored": for each writer's options given that
 // the output's writer does not take.
-void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat* from, const TFontFormat& to,
-                               const TMessages& messages) {
+void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat& to, const TMessages& messages) {
     for (const TFontFormat& format : FontFormats()) {
         const auto& declared = format.Writing.Options;
         const bool ignored = std::any_of(declared.begin(), declared.end(), [&](std::string_view name) {
-            const bool read = from != nullptr ? Takes(from->Reading.Options, name) : IsReadOption(name);
-            return given.Has(name) && !Takes(to.Writing.Options, name) && !read;
+            // An option readers take too (--gutter) is the other warning's, or the reader's.
+            return given.Has(name) && !Takes(to.Writing.Options, name) && !IsReadOption(name);
         });
         if (!ignored) continue;
         std::vector<std::string> names;
@@ -307,7 +306,7 @@ int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& 
     const auto pair = ChooseFormats(options, messages);
     if (!pair) return kExitUsage;
     if (pair->From != nullptr) WarnOfIgnoredReadOptions(options.Formats, *pair->From, *pair->To, messages);
-    WarnOfIgnoredWriteOptions(options.Formats, pair->From, *pair->To, messages);
+    WarnOfIgnoredWriteOptions(options.Formats, *pair->To, messages);
     if (pair->To->Writing.CheckOutput != nullptr) {
         if (const auto problem = pair->To->Writing.CheckOutput(NameOf(options.OutputPath))) {
             return messages.UsageError(*problem);

@@ -130,6 +130,10 @@ TEST(ConvertImport, OptionsThatDoNotApplyAreIgnoredWithAWarning) {
         dir.Run({"convert", "font.bmf", "font.txt", "--cell", "8x8", "--size", "3", "--color", "FFFFFF"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "bmf-tool: convert: warning: --cell, --size, --color do not apply to this input; ignored\n");
+    // --gutter is the sheet writer's as well as the sheet reader's: one warning where neither is.
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "sheet.png", "--gutter", "2,0"}).Err, "");
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "font.txt", "--gutter", "2,0"}).Err,
+              "bmf-tool: convert: warning: --gutter does not apply to this input; ignored\n");
 }
 
 // An input without an end (a device here) is refused one byte past the limit, which the
