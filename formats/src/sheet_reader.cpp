@@ -253,6 +253,30 @@ private:
     TFontRead Result_;
 };
 
+// How many pixels that are not background lie in no glyph's box: what was painted into a
+// sheet beside the boxes its layout gives, which the import cannot place.
+std::size_t InkOutsideTheBoxes(const TImage& image, const TSheetLayout& layout, TSheetPixels& pixels) {
+    std::vector<bool> covered(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+    for (const TSheetLayoutGlyph& g : layout.Glyphs) {
+        for (int y = g.Y; y < g.Y + g.Height && y < image.Height; ++y) {
+            for (int x = g.X; x < g.X + g.Width && x < image.Width; ++x) {
+                covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
+                        static_cast<std::size_t>(x)] = true;
+            }
+        }
+    }
+    std::size_t outside = 0;
+    for (int y = 0; y < image.Height; ++y) {
+        if (!pixels.RowHasInk(y)) continue;
+        for (int x = 0; x < image.Width; ++x) {
+            const std::size_t at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x);
+            if (!covered[at] && pixels.Id(x, y) != TSheetPixels::kBackground) ++outside;
+        }
+    }
+    return outside;
+}
+
 // A sheet with its layout: each glyph is its box, whatever its pixels, with the layout's
 // numbers; pixels are the layout's palette indices (an indexed sheet whose colour table is
 // the key and that palette keeps them as they are, so two entries of one colour stay
@@ -316,6 +340,10 @@ TFontRead ReadWithLayout(const TImage& image, const TSheetOptions& options) {
             }
         }
         glyph.Pixels = std::move(indices);
+    }
+    if (const std::size_t outside = InkOutsideTheBoxes(image, layout, pixels)) {
+        read.Warnings.push_back(std::to_string(outside) + (outside == 1 ? " pixel lies" : " pixels lie") +
+                                " outside the layout's glyph boxes and " + (outside == 1 ? "is" : "are") + " left out");
     }
     return read;
 }

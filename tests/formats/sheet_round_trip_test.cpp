@@ -228,5 +228,25 @@ TEST(SheetRead, ASheetThatDoesNotFitItsLayoutIsRefused) {
         "the layout's glyph 65: the pixel at 1,0 has the colour 010203, which the layout's palette does not hold");
 }
 
+// What was painted beside every box is left out, and said.
+TEST(SheetRead, InkOutsideTheLayoutsBoxesIsCountedInAWarning) {
+    TSheetOptions options;
+    options.Mode = TSheetMode::Layout;
+    options.Layout.Key = kSheetKey;
+    options.Layout.Palette = {{255, 255, 255}};
+    options.Layout.Glyphs = {{65, 0, 0, 1, 1, 0, -1, 2}};
+    TImage sheet;
+    sheet.Kind = TImageKind::Indexed;
+    sheet.Width = 3;
+    sheet.Height = 2;
+    sheet.Palette = {{255, 0, 255, 255}, {255, 255, 255, 255}};
+    sheet.Pixels = {1, 0, 1, 0, 1, 0};
+    const TFontRead read = ReadSheet(sheet, options);
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_EQ(read.Font.Glyphs['A'].Pixels, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(read.Warnings,
+              std::vector<std::string>{"2 pixels lie outside the layout's glyph boxes and are left out"});
+}
+
 }  // namespace
 }  // namespace bmf::test
