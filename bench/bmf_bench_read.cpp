@@ -1,18 +1,21 @@
-// The text-form, BDF, hex and PSF readers: the heap each takes at its peak, beside the input it
-// reads, reported as counters (peak_per_input: bytes held per input byte). The inputs are
-// the largest font written out, and the texts whose many short lines cost the most per byte.
+// The text-form, BDF, AngelCode, hex and PSF readers: the heap each takes at its peak, beside
+// the input it reads, reported as counters (peak_per_input: bytes held per input byte). The
+// inputs are the largest font written out, and the texts whose many short lines cost the
+// most per byte. Last, a grid import whose cells are many and its codes few.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "bench_fonts.h"
+#include "bmf/angelcode_reader.h"
 #include "bmf/bdf_reader.h"
 #include "bmf/bdf_writer.h"
 #include "bmf/bmf_records.h"
 #include "bmf/bmf_text_form.h"
 #include "bmf/hex_font.h"
 #include "bmf/psf_font.h"
+#include "bmf/sheet_reader.h"
 #include "peak_memory.h"
 
 namespace bmf::bench {
@@ -45,6 +48,9 @@ bool ReadsBdf(const std::string& input) { return ReadBdf(input).Ok(); }
 bool ReadsHex(const std::string& input) { return ReadHex(input).Ok(); }
 bool ReadsPsf(const std::string& input) {
     return ReadPsf({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}).Ok();
+}
+bool ReadsFnt(const std::string& input) {
+    return ReadAngelCode(input, [](const std::string&) { return TPageLoad{}; }).Ok();
 }
 
 // `head`, then `line` as often as fits in the largest input a convert reads, then `tail`.
@@ -113,6 +119,32 @@ void BM_ReadPsfLarge(benchmark::State& state) {
     MeasureRead(state, psf, ReadsPsf);
 }
 
+// 64 MiB of blank lines after the common line: nothing to keep.
+void BM_ReadFntEmptyLines(benchmark::State& state) {
+    std::string text = "common base=0\n";
+    text.resize(std::size_t{64} * 1024 * 1024, '\n');
+    MeasureRead(state, text, ReadsFnt);
+}
+
+// 1 x 1 cells over an empty 16384 x 16384 sheet: 2^28 cells, of which the codes take 224.
+void BM_ReadSheetTinyCellsOnEmptySheet(benchmark::State& state) {
+    TImage sheet;
+    sheet.Kind = TImageKind::Indexed;
+    sheet.Width = kMaxDecodedSide;
+    sheet.Height = kMaxDecodedSide;
+    sheet.Palette = {{255, 0, 255, 255}, {255, 255, 255, 255}};
+    sheet.Pixels.assign(std::size_t{kMaxDecodedSide} * kMaxDecodedSide, 0);
+    TSheetOptions options;
+    options.CellWidth = 1;
+    options.CellHeight = 1;
+    for (auto _ : state) {
+        if (!ReadSheet(sheet, options).Ok()) {
+            state.SkipWithError("the sheet did not read");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BM_ReadTextFormLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextFormEmptyLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextFormManyGlyphs)->Unit(benchmark::kMillisecond);
@@ -121,6 +153,8 @@ BENCHMARK(BM_ReadBdfManyGlyphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBdfManyProperties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHexManyLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPsfLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFntEmptyLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSheetTinyCellsOnEmptySheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bmf::bench

@@ -1,6 +1,9 @@
 // bmf-tool convert: a font from one format into another, each the row of the table of
 // formats (font_format.h) that the file's extension names. Everything here goes through
 // the rows: the lists in the help and the messages, the options and what they apply to.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "bmf/cli/command.h"
@@ -29,8 +32,9 @@ constexpr const char* kConvertExamples =
     "  bmf-tool convert engine.fnt engine.bmf --alpha-threshold 128      AngelCode text with its PNG pages\n"
     "  bmf-tool convert ter-u16n_iso-8859-1.pcf.gz ter.bmf               an X11 font's one strike, every code\n"
     "  bmf-tool convert terminus-normal.otb ter.bmf --size 16            one strike of several\n"
-    "  bmf-tool convert font.bmf sheet.png                               a grid sheet; prints the options that read\n"
-    "                                                                    it back";
+    "  bmf-tool convert font.bmf sheet.png                               a grid sheet and its layout sheet.json;\n"
+    "                                                                    prints --layout sheet.json, which reads\n"
+    "                                                                    it back to the same font";
 
 // "a, b or c" (`conjunction` "or"); with `serialComma`, "a, b, or c".
 std::string JoinList(const std::vector<std::string>& items, std::string_view conjunction = "or",
@@ -66,21 +70,30 @@ bool IsReadOption(std::string_view name) {
 }
 
 struct TFormatPair {
-    const TFontFormat* From = nullptr;
+    const TFontFormat* From = nullptr;  // null for standard input until its first bytes are read
     const TFontFormat* To = nullptr;
 };
+
+// The input's own check of the options together (a sheet without --cell), as a usage error.
+bool CheckReadOptions(const TFontFormat& from, const TFormatOptions& given, const TMessages& messages) {
+    if (from.Reading.CheckOptions == nullptr) return true;
+    const auto problem = from.Reading.CheckOptions(given);
+    if (problem) messages.UsageError(*problem);
+    return !problem;
+}
 
 // The formats the two names say; nothing, with a usage error reported, when a name says
 // none or one the format cannot do.
 std::optional<TFormatPair> ChooseFormats(const TConvertOptions& options, const TMessages& messages) {
     const TFormatPair pair{FormatOfFile(options.InputPath), FormatOfFile(options.OutputPath)};
+    const bool standardInput = options.InputPath == kStandardStream;
     if (pair.From != nullptr && !pair.From->CanRead()) {
         messages.UsageError(std::string(pair.From->Plural) + " are written only; IN must be " +
                             Extensions([](const TFontFormat& format) { return format.CanRead(); }));
         return std::nullopt;
     }
-    if (pair.From == nullptr || pair.To == nullptr) {
-        const std::string& path = pair.From == nullptr ? options.InputPath : options.OutputPath;
+    if ((pair.From == nullptr && !standardInput) || pair.To == nullptr) {
+        const std::string& path = pair.To == nullptr ? options.OutputPath : options.InputPath;
         messages.UsageError("cannot tell the format of '" + PrintableFileName(path) +
                             "' from its extension: " + Extensions([](const TFontFormat&) { return true; }));
         return std::nullopt;
@@ -90,22 +103,20 @@ std::optional<TFormatPair> ChooseFormats(const TConvertOptions& options, const T
                             Extensions([](const TFontFormat& format) { return format.CanWrite(); }));
         return std::nullopt;
     }
-    if (pair.From->Reading.CheckOptions != nullptr) {
-        if (const auto problem = pair.From->Reading.CheckOptions(options.Formats)) {
-            messages.UsageError(*problem);
-            return std::nullopt;
-        }
-    }
+    if (pair.From != nullptr && !CheckReadOptions(*pair.From, options.Formats, messages)) return std::nullopt;
     return pair;
 }
 
 // "--cell, --force do not apply to this input; ignored": the readers' options that the
 // input's reader does not take, those of a group (the imports') first.
-void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& from, const TMessages& messages) {
+void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& from, const TFontFormat& to,
+                              const TMessages& messages) {
     std::vector<std::string> ignored;
     for (const bool grouped : {true, false}) {
         for (const TFormatOption& option : FormatOptions()) {
             if (option.Group.empty() == grouped || !given.Has(option.Name) || !IsReadOption(option.Name)) continue;
+            // An option both sides know (--gutter) counts for the writer that takes it.
+            if (Takes(to.Writing.Options, option.Name)) continue;
             if (!Takes(from.Reading.Options, option.Name)) ignored.push_back("--" + std::string(option.Name));
         }
     }
@@ -120,7 +131,8 @@ void WarnOfIgnoredReadOptions(const TFormatOptions& given, const TFontFormat& fr
 void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat& to, const TMessages& messages) {
     std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> warnings;  // scopes, names
     for (const TFormatOption& option : FormatOptions()) {
-        if (!given.Has(option.Name) || Takes(to.Writing.Options, option.Name)) continue;
+        // An option readers take too (--gutter) is the other warning's, or the reader's.
+        if (!given.Has(option.Name) || Takes(to.Writing.Options, option.Name) || IsReadOption(option.Name)) continue;
         std::vector<std::string> scopes;
         for (const TFontFormat& format : FontFormats()) {
             if (Takes(format.Writing.Options, option.Name)) scopes.emplace_back(format.Writing.OptionsScope);
@@ -144,7 +156,7 @@ void WarnOfIgnoredWriteOptions(const TFormatOptions& given, const TFontFormat& t
 int ReportReadError(const TFormatError& error, const std::string& path, const TMessages& messages) {
     const std::string place = error.PlaceText();
     if (place.empty()) return messages.FileError(ShownInputName(path), error.Reason);
-    return messages.FileError(PrintableFileName(path) + ":" + place, error.Reason);
+    return messages.FileError(ShownInputName(path) + ":" + place, error.Reason);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -170,18 +182,91 @@ int WriteFiles(const TFontWrite& write, const std::string& outputPath, std::ostr
     return kExitOk;
 }
 
+// What a write must not replace: "OUT is a page of IN ('dv16_0.png')" when a file it is
+// about to write is, after links, one the read opened (the same device and inode).
+std::optional<std::string> ReplacedInput(const TFontWrite& write, const std::string& outputPath,
+                                         const std::vector<TOpenedFile>& opened) {
+    // OUT itself first, as the message names it most plainly.
+    std::vector<const TWrittenFile*> files;
+    for (const TWrittenFile& file : write.Files) files.insert(file.Name.empty() ? files.begin() : files.end(), &file);
+    for (const TWrittenFile* written : files) {
+        const TWrittenFile& file = *written;
+        const std::string path = file.Name.empty() ? outputPath : FolderOf(outputPath) + file.Name;
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0) continue;
+        for (const TOpenedFile& read : opened) {
+            if (static_cast<std::uint64_t>(target.st_dev) != read.Device ||
+                static_cast<std::uint64_t>(target.st_ino) != read.Inode) {
+                continue;
+            }
+            const std::string what = file.Name.empty() ? "OUT" : "OUT's file '" + PrintableFileName(file.Name) + "'";
+            const std::string which =
+                read.Name.empty() ? "IN" : "a " + read.Role + " of IN ('" + PrintableFileName(read.Name) + "')";
+            return what + " is " + which + "; nothing was written";
+        }
+    }
+    return std::nullopt;
+}
+
+// Standard input read whole, its format told by its first bytes; nothing, with the error
+// reported into `exit`, when it cannot be read or its format not told.
+std::optional<TFontRead> ReadStandardInput(const TConvertOptions& options, const TFontFormat*& from,
+                                           const TFontFormat* to, const TMessages& messages, int& exit) {
+    const std::string shown = ShownInputName(options.InputPath);
+    const std::size_t most = MaxReadBytes();
+    const TFileRead file = ReadDescriptor(STDIN_FILENO, most);
+    if (!file.Ok()) {
+        exit = messages.FileError(shown, ReadFailureText(file, nullptr, most));
+        return std::nullopt;
+    }
+    from = FormatOfBytes(file.Bytes.Span());
+    if (from == nullptr) {
+        exit = messages.FileError(shown, "cannot tell the format from its first bytes; convert reads " +
+                                             Extensions([](const TFontFormat& format) { return format.CanRead(); }));
+        return std::nullopt;
+    }
+    if (!CheckReadOptions(*from, options.Formats, messages)) {
+        exit = kExitUsage;
+        return std::nullopt;
+    }
+    WarnOfIgnoredReadOptions(options.Formats, *from, *to, messages);
+    if (file.Bytes.size() > from->Reading.MaxBytes) {
+        TFileRead tooLarge;
+        tooLarge.Step = TReadStep::TooLarge;
+        tooLarge.Size = file.Bytes.size();
+        exit = messages.FileError(shown, from->Reading.TooLarge
+                                             ? from->Reading.TooLarge(tooLarge, from->Reading.MaxBytes)
+                                             : ReadFailureText(tooLarge, nullptr, from->Reading.MaxBytes));
+        return std::nullopt;
+    }
+    TFontRead read = from->Reading.Read({options.InputPath, file.Bytes.Span(), options.Formats, TDecoderServices()});
+    read.Opened.insert(read.Opened.begin(), TOpenedFile{{}, {}, file.Device, file.Inode});
+    return read;
+}
+
 int Convert(const TConvertOptions& options, const TFormatPair& pair, std::ostream& out, const TMessages& messages) {
     const std::string shownInput = ShownInputName(options.InputPath);
     const std::string shownOutput = ShownOutputName(options.OutputPath);
-    TFontRead read = ReadFontFile(*pair.From, options.InputPath, options.Formats, TDecoderServices());
+    const TFontFormat* from = pair.From;
+    TFontRead read;
+    if (from == nullptr) {
+        int exit = kExitOk;
+        std::optional<TFontRead> input = ReadStandardInput(options, from, pair.To, messages, exit);
+        if (!input) return exit;
+        read = std::move(*input);
+    } else {
+        read = ReadFontFile(*from, options.InputPath, options.Formats, TDecoderServices());
+    }
     if (!read.Ok()) return ReportReadError(*read.Error, options.InputPath, messages);
     for (const std::string& warning : read.Warnings) messages.Warning(shownInput, warning);
     if (!pair.To->Writing.KeepsRecords) {
         for (const std::string& loss : read.FontLosses) messages.Warning(shownInput, loss);
     }
+    const std::vector<TOpenedFile> opened = std::move(read.Opened);
     const TSourceResult source = SourceForWrite(std::move(read));
     if (!source.Source) return messages.FileError(shownInput, source.Problem);
-    const TFontWrite write = pair.To->Writing.Write({*source.Source, NameOf(options.OutputPath), options.Formats});
+    const TFontWrite write =
+        pair.To->Writing.Write({*source.Source, NameOf(options.OutputPath), options.Formats, options.OutputPath});
     for (const std::string& warning : write.Warnings) messages.Warning(shownOutput, warning);
     if (!write.Ok()) {
         if (write.ErrorOfInput) return messages.FileError(shownInput, write.Error->Reason);
@@ -189,6 +274,7 @@ int Convert(const TConvertOptions& options, const TFormatPair& pair, std::ostrea
             write.ErrorFile.empty() ? options.OutputPath : FolderOf(options.OutputPath) + write.ErrorFile;
         return messages.FileError(ShownOutputName(path), write.Error->Reason);
     }
+    if (const auto replaced = ReplacedInput(write, options.OutputPath, opened)) return messages.Error(*replaced);
     return WriteFiles(write, options.OutputPath, out, messages);
 }
 
@@ -233,7 +319,7 @@ int RunConvert(const TConvertOptions& options, std::ostream& out, std::ostream& 
     const TMessages messages(err, "convert");
     const auto pair = ChooseFormats(options, messages);
     if (!pair) return kExitUsage;
-    WarnOfIgnoredReadOptions(options.Formats, *pair->From, messages);
+    if (pair->From != nullptr) WarnOfIgnoredReadOptions(options.Formats, *pair->From, *pair->To, messages);
     WarnOfIgnoredWriteOptions(options.Formats, *pair->To, messages);
     if (pair->To->Writing.CheckOutput != nullptr) {
         if (const auto problem = pair->To->Writing.CheckOutput(NameOf(options.OutputPath))) {
@@ -249,7 +335,8 @@ int RunConvertCommand(const TCommand& command, const std::vector<std::string>& a
     TArgumentParser& parser = line.Parser;
     // The command's own help adds an example of each import to the summary.
     parser.SetDescription(std::string(kConvertSummary) + "\n\n" + kConvertExamples);
-    parser.AddPositional("IN", "The font to read: " + ReadPhrases() + ".");
+    parser.AddPositional(
+        "IN", "The font to read: " + ReadPhrases() + "; - reads standard input, its format told by its first bytes.");
     parser.AddPositional("OUT", "The file to write: " + WritePhrases() + ".");
     // One handle for each of the rows' options, in the table's order.
     const std::span<const TFormatOption> formatOptions = FormatOptions();

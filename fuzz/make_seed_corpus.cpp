@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
         WriteSeeds(folder / "text", bmf::TextFormSeeds()) && WriteSeeds(folder / "bdf", bmf::BdfSeeds()) &&
         WriteSeeds(folder / "sheets", bmf::SheetSeeds()) && WriteSeeds(folder / "fnt", bmf::FntSeeds()) &&
         WriteSeeds(folder / "clip", bmf::GlyphClipSeeds()) && WriteSeeds(folder / "psf", bmf::PsfSeeds()) &&
-        WriteSeeds(folder / "hex", bmf::HexSeeds());
+        WriteSeeds(folder / "hex", bmf::HexSeeds()) && WriteSeeds(folder / "layouts", bmf::SheetLayoutSeeds());
     return written ? 0 : 1;
 }

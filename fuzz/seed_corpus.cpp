@@ -310,6 +310,18 @@ std::vector<TSeed> HexSeeds() {
     return seeds;
 }
 
+std::vector<TSeed> SheetLayoutSeeds() {
+    std::vector<TSeed> seeds;
+    for (const TFixture& fixture : Fixtures()) {
+        TBmfFont font;
+        if (!DecodeFont(font, fixture.Bytes).IsFont) continue;
+        if (const TOutcome<TSheetExport> sheet = ExportSheet(font); sheet.Ok()) {
+            AddTextSeeds(seeds, fixture.Name, ".json", WriteSheetLayout(sheet.Value->Layout));
+        }
+    }
+    return seeds;
+}
+
 std::vector<TSeed> GlyphClipSeeds() {
     std::vector<TSeed> seeds;
     std::vector<std::uint8_t> codes(kCodeCount);

@@ -41,6 +41,9 @@ std::vector<TSeed> PsfSeeds();
 // every width, and cuts of them.
 std::vector<TSeed> HexSeeds();
 
+// Sheet layouts: those the sheet export writes of the whole fixtures, and cuts of them.
+std::vector<TSeed> SheetLayoutSeeds();
+
 // Glyph clipboard data: the clip of all glyphs of each fixture that is a font, whole and cut.
 std::vector<TSeed> GlyphClipSeeds();
 

@@ -19,7 +19,7 @@ done
 cmake -S "$BMF_ROOT" -B "$BUILD" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DBMF_BUILD_FUZZ=ON -DBMF_BUILD_GUI=OFF -DBMF_BUILD_TESTS=OFF -DBMF_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target make_seed_corpus fuzz_decode fuzz_roundtrip fuzz_render fuzz_text_form fuzz_bdf \
-    fuzz_sheet fuzz_fnt fuzz_glyph_clip fuzz_psf fuzz_hex
+    fuzz_sheet fuzz_fnt fuzz_glyph_clip fuzz_psf fuzz_hex fuzz_sheet_layout
 
 rm -rf "$BUILD/seeds"
 "$BUILD/fuzz/make_seed_corpus" "$BUILD/seeds"
@@ -59,6 +59,8 @@ run_target fuzz_bdf 65536 "$BUILD/seeds/bdf"
 # PNG sheets up to a few hundred pixels a side; .fnt texts of a few hundred chars.
 run_target fuzz_sheet 65536 "$BUILD/seeds/sheets"
 run_target fuzz_fnt 65536 "$BUILD/seeds/fnt"
+# Sheet layouts: a few dozen glyphs' lines of JSON.
+run_target fuzz_sheet_layout 65536 "$BUILD/seeds/layouts"
 # Clipboard data: a few glyphs, or one full 255 x 255 glyph.
 run_target fuzz_glyph_clip 70000 "$BUILD/seeds/clip"
 # Console fonts up to 512 glyphs of 16x16 with a table; hex texts of a few dozen glyphs.

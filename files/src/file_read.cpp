@@ -1,7 +1,9 @@
 #include "bmf/file_read.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +57,64 @@ TFileRead ReadOpenFile(int fd, TReadLimits limits) {
     const auto size = static_cast<std::uint64_t>(regular ? info.st_size : 0);
     if (size > limits.MaxBytes) return Failed(TReadStep::TooLarge, 0, size, fileType);
     // A file that grows while it is read still stops at the limit.
-    return ReadToEnd(fd, static_cast<std::size_t>(size), fileType, limits.MaxBytes);
+    TFileRead read = ReadToEnd(fd, static_cast<std::size_t>(size), fileType, limits.MaxBytes);
+    read.Device = static_cast<std::uint64_t>(info.st_dev);
+    read.Inode = static_cast<std::uint64_t>(info.st_ino);
+    return read;
+}
+
+// Reads the open descriptor and closes it, an allocation failure as Memory.
+TFileRead ReadAndClose(int fd, TReadLimits limits) {
+    TFileRead read;
+    try {
+        read = ReadOpenFile(fd, limits);
+    } catch (const std::bad_alloc&) {
+        read = Failed(TReadStep::Memory, ENOMEM);
+    }
+    ::close(fd);
+    return read;
+}
+
+// Where the descriptor's file is, as the kernel resolved it; empty when it cannot say.
+std::string ResolvedPath(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string path(4096, '\0');
+    const ssize_t got = ::readlink(link.c_str(), path.data(), path.size());
+    if (got <= 0 || static_cast<std::size_t>(got) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(got));
+    return path;
+}
+
+// For kernels without openat2: the file opened, then where it really is compared with the
+// folder. Both are the open descriptors' own paths, so a rename cannot slip between.
+int OpenBeneathByPath(int folder, const char* name, int flags, bool& outside) {
+    int fd = -1;
+    do {
+        fd = ::openat(folder, name, flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fd;
+    const std::string folderPath = ResolvedPath(folder);
+    const std::string filePath = ResolvedPath(fd);
+    const std::string prefix = folderPath == "/" ? folderPath : folderPath + "/";
+    if (folderPath.empty() || filePath.compare(0, prefix.size(), prefix) != 0) {
+        ::close(fd);
+        outside = true;
+        return -1;
+    }
+    return fd;
+}
+
+int OpenBeneath(int folder, const char* name, int flags, bool& outside) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long fd = -1;
+    do {
+        fd = ::syscall(SYS_openat2, folder, name, &how, sizeof how);
+    } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+    if (fd < 0 && errno == ENOSYS) return OpenBeneathByPath(folder, name, flags, outside);
+    if (fd < 0 && errno == EXDEV) outside = true;
+    return static_cast<int>(fd);
 }
 
 }  // namespace
@@ -69,14 +128,28 @@ TFileRead ReadFile(const std::string& fileName, TReadLimits limits) {
         fd = ::open(fileName.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Failed(TReadStep::Open, errno);
-    TFileRead read;
-    try {
-        read = ReadOpenFile(fd, limits);
-    } catch (const std::bad_alloc&) {
-        read = Failed(TReadStep::Memory, ENOMEM);
-    }
-    ::close(fd);
-    return read;
+    return ReadAndClose(fd, limits);
+}
+
+TFileRead ReadFileInFolder(const std::string& folder, std::string_view name, std::size_t maxBytes, bool anywhere) {
+    const std::string file(name);
+    if (file.empty()) return Failed(TReadStep::Name, 0);
+    const TReadLimits limits{maxBytes, TFileKinds::RegularOnly};
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (anywhere) return ReadFile(file[0] == '/' ? file : folder + file, limits);
+    if (file[0] == '/') return Failed(TReadStep::Outside, 0);
+    int dir = -1;
+    do {
+        dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (dir < 0 && errno == EINTR);
+    if (dir < 0) return Failed(TReadStep::Open, errno);
+    bool outside = false;
+    const int fd = OpenBeneath(dir, file.c_str(), flags, outside);
+    const int reason = errno;
+    ::close(dir);
+    if (outside) return Failed(TReadStep::Outside, 0);
+    if (fd < 0) return Failed(TReadStep::Open, reason);
+    return ReadAndClose(fd, limits);
 }
 
 TFileRead ReadDescriptor(int fd, std::size_t maxBytes) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "bmf/code_page.h"
+#include "bmf/file_name.h"
 #include "colour_table.h"
 #include "glyph_fit.h"
 #include "sheet_pixels.h"
@@ -59,7 +60,9 @@ private:
     }
 
     bool Split(std::string_view line, std::size_t number, TTagLine& out) {
-        out = {number, {}, {}};
+        out.Line = number;
+        out.Tag = {};
+        out.Pairs.clear();
         std::size_t at = 0;
         const auto skipSpace = [&] {
             while (at < line.size() && text::IsSpace(line[at])) ++at;
@@ -129,23 +132,19 @@ private:
 
     bool Parse() {
         if (!Variant()) return false;
-        const std::vector<std::string_view> lines = text::SplitLines(Text_);
+        // One line at a time: what the reader holds follows the chars and pages, not the lines.
+        text::TLineScanner lines(Text_);
         bool common = false;
-        for (std::size_t n = 0; n < lines.size(); ++n) {
-            TTagLine line;
-            if (!Split(lines[n], n + 1, line)) return false;
+        TTagLine line;
+        for (std::string_view text; lines.Next(text);) {
+            if (!Split(text, lines.Count(), line)) return false;
             if (line.Tag == "info") {
                 if (const std::string_view* face = line.Find("face")) Face_ = std::string(*face);
             } else if (line.Tag == "common") {
                 if (!Number(line, "base", Base_)) return false;
                 common = true;
             } else if (line.Tag == "page") {
-                long id = 0;
-                if (!Number(line, "id", id)) return false;
-                const std::string_view* file = line.Find("file");
-                if (!file) return Fail("page has no file", line.Line);
-                if (PageFiles_.contains(id)) return Fail("page " + std::to_string(id) + " is named twice", line.Line);
-                PageFiles_[id] = std::string(*file);
+                if (!ParsePage(line)) return false;
             } else if (line.Tag == "char") {
                 if (!ParseChar(line)) return false;
             } else if (line.Tag == "kerning") {
@@ -153,6 +152,22 @@ private:
             }
         }
         if (!common) return Fail("there is no common line, which gives the baseline (base)");
+        return true;
+    }
+
+    bool ParsePage(const TTagLine& line) {
+        long id = 0;
+        if (!Number(line, "id", id)) return false;
+        const std::string_view* file = line.Find("file");
+        if (!file) return Fail("page has no file", line.Line);
+        if (PageFiles_.contains(id)) return Fail("page " + std::to_string(id) + " is named twice", line.Line);
+        PageFiles_[id] = std::string(*file);
+        // A name is bytes for the system, which stops at a NUL: a name that holds one, or
+        // any other control character, would open another file than the one it shows.
+        const bool control = std::any_of(file->begin(), file->end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F;
+        });
+        if (control) return Fail(PageName(id) + ": a page's name cannot hold a control character", line.Line);
         return true;
     }
 
@@ -187,10 +202,14 @@ private:
         return true;
     }
 
-    std::string PageName(long id) const { return "page " + std::to_string(id) + " (" + PageFiles_.at(id) + ")"; }
+    // "page 0 ('name')", the name escaped as every name from a file is shown.
+    std::string PageName(long id) const {
+        return "page " + std::to_string(id) + " ('" + PrintableFileName(PageFiles_.at(id)) + "')";
+    }
 
-    // Each page a glyph uses, once, in the order of the pages' ids: its glyphs' pixels are
-    // copied out and the page let go before the next one is decoded.
+    // Each page file a glyph uses, once however many page ids name it, in the order of the
+    // first id that names it: its glyphs' pixels are copied out and the page let go before
+    // the next one is decoded.
     bool LoadPages() {
         std::map<long, std::vector<TChar*>> used;
         for (TChar& c : Chars_) {
@@ -202,9 +221,15 @@ private:
             }
             used[c.Page].push_back(&c);
         }
+        std::map<std::string, long> firstId;
+        std::map<long, std::vector<TChar*>> byFile;
         for (const auto& [id, chars] : used) {
+            const long first = firstId.try_emplace(PageFiles_.at(id), id).first->second;
+            byFile[first].insert(byFile[first].end(), chars.begin(), chars.end());
+        }
+        for (const auto& [id, chars] : byFile) {
             TPageLoad load = Pages_(PageFiles_.at(id));
-            if (!load.Image) return Fail(PageName(id) + ": " + load.Error);
+            if (!load.Image) return Fail(PageName(id) + (load.ContinuesName ? " " : ": ") + load.Error);
             if (!CopyGlyphs(id, *load.Image, chars)) return false;
         }
         return true;
@@ -247,13 +272,18 @@ private:
     bool Build() {
         TBmfFont& font = Result_.Font;
         for (TChar& c : Chars_) {
-            const TGlyphGeometry geometry{static_cast<int>(std::min(c.Width, 1000L)),
-                                          static_cast<int>(std::min(c.Height, 1000L)),
-                                          static_cast<int>(std::clamp(c.OffsetX, -1000L, 1000L)),
-                                          static_cast<int>(std::clamp(c.OffsetY - Base_, -1000L, 1000L)),
-                                          static_cast<int>(std::clamp(c.Advance, -1000L, 1000L))};
+            // Every number is within +-999,999,999, so each, and yoffset less base, fits an int.
+            const long offsetY = c.OffsetY - Base_;
+            const TGlyphGeometry geometry{static_cast<int>(c.Width), static_cast<int>(c.Height),
+                                          static_cast<int>(c.OffsetX), static_cast<int>(offsetY),
+                                          static_cast<int>(c.Advance)};
+            const std::string name = "char id=" + std::to_string(c.Id) + ": ";
             if (auto problem = GlyphFitProblem(geometry)) {
-                return Fail("char id=" + std::to_string(c.Id) + ": " + *problem, c.Line);
+                if (offsetY >= -128 && offsetY <= 127) return Fail(name + *problem, c.Line);
+                // Say which numbers of the file give it, as they stand there.
+                return Fail(name + "yoffset=" + std::to_string(c.OffsetY) + " with base=" + std::to_string(Base_) +
+                                " gives an OffsetY of " + std::to_string(offsetY) + ", outside BMF's -128..127",
+                            c.Line);
             }
             TBmfGlyph& glyph = font.Glyphs[c.Code];
             SetGlyph(glyph, geometry);

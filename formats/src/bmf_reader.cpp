@@ -213,6 +213,7 @@ std::string TLoadResult::Message() const {
         case TLoadStep::Name: return "no file name";
         case TLoadStep::Open: return reason("cannot open");
         case TLoadStep::NotRegular: return std::string("not a regular file (") + FileTypeName(FileType) + ")";
+        case TLoadStep::Outside: return "outside the folder of the file that names it";
         case TLoadStep::Read: return reason("cannot read");
         case TLoadStep::TooLarge: {
             const std::string limit = std::to_string(kMaxFontFileSize);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bmf/bmf_reader.h"
+#include "bmf/format_guess.h"
 #include "gzip_input.h"
 
 namespace bmf {
@@ -49,11 +50,13 @@ TFontRead TReadServices::ReadBitmapFont(std::span<const std::uint8_t>, const TBi
     return FailedRead("bitmap fonts cannot be read here");
 }
 
-TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLimits limits) {
-    if (!name.empty() && name[0] == '/') return ReadFile(std::string(name), limits);
+TFileRead ReadBeside(const TReadRequest& request, std::string_view name, std::size_t maxBytes,
+                     std::vector<TOpenedFile>& opened) {
     const std::size_t slash = request.Path.rfind('/');
     const std::string folder(slash == std::string_view::npos ? std::string_view{} : request.Path.substr(0, slash + 1));
-    return ReadFile(folder + std::string(name), limits);
+    TFileRead read = ReadFileInFolder(folder, name, maxBytes, request.Options.Has("pages-anywhere"));
+    if (read.Device != 0 || read.Inode != 0) opened.push_back({std::string(name), "page", read.Device, read.Inode});
+    return read;
 }
 
 namespace {
@@ -100,23 +103,42 @@ TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const
     if (!format.CanRead()) return FailedRead(std::string(format.Name) + " is written only");
     TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
     if (!file.Ok()) return FailedRead(ReadFailureText(file, format.Reading.TooLarge, format.Reading.MaxBytes));
+    TFontRead read;
     if (!IsGzip(file.Bytes.Span())) {
         // Shared, so that a reader may keep views of the file instead of copies.
         const auto bytes = std::make_shared<const TFileBytes>(std::move(file.Bytes));
         TReadRequest request{path, bytes->Span(), options, services};
         request.BytesOwner = bytes;
-        return format.Reading.Read(request);
+        read = format.Reading.Read(request);
+    } else {
+        // Unpacked under the same limit, so that a small file of a huge content is refused as
+        // a large file is.
+        const TGunzip unpacked = Gunzip(file.Bytes.Span(), format.Reading.MaxBytes);
+        if (unpacked.TooLarge) {
+            TFileRead tooLarge;
+            tooLarge.Step = TReadStep::TooLarge;
+            return FailedRead(ReadFailureText(tooLarge, format.Reading.TooLarge, format.Reading.MaxBytes));
+        }
+        if (!unpacked.Ok()) return FailedRead(unpacked.Problem);
+        read = format.Reading.Read({path, unpacked.Bytes, options, services});
     }
-    // Unpacked under the same limit, so that a small file of a huge content is refused as a
-    // large file is.
-    const TGunzip unpacked = Gunzip(file.Bytes.Span(), format.Reading.MaxBytes);
-    if (unpacked.TooLarge) {
-        TFileRead tooLarge;
-        tooLarge.Step = TReadStep::TooLarge;
-        return FailedRead(ReadFailureText(tooLarge, format.Reading.TooLarge, format.Reading.MaxBytes));
+    read.Opened.insert(read.Opened.begin(), TOpenedFile{{}, {}, file.Device, file.Inode});
+    return read;
+}
+
+const TFontFormat* FormatOfBytes(std::span<const std::uint8_t> bytes) {
+    const TFormatGuess guess = GuessFormat(bytes);
+    if (guess == TFormatGuess::Unknown) return nullptr;
+    for (const TFontFormat& format : FontFormats()) {
+        if (format.Guess == guess && format.CanRead()) return &format;
     }
-    if (!unpacked.Ok()) return FailedRead(unpacked.Problem);
-    return format.Reading.Read({path, unpacked.Bytes, options, services});
+    return nullptr;
+}
+
+std::size_t MaxReadBytes() {
+    std::size_t most = 0;
+    for (const TFontFormat& format : FontFormats()) most = std::max(most, format.Reading.MaxBytes);
+    return most;
 }
 
 TSourceResult SourceForWrite(TFontRead read) {

@@ -209,7 +209,8 @@ constexpr TFormatOption kOptions[] = {
      .Group = kImportGroup},
     {.Name = "gutter",
      .ValueName = "X,Y",
-     .Help = ".png in, grid mode: the space between cells (default 0,0).",
+     .Help = ".png in, grid mode: the space between cells (default 0,0); .png out: the key colour's space "
+             "between cells (default 1,1).",
      .Check = CheckGutter,
      .Group = kImportGroup},
     {.Name = "first",
@@ -240,7 +241,14 @@ constexpr TFormatOption kOptions[] = {
      .Help = ".png in, grid mode: the whole cell is the glyph, empty cells too.",
      .Group = kImportGroup},
     {.Name = "detect",
-     .Help = ".png in, box mode: each glyph is a rectangle of its own colour on the key colour.",
+     .Help = ".png in, box mode: each glyph is a rectangle of its own colour on the key colour, numbered in "
+             "reading order (rows of rectangles that overlap, then left to right).",
+     .Group = kImportGroup},
+    {.Name = "layout",
+     .ValueName = "SHEET.json",
+     .Help = ".png in: each glyph's box, advance and offsets, the palette, the header and the info text from "
+             "the layout a .png export wrote beside the sheet, so the sheet reads back to the font it came from; "
+             "it takes the place of the grid and box options.",
      .Group = kImportGroup},
     {.Name = "key",
      .ValueName = "RRGGBB",
@@ -252,6 +260,10 @@ constexpr TFormatOption kOptions[] = {
      .Help = ".png and .fnt in: alpha N and more is opaque, less is background (default: only 0 and 255 are "
              "allowed).",
      .Check = CheckAlphaThreshold,
+     .Group = kImportGroup},
+    {.Name = "pages-anywhere",
+     .Help = ".fnt in: read a page whose name leads outside the .fnt's folder (an absolute name, or one "
+             "whose .. parts or links leave it); by default such a page is refused.",
      .Group = kImportGroup},
     {.Name = "size",
      .ValueName = "PX",
@@ -305,11 +317,12 @@ constexpr TFormatOption kOptions[] = {
 };
 
 constexpr std::string_view kBdfReadOptions[] = {"force", "color"};
-constexpr std::string_view kFntReadOptions[] = {"alpha-threshold", "size", "face", "codes"};
+constexpr std::string_view kFntReadOptions[] = {"alpha-threshold", "pages-anywhere", "size", "face", "codes"};
 constexpr std::string_view kBitmapReadOptions[] = {"size", "face", "codes"};
 constexpr std::string_view kFntWriteOptions[] = {"opaque"};
-constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first", "codes",          "baseline",
-                                                  "pen-x", "fixed",  "detect", "key",   "alpha-threshold"};
+constexpr std::string_view kSheetReadOptions[] = {"cell",  "margin", "gutter", "first",  "codes", "baseline",
+                                                  "pen-x", "fixed",  "detect", "layout", "key",   "alpha-threshold"};
+constexpr std::string_view kSheetWriteOptions[] = {"gutter"};
 constexpr std::string_view kTtfWriteOptions[] = {"pixel-size", "otf-baseline", "colr", "bitmap-strike", "family"};
 constexpr std::string_view kOtbWriteOptions[] = {"pixel-size", "otf-baseline", "family"};
 constexpr std::string_view kOutlineReadOptions[] = {"codes", "color", "size", "levels", "hinting", "face"};
@@ -333,11 +346,13 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "BMF",
      .Plural = "BMF fonts",
      .Extensions = kBmfExtensions,
+     .Guess = TFormatGuess::Bmf,
      .Reading = {.Read = ReadBmfFile, .MaxBytes = kMaxFontFileSize, .TooLarge = BmfTooLarge, .Phrase = ".bmf"},
      .Writing = {.Write = WriteBmfFile, .Phrase = ".bmf", .KeepsRecords = true}},
     {.Name = "text form",
      .Plural = "text forms",
      .Extensions = kTextExtensions,
+     .Guess = TFormatGuess::TextForm,
      .Reading = {.Read = ReadTextFile,
                  .MaxBytes = kMaxTextFileSize,
                  .TooLarge = TextTooLarge,
@@ -346,6 +361,7 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "BDF",
      .Plural = "BDF fonts",
      .Extensions = kBdfExtensions,
+     .Guess = TFormatGuess::Bdf,
      .Reading = {.Read = ReadBdfFile,
                  .MaxBytes = kMaxTextFileSize,
                  .TooLarge = TextTooLarge,
@@ -355,6 +371,7 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "AngelCode BMFont",
      .Plural = "AngelCode fonts",
      .Extensions = kFntExtensions,
+     .Guess = TFormatGuess::AngelCode,
      .Reading = {.Read = ReadFntOrWindowsFile,
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,
@@ -369,16 +386,22 @@ constexpr TFontFormat kFormats[] = {
     {.Name = "PNG sheet",
      .Plural = "PNG sheets",
      .Extensions = kSheetExtensions,
+     .Guess = TFormatGuess::Png,
      .Reading = {.Read = ReadSheetFile,
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,
                  .Phrase = ".png (a sprite sheet)",
                  .Options = kSheetReadOptions,
                  .CheckOptions = CheckSheetOptions},
-     .Writing = {.Write = WriteSheetFile, .Phrase = ".png (a grid sheet; the options that read it back are printed)"}},
+     .Writing = {.Write = WriteSheetFile,
+                 .Phrase = ".png (a grid sheet, with NAME.json beside it, the layout that reads it back to the same "
+                           "font; the option that reads it is printed)",
+                 .Options = kSheetWriteOptions,
+                 .OptionsScope = ".png output"}},
     {.Name = "outline font",
      .Plural = "outline fonts",
      .Extensions = kOutlineExtensions,
+     .Guess = TFormatGuess::OutlineFont,
      .Reading = {.Read = ReadOutlineFile,
                  .MaxBytes = kMaxImportFileSize,
                  .TooLarge = ImportTooLarge,

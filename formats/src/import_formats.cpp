@@ -1,5 +1,7 @@
 #include "import_formats.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <tuple>
 
@@ -7,6 +9,7 @@
 #include "bmf/file_name.h"
 #include "bmf/import_read.h"
 #include "bmf/png_codec.h"
+#include "bmf/sheet_layout.h"
 #include "bmf/sheet_reader.h"
 #include "bmf/sheet_writer.h"
 
@@ -133,13 +136,19 @@ TBitmapOptions BitmapOptions(const TFormatOptions& options) {
 }  // namespace
 
 std::string ImportTooLarge(const TFileRead& read, std::size_t maxBytes) {
-    return "too large to import (" + (read.Size > 0 ? std::to_string(read.Size) + " bytes" : "more") + ", at most " +
-           std::to_string(maxBytes) + ")";
+    const std::string limit = std::to_string(maxBytes / (1024 * 1024)) + " MiB";
+    // A pipe's size is not known: it is refused after one byte past the limit.
+    const std::string size =
+        read.Size > 0 ? std::to_string(read.Size) + " bytes" : "more than " + limit + " read so far";
+    return "too large to import (" + size + ", at most " + limit + ")";
 }
 
 std::optional<std::string> CheckCell(std::string_view value) {
     if (Cell(value)) return std::nullopt;
-    return Refused("cell", "WxH, each 1.." + std::to_string(kMaxDecodedSide), value);
+    return Refused("cell",
+                   "WxH, each 1.." + std::to_string(kMaxDecodedSide) + " and at most " +
+                       std::to_string(std::int64_t{1} << 27) + " pixels in all",
+                   value);
 }
 
 std::optional<std::string> CheckMargin(std::string_view value) {
@@ -196,7 +205,18 @@ std::optional<std::string> CheckHinting(std::string_view value) {
 std::optional<std::string> CheckFace(std::string_view value) { return CheckNumber("face", value, 0, 65535); }
 
 std::optional<std::string> CheckSheetOptions(const TFormatOptions& options) {
-    if (!options.Has("cell") && !options.Has("detect")) return "a .png input needs --cell WxH or --detect";
+    if (options.Has("layout")) {
+        for (const char* other :
+             {"cell", "detect", "margin", "gutter", "pen-x", "fixed", "first", "codes", "baseline", "key"}) {
+            if (options.Has(other)) {
+                return "--" + std::string(other) + " does not go with --layout, which gives each glyph's box";
+            }
+        }
+        return std::nullopt;
+    }
+    if (!options.Has("cell") && !options.Has("detect")) {
+        return "a .png input needs --cell WxH, --detect or --layout SHEET.json";
+    }
     if (options.Has("detect")) {
         for (const char* grid : {"margin", "gutter", "pen-x", "fixed"}) {
             if (options.Has(grid)) return "--" + std::string(grid) + " is for grid mode (--cell), not --detect";
@@ -206,42 +226,98 @@ std::optional<std::string> CheckSheetOptions(const TFormatOptions& options) {
 }
 
 TFontRead ReadSheetFile(const TReadRequest& request) {
+    if (request.Bytes.empty()) return FailedRead("the file is empty");
+    TSheetOptions sheet = SheetOptions(request.Options);
+    std::vector<TOpenedFile> opened;
+    if (const auto layoutName = request.Options.Value("layout")) {
+        // A name the user gave, as any argument: relative to the working folder.
+        const std::string path(*layoutName);
+        const TFileRead file = ReadFile(path, {kMaxSheetLayoutBytes, TFileKinds::RegularOnly});
+        if (file.Device != 0 || file.Inode != 0) opened.push_back({path, "layout", file.Device, file.Inode});
+        const std::string shown = "the layout '" + PrintableFileName(path) + "'";
+        if (!file.Ok()) return FailedRead(shown + ": " + ReadFailureText(file, nullptr, kMaxSheetLayoutBytes));
+        const std::span<const std::uint8_t> bytes = file.Bytes.Span();
+        TOutcome<TSheetLayout> layout = ReadSheetLayout({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        if (!layout.Ok()) return FailedRead(shown + ": " + layout.Problem);
+        sheet.Mode = TSheetMode::Layout;
+        sheet.Layout = std::move(*layout.Value);
+    }
     const TPngDecode png = DecodePng(request.Bytes);
     if (!png.Image) return FailedRead(png.Error);
-    return ReadSheet(*png.Image, SheetOptions(request.Options));
+    TFontRead read = ReadSheet(*png.Image, sheet);
+    read.Opened = std::move(opened);
+    return read;
 }
 
-// FONT as a grid sheet, and for standard output the options that read it back.
+namespace {
+
+// A word a shell reads back as it is: in single quotes unless it holds only characters a
+// shell takes literally.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("_./+,:=@%^-").find(c) != std::string_view::npos;
+    });
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+// FONT as a grid sheet with its layout beside it (OUT's name with .json for .png), and for
+// standard output the option that reads it back to the same font.
 TFontWrite WriteSheetFile(const TFontWriteRequest& request) {
     TFontWrite write;
-    const TOutcome<TSheetExport> sheet = ExportSheet(request.Source.Font);
+    const auto gutter = request.Options.Value("gutter");
+    const auto [gutterX, gutterY] =
+        gutter ? Pair(*gutter).value_or(std::pair{kSheetGutter, kSheetGutter}) : std::pair{kSheetGutter, kSheetGutter};
+    const TOutcome<TSheetExport> sheet = ExportSheet(request.Source.Font, gutterX, gutterY);
     TPngEncode png;
     if (sheet.Ok()) png = EncodePng(sheet.Value->Image);
     if (!sheet.Ok() || !png.Ok()) {
         write.Error = TFormatError{sheet.Ok() ? png.Problem : sheet.Problem, {}};
         return write;
     }
+    const std::string_view name = request.OutputName;
+    const std::string layoutName = std::string(name.substr(0, name.rfind('.'))) + ".json";
+    const std::string_view path = request.OutputPath.empty() ? name : request.OutputPath;
+    const std::string layoutPath = std::string(path.substr(0, path.size() - name.size())) + layoutName;
+    const std::string json = WriteSheetLayout(sheet.Value->Layout);
+    write.Files.push_back({layoutName, {json.begin(), json.end()}});
     write.Files.push_back({{}, std::move(png.Bytes)});
-    write.Printed = sheet.Value->OptionsText() + "\n";
+    write.Printed = "--layout " + ShellWord(PrintableFileName(layoutPath)) + "\n";
     return write;
 }
 
 TFontRead ReadOutlineFile(const TReadRequest& request) {
+    if (request.Bytes.empty()) return FailedRead("the file is empty");
     return request.Services.ReadOutlineFont(request.Bytes, OutlineOptions(request.Options));
 }
 
-// The .fnt and the pages its glyphs use, each read beside it and decoded.
+// The .fnt and the pages its glyphs use, each read beside it and decoded once; the pages'
+// pixels share one limit, so that many pages cannot multiply what one may take.
 TFontRead ReadFntFile(const TReadRequest& request) {
+    if (request.Bytes.empty()) return FailedRead("the file is empty");
     TAngelCodeOptions options;
     options.AlphaThreshold = AlphaThreshold(request.Options);
-    const TPageSource pages = [&request](const std::string& name) {
-        const TFileRead page = ReadBeside(request, name, {kMaxImportFileSize, request.BesideKinds});
+    std::vector<TOpenedFile> opened;
+    std::size_t pixelsLeft = kMaxDecodedBytes;
+    const TPageSource pages = [&](const std::string& name) {
+        const TFileRead page = ReadBeside(request, name, kMaxImportFileSize, opened);
+        if (page.Step == TReadStep::Outside) {
+            return TPageLoad{std::nullopt, "is outside the folder of " + PrintableFileName(request.Path), true};
+        }
         if (!page.Ok()) return TPageLoad{std::nullopt, ReadFailureText(page, ImportTooLarge, kMaxImportFileSize)};
-        TPngDecode png = DecodePng(page.Bytes.Span());
+        TPngDecode png = DecodePng(page.Bytes.Span(), pixelsLeft);
+        if (png.Image) pixelsLeft -= png.Image->Pixels.size();
         return TPageLoad{std::move(png.Image), std::move(png.Error)};
     };
     const std::span<const std::uint8_t> bytes = request.Bytes;
-    return ReadAngelCode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, pages, options);
+    TFontRead read = ReadAngelCode({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, pages, options);
+    read.Opened = std::move(opened);
+    return read;
 }
 
 }  // namespace bmf

@@ -14,7 +14,8 @@ namespace bmf {
 // No PNG, font collection or .fnt an import reads is larger.
 inline constexpr std::size_t kMaxImportFileSize = std::size_t{256} * 1024 * 1024;
 
-// "too large to import (N bytes, at most M)", or "(more, ...)" when the size is not known.
+// "too large to import (N bytes, at most 256 MiB)", or "(more than 256 MiB read so far,
+// ...)" when the size is not known (a pipe).
 std::string ImportTooLarge(const TFileRead& read, std::size_t maxBytes);
 
 // The values the options take, as usage errors word a refusal.

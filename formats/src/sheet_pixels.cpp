@@ -138,6 +138,33 @@ std::uint32_t TSheetPixels::Id(int x, int y) {
     return KeyId_ && id == *KeyId_ ? kBackground : id;
 }
 
+bool TSheetPixels::RowHasInk(int y) {
+    if (Problem_) return false;
+    const std::uint8_t* row = Image_.At(0, y);
+    const int width = Image_.Width;
+    if (Image_.Kind == TImageKind::Indexed) {
+        if (!BackgroundIndexBuilt_) {
+            BackgroundIndexBuilt_ = true;
+            for (std::size_t n = 0; n < Image_.Palette.size(); ++n) {
+                const std::uint8_t alpha = Image_.Palette[n].Alpha;
+                const bool clear = alpha == 0 || (alpha < 255 && Threshold_ && alpha < *Threshold_);
+                const std::uint32_t id =
+                    Indexed_ ? static_cast<std::uint32_t>(n)
+                             : ColourId(Image_.Palette[n].Red, Image_.Palette[n].Green, Image_.Palette[n].Blue);
+                BackgroundIndex_[n] = clear || (alpha == 255 && KeyId_ && id == *KeyId_);
+            }
+        }
+        for (int x = 0; x < width; ++x) {
+            if (!BackgroundIndex_[row[x]] && Id(x, y) != kBackground) return true;
+        }
+        return false;
+    }
+    for (int x = 0; x < width; ++x) {
+        if (row[4 * x + 3] != 0 && Id(x, y) != kBackground) return true;
+    }
+    return false;
+}
+
 std::uint8_t TSheetPixels::Index(std::uint32_t id, TColourTable& table) const {
     if (Indexed_) {
         if (id == 0 && KeyId_) return static_cast<std::uint8_t>(*KeyId_);

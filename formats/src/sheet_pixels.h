@@ -36,6 +36,10 @@ public:
     // problem names its first pixel.
     void Ids(int y, int left, int right, std::uint32_t* ids);
 
+    // Whether any pixel of row y is not background, as Id would say (a problem it finds
+    // included), but at the speed of a scan: a large sheet is mostly background.
+    bool RowHasInk(int y);
+
     // The palette index of a colour Id gave (not kBackground): its own index for an indexed
     // image, swapped with the key's; otherwise numbered in `table` on first appearance.
     std::uint8_t Index(std::uint32_t id, TColourTable& table) const;
@@ -61,6 +65,9 @@ private:
     std::optional<std::string> Problem_;
     std::array<std::uint32_t, 256> IndexIds_{};
     std::array<bool, 256> IndexProblems_{};
+    // Indexed: which indices are surely background, for RowHasInk; built on first use.
+    std::array<bool, 256> BackgroundIndex_{};
+    bool BackgroundIndexBuilt_ = false;
 };
 
 }  // namespace bmf

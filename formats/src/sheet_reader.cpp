@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "bmf/import_read.h"
 #include "colour_table.h"
 #include "glyph_fit.h"
 #include "region_scan.h"
@@ -20,6 +21,24 @@ int CellsThatFit(int side, int margin, int cell, int gutter) {
     const long long room = static_cast<long long>(side) - margin;
     if (room < cell) return 0;
     return static_cast<int>((room - cell) / (static_cast<long long>(cell) + gutter) + 1);
+}
+
+// Rows as a reader sees them, then left to right in each: a box joins the row above when
+// it overlaps the rows its boxes span so far, so glyphs of uneven tops (a 'g' beside an 'A')
+// keep their places in the line.
+void InReadingOrder(std::vector<TPixelBox>& boxes) {
+    std::sort(boxes.begin(), boxes.end(),
+              [](const TPixelBox& a, const TPixelBox& b) { return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left; });
+    auto rowStart = boxes.begin();
+    while (rowStart != boxes.end()) {
+        int bottom = rowStart->Bottom;
+        auto rowEnd = rowStart + 1;
+        for (; rowEnd != boxes.end() && rowEnd->Top < bottom; ++rowEnd) bottom = std::max(bottom, rowEnd->Bottom);
+        std::sort(rowStart, rowEnd, [](const TPixelBox& a, const TPixelBox& b) {
+            return a.Left != b.Left ? a.Left < b.Left : a.Top < b.Top;
+        });
+        rowStart = rowEnd;
+    }
 }
 
 class TSheetReader {
@@ -119,9 +138,10 @@ private:
     }
 
     // Puts the glyph in place once its numbers fit BMF; `where` names it for the error.
+    template <typename TWhere>
     bool PutGlyph(std::uint8_t code, const TGlyphGeometry& geometry, std::vector<std::uint8_t> pixels,
-                  const std::string& where) {
-        if (auto problem = GlyphFitProblem(geometry)) return Fail(where + ": " + *problem);
+                  const TWhere& where) {
+        if (auto problem = GlyphFitProblem(geometry)) return Fail(where() + ": " + *problem);
         TBmfGlyph& glyph = Result_.Font.Glyphs[code];
         SetGlyph(glyph, geometry);
         glyph.Pixels = std::move(pixels);
@@ -138,23 +158,40 @@ private:
                         " sheet from the margin " + Place(Options_.MarginX, Options_.MarginY));
         }
         const int baseline = Options_.Baseline.value_or(height);
+        // Which rows hold ink, in one scan: a row of cells without any is skipped whole past
+        // the codes, so the cost follows the codes and the ink, not the number of cells.
+        std::vector<bool> inkRows(static_cast<std::size_t>(Image_.Height));
+        for (int y = 0; y < Image_.Height; ++y) inkRows[static_cast<std::size_t>(y)] = Pixels_.RowHasInk(y);
+        if (Pixels_.Problem()) return false;
         for (int row = 0, n = 0; row < rows; ++row) {
+            const int top = Options_.MarginY + row * (height + Options_.GutterY);
+            const bool rowInk =
+                std::any_of(inkRows.begin() + top, inkRows.begin() + top + height, [](bool b) { return b; });
+            if (!rowInk && static_cast<std::size_t>(n) >= Codes_.size()) {
+                n += columns;
+                continue;
+            }
             for (int column = 0; column < columns; ++column, ++n) {
                 const int left = Options_.MarginX + column * (width + Options_.GutterX);
-                const int top = Options_.MarginY + row * (height + Options_.GutterY);
                 const TPixelBox cell{left, top, left + width, top + height};
-                Classify(cell);
-                const std::optional<TPixelBox> ink = InkBox();
+                if (!rowInk && static_cast<std::size_t>(n) >= Codes_.size()) continue;
+                std::optional<TPixelBox> ink;
+                if (rowInk) {
+                    Classify(cell);
+                    ink = InkBox();
+                }
                 if (Pixels_.Problem()) return false;
-                const std::string where = "cell " + std::to_string(n + 1) + " at " + Place(left, top);
+                // Worded only for an error: a sheet of 1x1 cells has millions of them.
+                const auto where = [&] { return "cell " + std::to_string(n + 1) + " at " + Place(left, top); };
                 if (static_cast<std::size_t>(n) >= Codes_.size()) {
                     if (!ink) continue;
-                    return Fail(where + " has pixels, but the " + std::to_string(Codes_.size()) +
+                    return Fail(where() + " has pixels, but the " + std::to_string(Codes_.size()) +
                                 " codes end before it (see --first and --codes)");
                 }
                 const std::uint8_t code = Codes_[static_cast<std::size_t>(n)];
-                const std::string named = where + " (code " + std::to_string(code) + ")";
+                const auto named = [&] { return where() + " (code " + std::to_string(code) + ")"; };
                 if (Options_.Fixed) {
+                    if (!rowInk) Classify(cell);  // the whole cell is the glyph, ink or not
                     if (!PutGlyph(code, {width, height, -Options_.PenX, -baseline, width}, Indices(cell), named)) {
                         return false;
                     }
@@ -246,16 +283,15 @@ private:
             return Fail(std::to_string(found) + " rectangles, more than the " + std::to_string(Codes_.size()) +
                         " codes they would take (see --first and --codes)");
         }
-        std::sort(boxes.begin(), boxes.end(), [](const TPixelBox& a, const TPixelBox& b) {
-            return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
-        });
+        InReadingOrder(boxes);
         for (std::size_t n = 0; n < boxes.size(); ++n) {
             const TPixelBox& box = boxes[n];
             const std::uint8_t code = Codes_[n];
             const TGlyphGeometry geometry{box.Width(), box.Height(), 0, -Options_.Baseline.value_or(box.Height()),
                                           box.Width()};
-            const std::string where =
-                "the rectangle at " + Place(box.Left, box.Top) + " (code " + std::to_string(code) + ")";
+            const auto where = [&] {
+                return "the rectangle at " + Place(box.Left, box.Top) + " (code " + std::to_string(code) + ")";
+            };
             Classify(box);
             const std::uint32_t border = BorderColour(box);
             if (!PutGlyph(code, geometry, Indices(box, border), where)) return false;
@@ -275,9 +311,105 @@ private:
     std::vector<std::uint32_t> Ids_;
 };
 
+// How many pixels that are not background lie in no glyph's box: what was painted into a
+// sheet beside the boxes its layout gives, which the import cannot place.
+std::size_t InkOutsideTheBoxes(const TImage& image, const TSheetLayout& layout, TSheetPixels& pixels) {
+    std::vector<bool> covered(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+    for (const TSheetLayoutGlyph& g : layout.Glyphs) {
+        for (int y = g.Y; y < g.Y + g.Height && y < image.Height; ++y) {
+            for (int x = g.X; x < g.X + g.Width && x < image.Width; ++x) {
+                covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
+                        static_cast<std::size_t>(x)] = true;
+            }
+        }
+    }
+    std::size_t outside = 0;
+    for (int y = 0; y < image.Height; ++y) {
+        if (!pixels.RowHasInk(y)) continue;
+        for (int x = 0; x < image.Width; ++x) {
+            const std::size_t at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x);
+            if (!covered[at] && pixels.Id(x, y) != TSheetPixels::kBackground) ++outside;
+        }
+    }
+    return outside;
+}
+
+// A sheet with its layout: each glyph is its box, whatever its pixels, with the layout's
+// numbers; pixels are the layout's palette indices (an indexed sheet whose colour table is
+// the key and that palette keeps them as they are, so two entries of one colour stay
+// apart), the key and clear pixels 0.
+TFontRead ReadWithLayout(const TImage& image, const TSheetOptions& options) {
+    const TSheetLayout& layout = options.Layout;
+    TFontRead read;
+    TBmfFont& font = read.Font;
+    for (std::size_t n = 0; n < kHeaderFieldCount; ++n) font.SetHeader(static_cast<THeaderField>(n), layout.Header[n]);
+    for (std::size_t n = 0; n < layout.Palette.size(); ++n) font.Palette[n + 1] = layout.Palette[n];
+    font.PaletteCount = layout.PaletteCount;
+    font.InfoText = layout.InfoText;
+    bool ownIndices = image.Kind == TImageKind::Indexed && image.Palette.size() == layout.Palette.size() + 1 &&
+                      image.Palette[0].Alpha == 255 &&
+                      TPaletteEntry{image.Palette[0].Red, image.Palette[0].Green, image.Palette[0].Blue} == layout.Key;
+    for (std::size_t n = 1; ownIndices && n < image.Palette.size(); ++n) {
+        const TRgba& entry = image.Palette[n];
+        ownIndices = entry.Alpha == 255 && TPaletteEntry{entry.Red, entry.Green, entry.Blue} == layout.Palette[n - 1];
+    }
+    TSheetPixels pixels(image, layout.Key, false, options.AlphaThreshold, true);
+    if (pixels.Problem()) return FailedRead(*pixels.Problem());
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;  // colour id -> the first entry of that colour
+    for (std::size_t n = layout.Palette.size(); n > 0; --n) {
+        const TPaletteEntry& c = layout.Palette[n - 1];
+        indexOf[c.Red | (static_cast<std::uint32_t>(c.Green) << 8) | (static_cast<std::uint32_t>(c.Blue) << 16)] =
+            static_cast<std::uint8_t>(n);
+    }
+    const std::string size = std::to_string(image.Width) + "x" + std::to_string(image.Height);
+    for (const TSheetLayoutGlyph& g : layout.Glyphs) {
+        TBmfGlyph& glyph = font.Glyphs[static_cast<std::size_t>(g.Code)];
+        const std::string name = "the layout's glyph " + std::to_string(g.Code);
+        const bool drawn = g.Width > 0 && g.Height > 0;
+        if (drawn &&
+            (static_cast<long>(g.X) + g.Width > image.Width || static_cast<long>(g.Y) + g.Height > image.Height)) {
+            return FailedRead(name + ": its box " + Place(g.X, g.Y) + " " + Size(g.Width, g.Height) +
+                              " lies outside the " + size + " sheet");
+        }
+        SetGlyph(glyph, {g.Width, g.Height, g.OffsetX, g.OffsetY, g.Advance});
+        std::vector<std::uint8_t> indices;
+        indices.reserve(static_cast<std::size_t>(g.Width) * static_cast<std::size_t>(g.Height));
+        for (int y = g.Y; drawn && y < g.Y + g.Height; ++y) {
+            for (int x = g.X; x < g.X + g.Width; ++x) {
+                if (ownIndices && *image.At(x, y) < image.Palette.size()) {
+                    indices.push_back(*image.At(x, y));
+                    continue;
+                }
+                const std::uint32_t id = pixels.Id(x, y);
+                if (pixels.Problem()) return FailedRead(*pixels.Problem());
+                if (id == TSheetPixels::kBackground) {
+                    indices.push_back(0);
+                    continue;
+                }
+                const auto found = indexOf.find(id);
+                if (found == indexOf.end()) {
+                    return FailedRead(name + ": the pixel at " + Place(x, y) + " has the colour " +
+                                      RgbText({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                               static_cast<std::uint8_t>(id >> 16)}) +
+                                      ", which the layout's palette does not hold");
+                }
+                indices.push_back(found->second);
+            }
+        }
+        glyph.Pixels = std::move(indices);
+    }
+    if (const std::size_t outside = InkOutsideTheBoxes(image, layout, pixels)) {
+        read.Warnings.push_back(std::to_string(outside) + (outside == 1 ? " pixel lies" : " pixels lie") +
+                                " outside the layout's glyph boxes and " + (outside == 1 ? "is" : "are") + " left out");
+    }
+    return read;
+}
+
 }  // namespace
 
 TFontRead ReadSheet(const TImage& image, const TSheetOptions& options) {
+    if (options.Mode == TSheetMode::Layout) return ReadWithLayout(image, options);
     if (options.Mode == TSheetMode::Grid && (options.CellWidth < 1 || options.CellHeight < 1)) {
         return FailedRead("the cell must be at least 1x1");
     }

@@ -3,9 +3,12 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "bmf/lazy_library.h"
 
@@ -23,6 +26,8 @@ constexpr std::size_t kMaxChunkBytes = 64 * 1024 * 1024;
 
 std::string Reason(int error) {
     switch (error) {
+        case SPNG_ECHUNK_LIMITS:
+            return "a text or metadata chunk larger than " + std::to_string(kMaxChunkBytes / (1024 * 1024)) + " MiB";
         case SPNG_ESIGNATURE: return "not a PNG file";
         case SPNG_IO_EOF:
         case SPNG_EOF:
@@ -42,17 +47,44 @@ void Unpack(const std::vector<std::uint8_t>& packed, int depth, TImage& image) {
     const std::size_t width = static_cast<std::size_t>(image.Width);
     const std::size_t rowBytes = (width * static_cast<std::size_t>(depth) + 7) / 8;
     const unsigned mask = (1u << depth) - 1;
+    const std::size_t perByte = static_cast<std::size_t>(8 / depth);
+    // Each byte's pixels from a table: a large sheet of one bit a pixel spreads quickly.
+    std::array<std::array<std::uint8_t, 8>, 256> spread{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (std::size_t k = 0; k < perByte; ++k) {
+            spread[byte][k] = static_cast<std::uint8_t>((byte >> (8 - depth * static_cast<int>(k + 1))) & mask);
+        }
+    }
+    const std::size_t whole = width / perByte;
+    const std::size_t rest = width % perByte;
     for (std::size_t y = 0; y < static_cast<std::size_t>(image.Height); ++y) {
         const std::uint8_t* row = packed.data() + y * rowBytes;
         std::uint8_t* out = image.Pixels.data() + y * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::size_t bit = x * static_cast<std::size_t>(depth);
-            out[x] = static_cast<std::uint8_t>((row[bit / 8] >> (8 - depth - bit % 8)) & mask);
-        }
+        for (std::size_t b = 0; b < whole; ++b, out += perByte) std::memcpy(out, spread[row[b]].data(), perByte);
+        if (rest > 0) std::memcpy(out, spread[row[whole]].data(), rest);
     }
 }
 
-TPngDecode Decode(spng_ctx* context) {
+// Whether the chunks after the signature run, each whole, up to an IEND chunk with its
+// checksum. libspng stops reading at IEND's type, so a file cut inside that chunk's last
+// bytes would pass it.
+bool EndsWithWholeIend(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                     static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12) return false;
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND")) {
+            return true;
+        }
+        at += 12 + std::size_t{length};
+    }
+    return false;
+}
+
+TPngDecode Decode(spng_ctx* context, std::span<const std::uint8_t> bytes, std::size_t maxPixelBytes) {
     spng_ihdr header{};
     if (const int error = spng_get_ihdr(context, &header)) return Failed(Reason(error));
     TImage image;
@@ -65,10 +97,15 @@ TPngDecode Decode(spng_ctx* context) {
         return Failed("the PNG is " + std::to_string(header.width) + "x" + std::to_string(header.height) +
                       ", more than the " + std::to_string(kMaxDecodedSide) + " pixels a side an import decodes");
     }
-    if (size > kMaxDecodedBytes) {
-        return Failed("the PNG is " + std::to_string(header.width) + "x" + std::to_string(header.height) + ", " +
-                      std::to_string(size / (1024 * 1024)) + " MiB of pixels, more than the " +
-                      std::to_string(kMaxDecodedBytes / (1024 * 1024)) + " MiB an import decodes");
+    if (size > std::min(maxPixelBytes, kMaxDecodedBytes)) {
+        const std::string what = "the PNG is " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                                 ", " + std::to_string(size / (1024 * 1024)) + " MiB of pixels, more than the ";
+        const std::string limit = std::to_string(kMaxDecodedBytes / (1024 * 1024)) + " MiB an import decodes";
+        if (size <= kMaxDecodedBytes) {
+            return Failed(what + std::to_string(maxPixelBytes / (1024 * 1024)) + " MiB left of the " + limit +
+                          " in all");
+        }
+        return Failed(what + limit);
     }
     if (indexed) {
         spng_plte plte{};
@@ -101,12 +138,13 @@ TPngDecode Decode(spng_ctx* context) {
     // The image data can be whole before the file is: reading on to IEND finds a file cut
     // after it, or a damaged checksum at its end.
     if (const int error = spng_decode_chunks(context)) return Failed(Reason(error));
+    if (!EndsWithWholeIend(bytes)) return Failed("the PNG is cut short");
     return {std::move(image), {}};
 }
 
 }  // namespace
 
-TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
+TPngDecode DecodePng(std::span<const std::uint8_t> bytes, std::size_t maxPixelBytes) {
     // Checked here, so that a short file of anything else is not called a cut PNG.
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
@@ -118,7 +156,7 @@ TPngDecode DecodePng(std::span<const std::uint8_t> bytes) {
     spng_set_chunk_limits(context.get(), kMaxChunkBytes, kMaxChunkBytes);
     if (const int error = spng_set_png_buffer(context.get(), bytes.data(), bytes.size())) return Failed(Reason(error));
     try {
-        return Decode(context.get());
+        return Decode(context.get(), bytes, maxPixelBytes);
     } catch (const std::bad_alloc&) {
         return Failed("not enough memory for the PNG");
     }

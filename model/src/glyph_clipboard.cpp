@@ -183,7 +183,10 @@ TClipRead DecodeGlyphClip(std::span<const std::uint8_t> bytes) {
         glyph.Glyph.SetBox(width, height, TGlyphPixels(pixels.begin(), pixels.end()));
         read.Clip.Glyphs.push_back(std::move(glyph));
     }
-    if (in.Left() > 0) return Fail(std::to_string(in.Left()) + " bytes after the glyph data's last glyph");
+    if (in.Left() > 0) {
+        return Fail(std::to_string(in.Left()) + (in.Left() == 1 ? " byte" : " bytes") +
+                    " after the glyph data's last glyph");
+    }
     return read;
 }
 

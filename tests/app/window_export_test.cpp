@@ -171,7 +171,8 @@ private slots:
                 continue;
             }
             QVERIFY2(form->Message().startsWith(QStringLiteral("Exported the font to out.")), qPrintable(what));
-            const QString printed = QString::fromStdString(out.str()).trimmed();
+            // convert names side files as its OUT was given, the dialog by their names alone.
+            const QString printed = QString::fromStdString(out.str()).trimmed().replace(byConvert + '/', QString());
             const QString expected = printed.isEmpty() ? QStringLiteral("Warning: ") : printed;
             QVERIFY2(shown.isEmpty() ? printed.isEmpty() : shown.startsWith(expected),
                      qPrintable(what + " shows " + shown + " prints " + printed));

@@ -350,7 +350,7 @@ void PrintTo(const TRefusal& row, std::ostream* out) { *out << row.Name; }
 
 const TRefusal kRefusals[] = {
     {"GzipOfZeros", "f.psf.gz", GzipOfZeros(), "out.bmf",
-     "bmf-tool: f.psf.gz: too large to import (more, at most 268435456)\n"},
+     "bmf-tool: f.psf.gz: too large to import (more than 256 MiB read so far, at most 256 MiB)\n"},
     {"GzipCutShort", "f.pcf.gz", CutGzip(), "out.bmf", "bmf-tool: f.pcf.gz: the gzip data is cut short\n"},
     {"PsfCountPastTheEnd", "f.psf", ShortPsf(), "out.bmf",
      "bmf-tool: f.psf: the header says 256 glyphs, but the file ends after 2\n"},

@@ -3,13 +3,16 @@
 // imports that write nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "bmf/bmf_writer.h"
 #include "bmf/png_codec.h"
+#include "bmf/sheet_writer.h"
 #include "support/case_name.h"
 #include "support/decoded_font.h"
 #include "support/file_bytes.h"
+#include "support/font_builder.h"
 #include "support/sheet_art.h"
 #include "tool_runner.h"
 
@@ -35,23 +38,50 @@ std::vector<std::array<int, 3>> InkPixels(const TBmfGlyph& glyph) {
     return ink;
 }
 
-TEST(ConvertImport, SheetReadsBackWithThePrintedOptions) {
+// A sheet and its layout read back with the option convert printed give the very file, in
+// the folder OUT names, for a font of wide glyphs too.
+TEST(ConvertImport, SheetReadsBackWithThePrintedOptionsToTheSameFile) {
+    const std::vector<std::uint8_t> wide = FontBuilder()
+                                               .ColorCount(2)
+                                               .Color(63, 0, 63)
+                                               .Glyph(' ', 0, 0, 4, {})
+                                               .Glyph('W', -2, -3, 127, {std::string(130, '1'), std::string(130, '.')})
+                                               .Bytes();
+    for (const std::vector<std::uint8_t>& font : {ReadFileBytes(BMF_SAMPLE_FONT), wide}) {
+        TToolDir dir;
+        dir.Write("font.bmf", font);
+        std::filesystem::create_directory(dir / "out");
+        const TToolRun sheet = dir.Run({"convert", "font.bmf", "out/sheet.png"});
+        ASSERT_EQ(sheet, (TToolRun{0, "--layout out/sheet.json\n", ""}));
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / "sheet.json"));
+        std::vector<std::string> arguments = {"convert", "out/sheet.png", "back.bmf"};
+        for (const std::string& word : Words(sheet.Out)) arguments.push_back(word);
+        const TToolRun back = dir.Run(arguments);
+        ASSERT_EQ(back, (TToolRun{0, "", ""}));
+        EXPECT_EQ(dir.Read("back.bmf"), font);
+    }
+}
+
+// Without the layout, the grid options read the ink back: the same pixels that are not 0.
+TEST(ConvertImport, SheetReadsBackWithTheGridOptions) {
     TToolDir dir;
     dir.Write("font.bmf", ReadFileBytes(BMF_SAMPLE_FONT));
-    const TToolRun sheet = dir.Run({"convert", "font.bmf", "sheet.png"});
-    ASSERT_EQ(sheet.ExitCode, 0) << sheet.Err;
-    EXPECT_EQ(sheet.Out.substr(0, 7), "--cell ");
+    ASSERT_EQ(dir.Run({"convert", "font.bmf", "sheet.png"}).ExitCode, 0);
+    const TOutcome<TSheetExport> exported = ExportSheet(Decoded(dir.Read("font.bmf")));
+    ASSERT_TRUE(exported.Ok());
     std::vector<std::string> arguments = {"convert", "sheet.png", "back.bmf"};
-    for (const std::string& word : Words(sheet.Out)) arguments.push_back(word);
+    for (const std::string& word : Words(exported.Value->OptionsText())) arguments.push_back(word);
     const TToolRun back = dir.Run(arguments);
     ASSERT_EQ(back.ExitCode, 0) << back.Err;
-    EXPECT_EQ(back.Err, "");
     const TBmfFont original = Decoded(dir.Read("font.bmf"));
     const TBmfFont read = Decoded(dir.Read("back.bmf"));
     for (int code = 0; code < kCodeCount; ++code) {
         EXPECT_EQ(InkPixels(read.Glyphs[code]), InkPixels(original.Glyphs[code])) << "code " << code;
     }
-    for (int index = 1; index < original.ColorCount; ++index) EXPECT_EQ(read.Palette[index], original.Palette[index]);
+    const TToolRun both = dir.Run({"convert", "sheet.png", "back.bmf", "--layout", "sheet.json", "--cell", "5x9"});
+    EXPECT_EQ(both.ExitCode, 2);
+    EXPECT_EQ(both.Err.find("bmf-tool: convert: --cell does not go with --layout, which gives each glyph's box"), 0u)
+        << both.Err;
 }
 
 TEST(ConvertImport, FntReadsBackToTheSameFont) {
@@ -100,6 +130,21 @@ TEST(ConvertImport, OptionsThatDoNotApplyAreIgnoredWithAWarning) {
         dir.Run({"convert", "font.bmf", "font.txt", "--cell", "8x8", "--size", "3", "--color", "FFFFFF"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "bmf-tool: convert: warning: --cell, --size, --color do not apply to this input; ignored\n");
+    // --gutter is the sheet writer's as well as the sheet reader's: one warning where neither is.
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "sheet.png", "--gutter", "2,0"}).Err, "");
+    EXPECT_EQ(dir.Run({"convert", "font.bmf", "font.txt", "--gutter", "2,0"}).Err,
+              "bmf-tool: convert: warning: --gutter does not apply to this input; ignored\n");
+}
+
+// An input without an end (a device here) is refused one byte past the limit, which the
+// message gives in MiB with what was read.
+TEST(ConvertImport, AnEndlessInputIsRefusedAtTheLimit) {
+    TToolDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.png");
+    const TToolRun run = dir.Run({"convert", "zero.png", "out.bmf", "--cell", "2x2"});
+    EXPECT_EQ(run, (TToolRun{1, "",
+                             "bmf-tool: zero.png: too large to import (more than 256 MiB read so far, at most 256 "
+                             "MiB)\n"}));
 }
 
 std::vector<std::uint8_t> Png(const TImage& image) { return EncodePng(image).Bytes; }
@@ -116,9 +161,8 @@ void PrintTo(const TFailedImport& row, std::ostream* out) { *out << row.Name; }
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<std::uint8_t> CutPng() {
-    std::vector<std::uint8_t> png = Png(RgbaArt({".#", "#."}));
-    png.resize(png.size() - 16);
-    return png;
+    const std::vector<std::uint8_t> png = Png(RgbaArt({".#", "#."}));
+    return {png.begin(), png.end() - std::min<std::ptrdiff_t>(16, static_cast<std::ptrdiff_t>(png.size()))};
 }
 
 const TFailedImport kFailedImports[] = {
@@ -143,11 +187,13 @@ const TFailedImport kFailedImports[] = {
     {"FntWithoutItsPage",
      {{"f.fnt", Bytes("common base=2\npage id=0 file=\"f_0.png\"\nchar id=65 width=1 height=1\n")}},
      {"f.fnt", "out.bmf"},
-     "bmf-tool: f.fnt: page 0 (f_0.png): cannot open: no such file or directory\n"},
+     "bmf-tool: f.fnt: page 0 ('f_0.png'): cannot open: no such file or directory\n"},
     {"FntBadLine",
      {{"f.fnt", Bytes("common base=2\nchar id=A\n")}},
      {"f.fnt", "out.bmf"},
      "bmf-tool: f.fnt:2: id='A' is not a whole number\n"},
+    {"EmptyOutlineFont", {{"f.ttf", {}}}, {"f.ttf", "out.bmf", "--size", "9"}, "bmf-tool: f.ttf: the file is empty\n"},
+    {"EmptySheet", {{"s.png", {}}}, {"s.png", "out.bmf", "--cell", "2x2"}, "bmf-tool: s.png: the file is empty\n"},
     {"MissingInput",
      {},
      {"gone.png", "out.bmf", "--cell", "2x2"},

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kSeeConvert},
         TUsageCase{"ConvertSheetWithoutMode",
                    {"convert", "sheet.png", "a.bmf"},
-                   "bmf-tool: convert: a .png input needs --cell WxH or --detect" + kSeeConvert},
+                   "bmf-tool: convert: a .png input needs --cell WxH, --detect or --layout SHEET.json" + kSeeConvert},
         TUsageCase{"ConvertSheetBothModes",
                    {"convert", "sheet.png", "a.bmf", "--cell", "8x8", "--detect"},
                    "bmf-tool: convert: --cell and --detect are two ways to read a sheet; give one" + kSeeConvert},
@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "bmf-tool: convert: --gutter is for grid mode (--cell), not --detect" + kSeeConvert},
         TUsageCase{"ConvertBadCell",
                    {"convert", "sheet.png", "a.bmf", "--cell", "8"},
-                   "bmf-tool: convert: --cell takes WxH, each 1..16384, not '8'" + kSeeConvert},
+                   "bmf-tool: convert: --cell takes WxH, each 1..16384 and at most 134217728 pixels in all, not '8'" +
+                       kSeeConvert},
         TUsageCase{"ConvertBadCodes",
                    {"convert", "sheet.png", "a.bmf", "--cell", "8x8", "--codes", "65-300"},
                    "bmf-tool: convert: --codes: '65-300' is not a code 0..255 or a range of them (32-126, "

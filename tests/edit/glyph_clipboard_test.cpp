@@ -70,7 +70,7 @@ const TBadClip kBadClips[] = {
     {"ColourIndexZero", Changed(10, 0), "the glyph data's colour 1 has index 0, not above the one before or 0"},
     {"TooManyGlyphs", Changed(15, 2), "the glyph data counts 513 glyphs, more than 256"},
     {"PixelWithoutColour", Changed(23, 8), "the glyph data's glyph 113 uses index 8, which has no colour"},
-    {"ByteAfterTheLastGlyph", Appended(SmallClip(), {0}), "1 bytes after the glyph data's last glyph"},
+    {"ByteAfterTheLastGlyph", Appended(SmallClip(), {0}), "1 byte after the glyph data's last glyph"},
     {"EndsInsideTheSecondGlyph", Appended(Changed(14, 2), {'r', 1, 1}),
      "the glyph data ends inside glyph record 2 of 2"},
     {"CodesOutOfOrder", Appended(Changed(14, 2), {'p', 0, 0, 0, 0, 0}),

@@ -144,15 +144,23 @@ const TFntErrorCase kFntErrorCases[] = {
     {"PageNotNamed", kHead + "char id=65 width=1 height=1 page=1\n",
      "5: char id=65 is on page 1, which no page line names"},
     {"PageMissing", "common base=1\npage id=0 file=\"gone.png\"\nchar id=65 width=1 height=1\n",
-     "page 0 (gone.png): cannot open: no such file or directory"},
+     "page 0 ('gone.png'): cannot open: no such file or directory"},
     {"OutsideThePage", kHead + "char id=65 x=3 y=0 width=2 height=1\n",
-     "5: char id=65: its rectangle 3,0 2x1 lies outside page 0 (p.png), which is 4x3"},
+     "5: char id=65: its rectangle 3,0 2x1 lies outside page 0 ('p.png'), which is 4x3"},
     {"PackedChannel", kHead + "char id=65 width=1 height=1 chnl=4\n",
      "5: char id=65 is packed in one channel (chnl=4); only glyphs in all four (chnl=15) are read"},
     {"AdvanceTooLarge", kHead + "char id=65 xadvance=128\n",
      "5: char id=65: its Advance of 128 is outside BMF's -128..127"},
+    {"BaseFarOff", "common base=-999999999\nchar id=65 yoffset=0 xadvance=1\n",
+     "2: char id=65: yoffset=0 with base=-999999999 gives an OffsetY of 999999999, outside BMF's -128..127"},
+    {"WidthFarOff", kHead + "char id=65 width=999999999 xadvance=1\n",
+     "5: char id=65: the glyph is 999999999x0, larger than the 255x255 of a BMF glyph"},
+    {"NulInPageName", std::string("common base=1\npage id=0 file=\"p.png\0../../etc/shadow\"\n", 54),
+     "2: page 0 ('p.png\\x00../../etc/shadow'): a page's name cannot hold a control character"},
+    {"EscapeInPageName", "common base=1\npage id=0 file=\"\x1b[31mp.png\"\n",
+     "2: page 0 ('\\x1b[31mp.png'): a page's name cannot hold a control character"},
     {"HalfAlpha", kHead + "char id=65 x=0 y=0 width=2 height=1\n",
-     "page 0 (p.png): the pixel at 1,0 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes "
+     "page 0 ('p.png'): the pixel at 1,0 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes "
      "alpha N and more opaque"},
 };
 
@@ -165,6 +173,29 @@ TEST_P(AngelCodeReadError, SaysWhereAndWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fnt, AngelCodeReadError, testing::ValuesIn(kFntErrorCases), TCaseName());
+
+// However many page ids name one file, the source is asked for it once, and the glyphs of
+// every id come from that one picture.
+TEST(AngelCodeRead, APageFileNamedByManyIdsIsLoadedOnce) {
+    std::string text = "common base=1\n";
+    for (int id = 0; id < 16; ++id) {
+        text += "page id=" + std::to_string(id) + " file=\"p.png\"\n";
+        text += "char id=" + std::to_string(65 + id) + " x=" + std::to_string(id % 4) +
+                " width=1 height=1 page=" + std::to_string(id) + "\n";
+    }
+    text += "page id=16 file=\"q.png\"\nchar id=97 width=1 height=1 page=16\n";
+    std::map<std::string, int> asked;
+    const TPageSource pages = [&](const std::string& file) {
+        ++asked[file];
+        return TPageLoad{RgbaArt({file == "p.png" ? "#rgb" : "b"}), {}};
+    };
+    const TFontRead read = ReadAngelCode(text, pages);
+    ASSERT_TRUE(read.Ok()) << read.Message();
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"p.png", 1}, {"q.png", 1}}));
+    EXPECT_EQ(read.Font.Glyphs['A'].Pixels, read.Font.Glyphs['E'].Pixels);
+    EXPECT_NE(read.Font.Glyphs['A'].Pixels, read.Font.Glyphs['B'].Pixels);
+    EXPECT_EQ(read.Font.Glyphs['P'].Pixels, read.Font.Glyphs['D'].Pixels);
+}
 
 TEST(AngelCodeRead, AlphaThresholdDecides) {
     const TFontRead read =

@@ -113,11 +113,20 @@ const TSheetCase kSheetCases[] = {
      With(Grid(4, 2), [](TSheetOptions& o) { o.First = 'a'; }),
      {{'a', 1, -2, 5, {"213"}}}},
     // Box mode: each rectangle's own colour is index 0 inside it, ink may touch its border;
-    // rectangles in reading order by their top edge.
+    // rectangles in reading order: rows of boxes that overlap, whatever their tops, then
+    // left to right.
     {"BoxesInReadingOrder",
      RgbaArt({"......rr#r", ".ggg..r#rr", ".g#g..rrrr", ".ggg......", "..........", "..bb......"}),
      With(Boxes(), [](TSheetOptions& o) { o.First = 'a'; }),
-     {{'a', 0, -3, 4, {"..1.", ".1..", "...."}}, {'b', 0, -3, 3, {"...", ".1.", "..."}}, {'c', 0, -1, 2, {".."}}}},
+     {{'a', 0, -3, 3, {"...", ".1.", "..."}}, {'b', 0, -3, 4, {"..1.", ".1..", "...."}}, {'c', 0, -1, 2, {".."}}}},
+    {"BoxesOfUnevenTopsInTwoRows",
+     RgbaArt({"..rr....", "#.rr....", "#....bbb", ".....bbb", "........", "...g....", "gg.g....", "gg......"}),
+     With(Boxes(), [](TSheetOptions& o) { o.First = 'a'; }),
+     {{'a', 0, -2, 1, {".", "."}},
+      {'b', 0, -2, 2, {"..", ".."}},
+      {'c', 0, -2, 3, {"...", "..."}},
+      {'d', 0, -2, 2, {"..", ".."}},
+      {'e', 0, -2, 1, {".", "."}}}},
     // Diagonal neighbours join a region; --baseline moves the pen line.
     {"BoxesEightConnectedWithBaseline",
      RgbaArt({"#.....", ".#..r.", "......"}),
@@ -236,6 +245,18 @@ const TSheetErrorCase kSheetErrorCases[] = {
     {"CellsPastTheCodes", RgbaArt({".#.#"}),
      With(Grid(2, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
      "cell 2 at 2,0 has pixels, but the 1 codes end before it (see --first and --codes)"},
+    // Rows of cells without ink are skipped past the codes; ink and problems far down are not.
+    {"CellsPastTheCodesFarDown", RgbaArt({"..", "tt", ".#"}),
+     With(Grid(1, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
+     "cell 6 at 1,2 has pixels, but the 1 codes end before it (see --first and --codes)"},
+    {"HalfAlphaPastTheCodes", RgbaArt({"..", "..", ".h"}),
+     With(Grid(1, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
+     "the pixel at 1,2 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes alpha N and more "
+     "opaque"},
+    {"IndexedHalfAlphaPastTheCodes", IndexedArt({"00", "00", "01"}, {{0, 0, 0, 255}, {9, 9, 9, 128}}),
+     With(Grid(1, 1), [](TSheetOptions& o) { o.Codes = std::vector<std::uint8_t>{65}; }),
+     "the pixel at 1,2 has alpha 128, neither transparent nor opaque; --alpha-threshold N makes alpha N and more "
+     "opaque"},
     {"OffsetOutsideBmf", RgbaArt({".", "#"}), With(Grid(1, 2), [](TSheetOptions& o) { o.Baseline = 200; }),
      "cell 1 at 0,0 (code 32): its OffsetY of -199 is outside BMF's -128..127"},
     {"KeyNotInTheColourTable", IndexedArt({"01"}, {{0, 0, 0}, {9, 9, 9}}),
@@ -289,8 +310,9 @@ TTrimmed Trim(const TBmfGlyph& glyph) {
     return trimmed;
 }
 
-// Export then read back with the options the export gives: the same pixels that are not 0,
-// at the same offsets, in the same colours, whatever the glyphs' places.
+// Export then read back with the grid options the export gives, without its layout: the
+// same pixels that are not 0, at the same offsets, in the same colours, whatever the
+// glyphs' places.
 TEST(SheetExport, ReadsBackWithItsOptions) {
     const TBmfFont font = Decoded(FontBuilder()
                                       .ColorCount(3)
@@ -306,9 +328,10 @@ TEST(SheetExport, ReadsBackWithItsOptions) {
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
     const TSheetExport* sheet = &*exported.Value;
     EXPECT_EQ(sheet->Image.Palette[0], (TRgba{255, 0, 255, 255}));
-    EXPECT_EQ(sheet->Image.Width, 16 * 5);                        // OffsetX -2 .. 3
-    EXPECT_EQ(sheet->Image.Height, ((0xC9 - ' ') / 16 + 1) * 8);  // OffsetY -6 .. 2
-    EXPECT_EQ(sheet->OptionsText(), "--cell 5x8 --pen-x 2 --baseline 6 --first 32");
+    EXPECT_EQ(sheet->Image.Width, 16 * 5 + 15);  // OffsetX -2 .. 3, with the gutter between
+    const int rows = (0xC9 - ' ') / 16 + 1;
+    EXPECT_EQ(sheet->Image.Height, rows * 8 + rows - 1);  // OffsetY -6 .. 2
+    EXPECT_EQ(sheet->OptionsText(), "--cell 5x8 --gutter 1,1 --pen-x 2 --baseline 6 --first 32");
 
     const TFontRead read = ReadSheet(sheet->Image, sheet->ReadBack);
     ASSERT_TRUE(read.Ok()) << read.Message();
@@ -334,7 +357,7 @@ TEST(SheetExport, NamesTheKeyWhenTheTopLeftPixelIsInk) {
     const TOutcome<TSheetExport> exported = ExportSheet(font);
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
     const TSheetExport* sheet = &*exported.Value;
-    EXPECT_EQ(sheet->OptionsText(), "--cell 2x2 --pen-x 0 --baseline 2 --first 65 --key FF00FF");
+    EXPECT_EQ(sheet->OptionsText(), "--cell 2x2 --gutter 1,1 --pen-x 0 --baseline 2 --first 65 --key FF00FF");
     const TFontRead read = ReadSheet(sheet->Image, sheet->ReadBack);
     ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read.Font.Glyphs['A'].Pixels, font.Glyphs['A'].Pixels);

@@ -124,5 +124,48 @@ TEST(PngCodec, RefusesWhatItCannotRead) {
     }
 }
 
+// The last chunk is IEND: 12 bytes with its checksum. A file cut anywhere inside them is
+// cut, while bytes after a whole IEND are left alone.
+TEST(PngCodec, AFileCutInsideIendIsCut) {
+    const std::vector<std::uint8_t> good = EncodePng(RgbaArt({".#", "#."})).Bytes;
+    for (std::size_t missing = 1; missing <= 12; ++missing) {
+        const std::vector<std::uint8_t> cut(good.begin(), good.end() - static_cast<std::ptrdiff_t>(missing));
+        EXPECT_EQ(DecodePng(cut).Error, "the PNG is cut short") << missing << " bytes missing";
+    }
+    std::vector<std::uint8_t> trailing = good;
+    trailing.insert(trailing.end(), {'x', 'y'});
+    EXPECT_TRUE(DecodePng(trailing).Image) << DecodePng(trailing).Error;
+}
+
+// A chunk past the limit is named as what it is, with the limit.
+TEST(PngCodec, AHugeTextChunkIsNamed) {
+    std::vector<std::uint8_t> png = EncodePng(RgbaArt({".#"})).Bytes;
+    const std::uint32_t length = 70 * 1024 * 1024;
+    std::vector<std::uint8_t> chunk = {static_cast<std::uint8_t>(length >> 24),
+                                       static_cast<std::uint8_t>(length >> 16),
+                                       static_cast<std::uint8_t>(length >> 8),
+                                       static_cast<std::uint8_t>(length),
+                                       't',
+                                       'E',
+                                       'X',
+                                       't'};
+    const std::string keyword("Comment", 8);  // with its NUL
+    chunk.insert(chunk.end(), keyword.begin(), keyword.end());
+    chunk.resize(chunk.size() + length - keyword.size(), 'a');
+    const uLong crc = crc32(crc32(0, nullptr, 0), chunk.data() + 4, static_cast<uInt>(length + 4));
+    for (int n = 0; n < 4; ++n) chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * n)));
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // after the signature and IHDR
+    EXPECT_EQ(DecodePng(png).Error, "a text or metadata chunk larger than 64 MiB");
+}
+
+// Several pictures of one import share the limit: each is refused from its header when it
+// needs more than the ones before left.
+TEST(PngCodec, ALimitSmallerThanThePictureRefusesIt) {
+    const std::vector<std::uint8_t> png = EncodePng(RgbaArt({".#", "#."})).Bytes;
+    EXPECT_TRUE(DecodePng(png, 16).Image);
+    EXPECT_EQ(DecodePng(png, 15).Error,
+              "the PNG is 2x2, 0 MiB of pixels, more than the 0 MiB left of the 256 MiB an import decodes in all");
+}
+
 }  // namespace
 }  // namespace bmf::test

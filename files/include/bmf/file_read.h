@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace bmf {
 
@@ -42,6 +43,7 @@ enum class TReadStep {
     Name,  // empty file name
     Open,
     NotRegular,  // a FIFO, socket or device where only regular files are read
+    Outside,     // a file named by another that lies outside the other's folder
     Read,
     TooLarge,  // more than the limit
     Memory,    // an allocation failed
@@ -64,6 +66,10 @@ struct TFileRead {
     int Errno = 0;           // the system's reason, 0 when there is none
     std::uint64_t Size = 0;  // TooLarge: the file's size, 0 when it cannot be known (a pipe)
     unsigned FileType = 0;   // NotRegular, Read: the st_mode type bits, 0 when unknown
+    // The file that was read, as fstat of the open descriptor gave it: a writer compares
+    // its targets with these so that it never replaces a file it read.
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
     TFileBytes Bytes;
 
     bool Ok() const { return Step == TReadStep::None; }
@@ -72,6 +78,13 @@ struct TFileRead {
 // Reads the named file whole. More than `limits.MaxBytes` bytes is TooLarge: a regular
 // file is refused from its size before any read, a pipe after one byte past the limit.
 TFileRead ReadFile(const std::string& fileName, TReadLimits limits);
+
+// A file that another names (an atlas page named by its .fnt): `name` relative to the
+// folder `folder` ("" for the current one), opened without waiting and read only when it
+// is a regular file. Unless `anywhere`, a name that leaves that folder, by being absolute,
+// by its ".." parts or through a link, is Outside: the kernel resolves the name beneath the
+// opened folder, so no check can be raced by a rename between it and the read.
+TFileRead ReadFileInFolder(const std::string& folder, std::string_view name, std::size_t maxBytes, bool anywhere);
 
 // As ReadFile, from an open descriptor read to its end (standard input, say); it stays open.
 TFileRead ReadDescriptor(int fd, std::size_t maxBytes);

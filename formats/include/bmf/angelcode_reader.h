@@ -22,8 +22,12 @@ struct TAngelCodeOptions {
 struct TPageLoad {
     std::optional<TImage> Image;
     std::string Error;
+    // Error goes on from the page's name as one sentence ("is outside the folder of F.fnt")
+    // rather than after a colon ("not a regular file").
+    bool ContinuesName = false;
 };
-// Called once for each page a glyph uses, with the file name as the .fnt gives it.
+// Called once for each page file a glyph uses, however many page ids name it, with the file
+// name as the .fnt gives it (never one with a control character).
 using TPageSource = std::function<TPageLoad(const std::string& file)>;
 
 TFontRead ReadAngelCode(std::string_view text, const TPageSource& pages, const TAngelCodeOptions& options = {});

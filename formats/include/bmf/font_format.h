@@ -20,6 +20,7 @@
 #include "bmf/file_read.h"
 #include "bmf/font.h"
 #include "bmf/font_read.h"
+#include "bmf/format_guess.h"
 #include "bmf/outline_font.h"
 
 namespace bmf {
@@ -81,17 +82,17 @@ struct TReadRequest {
     std::span<const std::uint8_t> Bytes;  // the whole file, at most the row's MaxBytes
     const TFormatOptions& Options;        // checked (TFormatOption::Check, TFormatReading::CheckOptions)
     const TReadServices& Services;
-    // What the files a reader reads beside it may be (ReadBeside): the window reads only
-    // regular files, which never block it.
-    TFileKinds BesideKinds = TFileKinds::Any;
     // Keeps Bytes alive for as long as a font or records may view them; null when the
     // caller keeps them only for the read.
     std::shared_ptr<const void> BytesOwner = nullptr;
 };
 
-// A file the input names (a page of an atlas): relative to the input's folder unless it
-// starts with '/', read whole under the limits.
-TFileRead ReadBeside(const TReadRequest& request, std::string_view name, TReadLimits limits);
+// A file the input names (a page of an atlas), relative to the input's folder: only a
+// regular file, opened without waiting, and, unless --pages-anywhere is given, only one
+// inside that folder ("is outside the folder of F.fnt"). Read whole under `maxBytes`; the
+// file is added to `opened` when it could be opened.
+TFileRead ReadBeside(const TReadRequest& request, std::string_view name, std::size_t maxBytes,
+                     std::vector<TOpenedFile>& opened);
 
 // ---- What a write gives
 
@@ -111,6 +112,9 @@ struct TFontWriteRequest {
     // names the others after it (NAME.fnt and NAME_0.png).
     std::string_view OutputName;
     const TFormatOptions& Options;
+    // The output as the user named it, folder and all, for what the writer prints (the
+    // options that read a sheet back name its layout file by it).
+    std::string_view OutputPath = {};
 };
 
 // One file a writer makes.
@@ -175,6 +179,8 @@ struct TFontFormat {
     std::string_view Name = {};                         // "BDF"
     std::string_view Plural = {};                       // as messages name files of the kind: "outline fonts"
     std::span<const std::string_view> Extensions = {};  // lower case, without the dot; the first is shown
+    // What its first bytes look like (format_guess.h), for an input without a name: standard input.
+    TFormatGuess Guess = TFormatGuess::Unknown;
     TFormatReading Reading = {};
     TFormatWriting Writing = {};
 
@@ -187,6 +193,12 @@ std::span<const TFontFormat> FontFormats();
 
 // The format a file's name says by its extension (any case), or null for none.
 const TFontFormat* FormatOfFile(std::string_view path);
+
+// The readable format a file's first bytes say (TFontFormat::Guess), or null for none.
+const TFontFormat* FormatOfBytes(std::span<const std::uint8_t> bytes);
+
+// The largest MaxBytes of any row: what an input of a format not known yet may hold.
+std::size_t MaxReadBytes();
 
 // ---- Reading and writing through a row
 

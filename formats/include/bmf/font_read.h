@@ -31,6 +31,14 @@ struct TFormatError {
     std::string PlaceText() const;
 };
 
+// A file a read opened, as the system knows it, so that a write can refuse to replace it.
+struct TOpenedFile {
+    std::string Name;  // as the input names it ("dv16_0.png"); empty for the input itself
+    std::string Role;  // what it is to the input, for a message: "page"
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+};
+
 // The one shape of every reader's result.
 struct TFontRead {
     // Complete only when Ok(), with the info text and the palette count it came with (a
@@ -57,6 +65,9 @@ struct TFontRead {
     // file is in memory once. `FileOwner` keeps `File` alive.
     std::span<const std::uint8_t> File;
     std::shared_ptr<const void> FileOwner;
+    // Every file the read opened: the input first, then the pages and side files its reader
+    // read (ReadBeside), whether or not the read succeeded.
+    std::vector<TOpenedFile> Opened;
 
     bool Ok() const { return !Error.has_value(); }
     // "LINE:COLUMN: reason", "LINE: reason" or the reason alone, to follow the file's name;

@@ -11,12 +11,14 @@
 #include "bmf/font.h"
 #include "bmf/image.h"
 #include "bmf/import_read.h"
+#include "bmf/sheet_layout.h"
 
 namespace bmf {
 
 enum class TSheetMode {
     Grid,    // --cell WxH
     Detect,  // --detect: rectangles of another colour on the key colour
+    Layout,  // --layout SHEET.json: each glyph's box and numbers as the sheet export wrote them
 };
 
 // The options of a sheet import, as the command line and the import dialog set them.
@@ -35,6 +37,7 @@ struct TSheetOptions {
     bool Fixed = false;                              // grid: the whole cell is the glyph
     std::optional<TPaletteEntry> Key;                // the background; default the colour at (0, 0)
     std::optional<int> AlphaThreshold;               // 1..255: alpha from here on is opaque, below it background
+    TSheetLayout Layout;                             // layout: the boxes, numbers, palette and header
 };
 
 TFontRead ReadSheet(const TImage& image, const TSheetOptions& options);

@@ -18,8 +18,9 @@ struct TPngDecode {
     std::string Error;            // why there is none: "not a PNG file", "the PNG is cut short", ...
 };
 
-// Refuses a picture larger than kMaxDecodedSide on a side or kMaxDecodedBytes of pixels
-// from its header, before any pixel memory is taken.
-TPngDecode DecodePng(std::span<const std::uint8_t> bytes);
+// Refuses a picture larger than kMaxDecodedSide on a side or `maxPixelBytes` of pixels
+// from its header, before any pixel memory is taken: an import of several pictures passes
+// what the ones before left of kMaxDecodedBytes. A file must hold its IEND chunk whole.
+TPngDecode DecodePng(std::span<const std::uint8_t> bytes, std::size_t maxPixelBytes = kMaxDecodedBytes);
 
 }  // namespace bmf
