@@ -13,12 +13,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUndoCommand>
+#include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <semaphore>
 #include <thread>
-#include <QUrl>
 
 #include "bmf/angelcode_writer.h"
 #include "bmf/bdf_reader.h"
