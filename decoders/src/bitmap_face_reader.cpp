@@ -39,7 +39,8 @@ struct TMapping {
 // The system's table (iconv) of a one-byte charset, or nothing when it has none.
 std::vector<char32_t> CharsetTable(const std::string& name) {
     const iconv_t converter = iconv_open("UTF-32LE", name.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+    // iconv's own failure value, (iconv_t)-1.
+    if (converter == reinterpret_cast<iconv_t>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     std::vector<char32_t> table(kCodeCount, 0);
     for (int code = 1; code < kCodeCount; ++code) {
         char in = static_cast<char>(code);

@@ -7,8 +7,9 @@ namespace bmf {
 
 std::vector<std::uint8_t> BitmapCodes(const TBitmapOptions& options) {
     if (options.Codes) return *options.Codes;
-    std::vector<std::uint8_t> codes;
-    for (int code = 0; code < kCodeCount; ++code) codes.push_back(static_cast<std::uint8_t>(code));
+    std::vector<std::uint8_t> codes(kCodeCount);
+    for (int code = 0; code < kCodeCount; ++code)
+        codes[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(code);
     return codes;
 }
 

@@ -214,7 +214,7 @@ std::u32string FamilyName(const TBmfFont& font, const TOpenTypeOptions& options)
     auto clean = [](std::u32string_view text, std::u32string_view stops) {
         std::u32string out;
         for (char32_t ch : text) {
-            if (!IsPrintable(ch) && !out.empty() && stops.size() > 0) break;
+            if (!IsPrintable(ch) && !out.empty() && !stops.empty()) break;
             if (stops.find(ch) != std::u32string_view::npos) break;
             out += IsPrintable(ch) ? ch : U' ';
         }

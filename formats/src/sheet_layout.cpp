@@ -324,7 +324,7 @@ TOutcome<TSheetLayout> ReadSheetLayout(std::string_view json) {
     if (document->Kind != TKind::Object) return TOutcome<TSheetLayout>::Failed("the layout is not a JSON object");
     const TJson* format = document->Find("format");
     if (format == nullptr || format->Kind != TKind::String || format->String != kFormatName) {
-        return TOutcome<TSheetLayout>::Failed("not a sheet layout (its \"format\" is not \"" +
+        return TOutcome<TSheetLayout>::Failed(R"(not a sheet layout (its "format" is not ")" +
                                               std::string(kFormatName) + "\")");
     }
     TLayoutReader read;

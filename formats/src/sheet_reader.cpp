@@ -369,8 +369,10 @@ TFontRead ReadWithLayout(const TImage& image, const TSheetOptions& options) {
         const bool drawn = g.Width > 0 && g.Height > 0;
         if (drawn &&
             (static_cast<long>(g.X) + g.Width > image.Width || static_cast<long>(g.Y) + g.Height > image.Height)) {
-            return FailedRead(name + ": its box " + Place(g.X, g.Y) + " " + Size(g.Width, g.Height) +
-                              " lies outside the " + size + " sheet");
+            std::string problem = name;
+            problem += ": its box " + Place(g.X, g.Y) + " " + Size(g.Width, g.Height);
+            problem += " lies outside the " + size + " sheet";
+            return FailedRead(problem);
         }
         SetGlyph(glyph, {g.Width, g.Height, g.OffsetX, g.OffsetY, g.Advance});
         std::vector<std::uint8_t> indices;

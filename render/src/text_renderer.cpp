@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ranges>
 
 #include "bmf/raster_canvas.h"
 
@@ -158,8 +159,8 @@ public:
     }
     // The code of the last glyph of `text` that fills any square.
     std::optional<int> LastFilling(std::string_view text) const {
-        for (auto c = text.rbegin(); c != text.rend(); ++c) {
-            const auto code = static_cast<std::uint8_t>(*c);
+        for (const char c : std::ranges::reverse_view(text)) {
+            const auto code = static_cast<std::uint8_t>(c);
             if (Places_[code].Fills) return code;
         }
         return std::nullopt;
