@@ -31,7 +31,7 @@
 #include "bmf/png_encoder.h"
 #include "code_page_validator.h"
 #include "feedback.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 
 namespace bmf {

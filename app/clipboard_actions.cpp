@@ -12,7 +12,7 @@
 #include "feedback.h"
 #include "glyph_canvas.h"
 #include "glyph_clip_mime.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 
 namespace bmf {
@@ -35,7 +35,7 @@ bool TGlyphTable::CanvasHasFocus() const { return focusWidget() == Canvas; }
 // The clip of the canvas selection or of the grid's glyphs, and what it holds; nullopt
 // (said on the status line) when there is nothing to copy.
 std::optional<TGlyphClip> TGlyphTable::TakeClip(QString& what) const {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     if (CanvasHasFocus() && Canvas->HasSelection()) {
         const TPixelBlock block = CopyBlock(Font().Glyphs[code], *Canvas->Selection());
         if (block.IsEmpty()) return std::nullopt;
@@ -79,7 +79,7 @@ void TGlyphTable::CutItemClick() {
             const bool onCanvas = CanvasHasFocus() && Canvas->HasSelection();
             QString what;
             if (!CopyToClipboard(what)) return;
-            const auto code = static_cast<std::uint8_t>(Selected_);
+            const auto code = static_cast<std::uint8_t>(State_.Shown);
             const std::vector<std::uint8_t> codes = SelectedCodes();
             const bool cut = onCanvas
                                  ? PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
@@ -105,7 +105,7 @@ void TGlyphTable::PasteItemClick() {
                 ShowMessage(QStringLiteral("Nothing pasted: the clipboard holds no glyphs"));
                 return;
             }
-            const auto code = static_cast<std::uint8_t>(Selected_);
+            const auto code = static_cast<std::uint8_t>(State_.Shown);
             if (CanvasHasFocus() && Canvas->HasSelection()) {
                 const TFontRect selection = *Canvas->Selection();
                 const TClipPaste paste = PasteClipBlock(Font(), code, clip, {selection.Left, selection.Top});
@@ -142,7 +142,7 @@ void TGlyphTable::PasteItemClick() {
 void TGlyphTable::DeleteItemClick() {
     RunGuarded(
         [&] {
-            const auto code = static_cast<std::uint8_t>(Selected_);
+            const auto code = static_cast<std::uint8_t>(State_.Shown);
             if (CanvasHasFocus()) {
                 if (Canvas->HasSelection()) {
                     PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
@@ -160,7 +160,7 @@ void TGlyphTable::DeleteItemClick() {
 
 void TGlyphTable::SelectAllItemClick() {
     if (CanvasHasFocus()) {
-        Canvas->SetSelection(BoxOf(Font().Glyphs[Selected_]));
+        Canvas->SetSelection(BoxOf(Font().Glyphs[State_.Shown]));
         return;
     }
     SelectAllCodes();

@@ -11,7 +11,7 @@
 #include "edit_names.h"
 #include "feedback.h"
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 #include "metrics_panel.h"
 
@@ -50,13 +50,13 @@ void TGlyphTable::CreateEditActions() {
     ToolBar->setObjectName(QStringLiteral("Tools"));
     ToolBar->setFocusPolicy(Qt::NoFocus);
     auto* tools = new QActionGroup(this);
-    Tool_ = SavedTool();
+    State_.Tool = SavedTool();
     for (const TCanvasToolInfo& info : CanvasTools()) {
         const TCanvasTool tool = info.Tool;
         QAction* action =
             item(ToolsMenu, QString::fromLatin1(info.Title), info.Key, Canvas, [this, tool] { SetTool(tool); });
         action->setCheckable(true);
-        action->setChecked(tool == Tool_);
+        action->setChecked(tool == State_.Tool);
         action->setToolTip(QStringLiteral("%1 (%2 on the canvas)").arg(action->text(), info.Key.toString()));
         tools->addAction(action);
         ToolBar->addAction(action);
@@ -101,7 +101,7 @@ void TGlyphTable::CreateEditActions() {
 }
 
 void TGlyphTable::SetTool(TCanvasTool tool) {
-    Tool_ = tool;
+    State_.Tool = tool;
     for (std::size_t n = 0; n < ToolItems.size(); ++n) ToolItems[n]->setChecked(CanvasTools()[n].Tool == tool);
     SaveTool(tool);
 }
@@ -117,22 +117,22 @@ bool TGlyphTable::PushEdit(const TEditResult& result, const QString& text, int m
 }
 
 void TGlyphTable::EditGlyph(TEditResult (*operation)(const TBmfFont&, std::uint8_t), const QString& verb) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     PushEdit(operation(Font(), code), verb.arg(GlyphName(code)));
 }
 
 void TGlyphTable::MovePixelsBy(int dx, int dy) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     PushEdit(MovePixels(Font(), code, dx, dy), QStringLiteral("move the pixels of ") + GlyphName(code));
 }
 
 void TGlyphTable::MoveGlyphBy(int dx, int dy) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     PushEdit(MoveGlyph(Font(), code, dx, dy), QStringLiteral("move ") + GlyphName(code));
 }
 
 void TGlyphTable::StepAdvance(int delta) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     const std::span<const std::uint8_t> codes(&code, 1);
     PushEdit(SetMetric(Font(), code, TGlyphMetric::Advance, Font().Glyphs[code].Advance + delta),
              MetricStepName(TGlyphMetric::Advance, codes), MetricMergeId(TGlyphMetric::Advance));
@@ -144,7 +144,7 @@ void TGlyphTable::SetGlyphMetric(TGlyphMetric metric, int value) {
         [&] {
             const std::vector<std::uint8_t> codes = SelectedCodes();
             PushEdit(SetMetric(Font(), codes, metric, value), MetricStepName(metric, codes), MetricMergeId(metric));
-            Metrics->Show(Font(), static_cast<std::uint8_t>(Selected_));
+            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
         },
         [this] { ShowOutOfMemory(); });
 }
@@ -153,7 +153,7 @@ void TGlyphTable::SetFontExtraAdvance(int value) {
     RunGuarded(
         [&] {
             PushEdit(SetExtraAdvance(Font(), value), QStringLiteral("set ExtraAdvance"), kExtraAdvanceMergeId);
-            Metrics->Show(Font(), static_cast<std::uint8_t>(Selected_));
+            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
         },
         [this] { ShowOutOfMemory(); });
 }

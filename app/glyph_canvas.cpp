@@ -14,7 +14,7 @@
 
 #include "bmf/raster_canvas.h"
 #include "feedback.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 
 namespace bmf {
@@ -56,14 +56,15 @@ int FloorDiv(int value, int divisor) {
 
 }  // namespace
 
-TGlyphCanvas::TGlyphCanvas(TGlyphTable& table) : Table_(table) {
+TGlyphCanvas::TGlyphCanvas(TFontDocument& document, const TGlyphEditorState& state, TGlyphTable& window)
+    : Document_(document), State_(state), Window_(window) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 240);
     setCursor(Qt::CrossCursor);
     // Another change of the document ended the stroke's step (a save, undo): the rest of
     // the drag paints nothing, so that it cannot bring back what was undone.
-    connect(&Table_.Document(), &TFontDocument::LiveEnded, this, [this] {
+    connect(&Document_, &TFontDocument::LiveEnded, this, [this] {
         if (Ending_ || !Stroke_) return;
         Stroke_.reset();
     });
@@ -80,8 +81,8 @@ QRect TGlyphCanvas::SquareRect(TFontPoint point) const {
 // The box, the pen point and the next pen point, with a margin, centred at the largest
 // zoom that shows them whole.
 void TGlyphCanvas::Fit() {
-    const TBmfFont& font = Table_.Font();
-    const TBmfGlyph& glyph = font.Glyphs[Table_.SelectedCode()];
+    const TBmfFont& font = Document_.Font();
+    const TBmfGlyph& glyph = font.Glyphs[State_.Shown];
     const int advance = glyph.Advance + font.ExtraAdvance;
     int left = std::min(0, advance);
     int right = std::max(0, advance);
@@ -142,7 +143,7 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     RunGuarded(
         [&] {
-            const TBmfFont& font = Table_.Font();
+            const TBmfFont& font = Document_.Font();
             const TBmfGlyph& glyph = ShownGlyph();
             const bool hasPixels = glyph.PixelCount() > 0;
             // The squares as one image of the area: a column and a row of the glyph for
@@ -247,10 +248,10 @@ void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
     RunGuarded(
         [&] {
             if (PressTool(*event)) return;
-            const std::uint8_t index = button == Qt::LeftButton ? Table_.LeftIndex() : Table_.RightIndex();
-            Stroke_.emplace(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), index);
+            const std::uint8_t index = button == Qt::LeftButton ? State_.LeftIndex : State_.RightIndex;
+            Stroke_.emplace(Document_.Font(), static_cast<std::uint8_t>(State_.Shown), index);
             StrokeButton_ = button;
-            Table_.ShowMessage({});  // what the status line said was about the stroke before
+            Window_.ShowMessage({});  // what the status line said was about the stroke before
             LastPoint_ = FontPointAt(event->position().toPoint());
             StrokeTo(event->position().toPoint());
         },
@@ -351,20 +352,20 @@ void TGlyphCanvas::StrokeTo(QPoint point) {
     LastPoint_ = at;
     const TStrokeStep step = Stroke_->Add(at);
     if (!step.Refusal.empty())
-        Table_.ShowMessage(QStringLiteral("Not painted: ") + QString::fromStdString(step.Refusal));
+        Window_.ShowMessage(QStringLiteral("Not painted: ") + QString::fromStdString(step.Refusal));
     if (step.Changed == 0 && !step.BoxChanged) return;
     Dirty_ = step.BoxChanged ? rect() : SquareRect(from).united(SquareRect(at));
     const std::uint8_t code = Stroke_->Code();
     const TFlagSet applying(Applying_);
-    Table_.Document().ApplyLive(ReplaceGlyph(Table_.Font(), code, Stroke_->Glyph()),
-                                QStringLiteral("paint in ") + GlyphName(code));
+    Document_.ApplyLive(ReplaceGlyph(Document_.Font(), code, Stroke_->Glyph()),
+                        QStringLiteral("paint in ") + GlyphName(code));
 }
 
 void TGlyphCanvas::FinishStroke() {
     if (!Stroke_) return;
     {
         const TFlagSet ending(Ending_);
-        Table_.Document().EndLive();
+        Document_.EndLive();
     }
     Stroke_.reset();
 }
@@ -374,7 +375,7 @@ void TGlyphCanvas::FinishStroke() {
 void TGlyphCanvas::CancelStroke() {
     {
         const TFlagSet ending(Ending_);
-        Table_.Document().CancelLive();
+        Document_.CancelLive();
     }
     Stroke_.reset();
 }

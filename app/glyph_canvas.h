@@ -11,12 +11,15 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "bmf/edit_result.h"
 #include "bmf/glyph_place.h"
 #include "bmf/glyph_stroke.h"
 #include "canvas_tool.h"
+#include "font_document.h"
+#include "glyph_editor_state.h"
 
 class QMouseEvent;
 class QPainter;
@@ -27,7 +30,9 @@ class TGlyphTable;
 
 class TGlyphCanvas final : public QWidget {
 public:
-    explicit TGlyphCanvas(TGlyphTable& table);
+    // Reads the font and the editor's choices (the code shown, the indices, the tool); its
+    // steps go through the window, which names them and says what was refused.
+    TGlyphCanvas(TFontDocument& document, const TGlyphEditorState& state, TGlyphTable& window);
 
     // Each font pixel is Zoom() x Zoom() pixels; the pen point (the top left corner of font
     // pixel 0, 0) is at PenPoint() in the widget.
@@ -78,7 +83,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class TDrag { None, Shape, Select, MoveSelection, Advance, PenPoint };
+    enum class TDrag { None, Tool, Select, Advance, PenPoint };
 
     // The tools' part of a press, a move and a release (canvas_tools.cpp); PressTool
     // returns false when the press is the pencil's.
@@ -87,6 +92,7 @@ private:
     void ReleaseDrag();
     void CancelDrag();
     void UpdatePreview();
+    TToolInput GestureInput(TFontPoint at) const;
     bool NudgeSelection(int dx, int dy);
     void Pick(TFontPoint at, Qt::MouseButton button);
     std::uint8_t ButtonIndex(Qt::MouseButton button) const;
@@ -95,7 +101,9 @@ private:
     void StrokeTo(QPoint point);
     void CancelStroke();
 
-    TGlyphTable& Table_;
+    TFontDocument& Document_;
+    const TGlyphEditorState& State_;
+    TGlyphTable& Window_;
     int Zoom_ = 1;
     QPoint Origin_;
     bool Fitted_ = true;  // the zoom is the fitted one: a resize fits again
@@ -108,7 +116,7 @@ private:
 
     std::optional<TFontRect> Selection_;
     TDrag Drag_ = TDrag::None;
-    TCanvasTool DragTool_ = TCanvasTool::Pencil;  // the tool at the press
+    std::unique_ptr<TToolGesture> Gesture_;  // the tool's, while it is dragged
     Qt::MouseButton DragButton_ = Qt::NoButton;
     TFontPoint DragStart_;  // the font pixel pressed
     QPoint PressAt_;        // the widget point pressed, for the guides

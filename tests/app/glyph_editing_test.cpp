@@ -11,7 +11,7 @@
 #include "bmf/bmf_writer.h"
 #include "editor_input.h"
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "window_fixture.h"
 
 using namespace bmf;

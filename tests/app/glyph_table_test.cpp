@@ -1,7 +1,7 @@
 // The glyph table: its window following the main one, the cells drawn at one zoom and
 // marked when empty, the details and drawing of the selected glyph, the palette, and the
 // character it types into the main window's text box.
-#include "glyph_table.h"
+#include "glyph_window.h"
 
 #include <QLabel>
 #include <QListWidget>
