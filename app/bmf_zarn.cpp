@@ -346,6 +346,7 @@ void TForm1::GlyphTableItemClick() {
 
 void TForm1::ExportItemClick() {
     Guarded([&] {
+        Document.CommitTyping();
         if (SaveDialog1.FileName.isEmpty() && !Document.FileName().isEmpty()) {
             QString proposed = Document.FileName();
             if (proposed.endsWith(QStringLiteral(".bmf"), Qt::CaseInsensitive)) proposed.chop(4);
@@ -456,6 +457,7 @@ void TForm1::ApplyLoad(TFontOpenRead read) {
 // Save runs it once the save has written the file, and Cancel (or a save refused, failed
 // or declined) drops it, so that the font stays as it was.
 void TForm1::SettleChanges(const std::function<void()>& proceed) {
+    Document.CommitTyping();
     if (!Document.IsModified()) {
         proceed();
         return;
@@ -475,6 +477,7 @@ void TForm1::SettleChanges(const std::function<void()>& proceed) {
 // opened the dialog names a file this font was never read from, and writing it would
 // destroy that file's contents.
 void TForm1::SaveInfoText() {
+    Document.CommitTyping();
     const QString fileName = OpenDialog1.FileName;
     if (!Document.HoldsFont()) {
         RefuseSave(QStringLiteral("no font is loaded"));
@@ -857,6 +860,7 @@ void TForm1::dropEvent(QDropEvent* event) { TakeDrop(*event); }
 // program's only one: closing it ends the program, so the glyph table closes with it and
 // the glyphs go now.
 void TForm1::closeEvent(QCloseEvent* event) {
+    Document.CommitTyping();
     if (Document.IsModified() && !CloseSettled_) {
         event->ignore();
         Closing_ = true;

@@ -152,6 +152,7 @@ void TFontDocument::SetTypedInfoText(std::string bytes) {
 TDocumentSave TFontDocument::Save(std::string_view infoText) { return SaveAs(FileName_, infoText); }
 
 TDocumentSave TFontDocument::SaveAs(const QString& fileName, std::string_view infoText) {
+    CommitTyping();
     EndLive();
     TDocumentSave save;
     const std::vector<std::uint8_t> bytes = EncodeFont(Font_, infoText);
@@ -240,12 +241,16 @@ void TFontDocument::DropLive() {
     emit LiveEnded();
 }
 
+void TFontDocument::CommitTyping() { emit CommitRequested(); }
+
 void TFontDocument::Undo() {
+    CommitTyping();
     EndLive();
     UndoStack_.undo();
 }
 
 void TFontDocument::Redo() {
+    CommitTyping();
     EndLive();
     UndoStack_.redo();
 }

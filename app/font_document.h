@@ -123,7 +123,14 @@ public:
     void CancelLive();
     bool IsLive() const { return Live_.has_value(); }
 
-    // Undo and redo of the history, a live step ended first; each then emits GlyphRevisited.
+    // A value the user is typing but has not finished (a metrics box without Enter) becomes
+    // a step now: every save, export, question about unsaved changes, undo and redo asks
+    // first, so that what was typed is in the file or in the history. Emits CommitRequested,
+    // which the views answer by pushing what they hold.
+    void CommitTyping();
+
+    // Undo and redo of the history, typing committed and a live step ended first; each then
+    // emits GlyphRevisited.
     void Undo();
     void Redo();
 
@@ -142,6 +149,8 @@ signals:
     void GlyphRevisited(int code);
     // The live step was pushed, cancelled or dropped.
     void LiveEnded();
+    // CommitTyping: push the value being typed.
+    void CommitRequested();
 
 private:
     friend class TEditCommand;

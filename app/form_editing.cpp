@@ -59,6 +59,7 @@ void TForm1::NewItemClick() {
 
 void TForm1::SaveAsItemClick() {
     Guarded([&] {
+        Document.CommitTyping();
         if (!Document.HoldsFont()) {
             RefuseSave(QStringLiteral("no font is loaded"));
             return;

@@ -28,6 +28,29 @@ void TMetricBox::Show(int value) {
     Typed_ = false;
 }
 
+void TMetricBox::Commit() {
+    if (!Typed_) return;
+    Typed_ = false;
+    {
+        const QSignalBlocker blocker(this);
+        interpretText();
+    }
+    if (OnValue) OnValue(value());
+}
+
+bool TMetricBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (pressed == QKeySequence(Qt::CTRL | Qt::Key_Z) ||
+            pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
+            pressed == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+            event->ignore();  // not taken here: the shortcut of the font's undo or redo fires
+            return false;
+        }
+    }
+    return QSpinBox::event(event);
+}
+
 void TMetricBox::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if ((!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace ||
@@ -60,6 +83,11 @@ TMetricsPanel::TMetricsPanel(QWidget* parent) : QWidget(parent) {
         if (OnExtraAdvance) OnExtraAdvance(value);
     };
     layout->addRow(QStringLiteral("ExtraAdvance"), ExtraAdvanceBox);
+}
+
+void TMetricsPanel::CommitTyped() {
+    for (TMetricBox* box : Boxes_) box->Commit();
+    ExtraAdvanceBox->Commit();
 }
 
 void TMetricsPanel::Show(const TBmfFont& font, std::uint8_t code) {

@@ -23,9 +23,13 @@ public:
     std::function<void(int)> OnValue;
     // Shows `value` without applying it.
     void Show(int value);
+    // A value typed and not yet finished is applied now, as Enter would.
+    void Commit();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Undo and redo are the font's, not the box's text: their keys go to the window.
+    bool event(QEvent* event) override;
 
 private:
     bool Typed_ = false;
@@ -42,6 +46,8 @@ public:
     std::function<void(int)> OnExtraAdvance;
 
     TMetricBox* Box(TGlyphMetric metric) const { return Boxes_[static_cast<std::size_t>(metric)]; }
+    // Applies what any box holds typed and unfinished.
+    void CommitTyped();
     TMetricBox* ExtraAdvanceBox = nullptr;
 
 private:

@@ -1,0 +1,98 @@
+// The glyph editor keeps what the user typed and made: a value typed in a metrics box
+// reaches the file and the history before a save, undo or redo; steps on several glyphs.
+#include <QSpinBox>
+
+#include "bmf/bmf_reader.h"
+#include "editor_input.h"
+#include "metrics_panel.h"
+#include "window_fixture.h"
+
+using namespace bmf;
+using namespace bmf::test;
+
+namespace {
+
+// Typed without Enter: the box holds the text, nothing is applied yet.
+void TypeWithoutEnter(QSpinBox& box, const QString& text) {
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, text);
+}
+
+TBmfFont Reloaded(const QString& path) {
+    TBmfFont font;
+    LoadFont(font, FilePath(path).string());
+    return font;
+}
+
+}  // namespace
+
+class TGlyphEditorTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Dir_;
+    QString Path_;
+
+    std::unique_ptr<TForm1> StartEditing(int code) {
+        auto form = StartWindow(Path_);
+        if (!form) return nullptr;
+        QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+        TGlyphTable* table = form->GlyphTable();
+        if (table == nullptr || !QTest::qWaitForWindowActive(table, 5000)) return nullptr;
+        table->SelectCode(code);
+        return form;
+    }
+
+private slots:
+    void init() { Path_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), HelloBuilder().Bytes()); }
+
+    // Ctrl+S with "50" typed in Advance: the file holds 50, the title's "*" stays gone
+    // when the box then loses the focus, and the step is one in the history.
+    void SaveCommitsTheTypedValue() {
+        auto form = StartEditing('e');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        TMetricBox& advance = *table.Metrics->Box(TGlyphMetric::Advance);
+        TypeWithoutEnter(advance, QStringLiteral("50"));
+        QCOMPARE(form->Document.UndoStack().count(), 0);
+        QTest::keyClick(&advance, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(int(Reloaded(Path_).Glyphs['e'].Advance), 50);
+        QCOMPARE(form->Document.UndoStack().count(), 1);
+        QVERIFY(!form->Document.IsModified());
+        table.Grid->setFocus();
+        QVERIFY(!form->Document.IsModified());
+        QVERIFY2(!table.windowTitle().endsWith(QChar('*')), qPrintable(table.windowTitle()));
+    }
+
+    // With the focus in a box, Ctrl+Z undoes the font's last step (the typed value, now one
+    // step, first), and Ctrl+Shift+Z and Ctrl+Y redo it; the box shows the glyph's value.
+    void UndoKeysInABoxAreTheFonts() {
+        auto form = StartEditing('e');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        TFontDocument& document = form->Document;
+        table.Canvas->setFocus();
+        QTest::keyClick(table.Canvas, Qt::Key_H, Qt::ShiftModifier);  // a flip: the font's last step
+        QCOMPARE(document.UndoStack().count(), 1);
+        const TBmfGlyph flipped = document.Font().Glyphs['e'];
+        TMetricBox& width = *table.Metrics->Box(TGlyphMetric::Width);
+        width.setFocus();
+        QTest::keyClick(&width, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(document.UndoStack().index(), 0);
+        QVERIFY(document.Font().Glyphs['e'] != flipped);
+        QTest::keyClick(&width, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(document.Font().Glyphs['e'] == flipped);
+        QTest::keyClick(&width, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&width, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(document.Font().Glyphs['e'] == flipped);
+
+        TypeWithoutEnter(width, QStringLiteral("4"));
+        QTest::keyClick(&width, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(document.Font().Glyphs['e'].Width), 2);
+        QCOMPARE(width.value(), 2);
+        QCOMPARE(form->RedoItem->text(), QStringLiteral("Redo set Width of 'e'"));
+    }
+};
+
+QTEST_MAIN(TGlyphEditorTest)
+#include "glyph_editor_test.moc"
