@@ -131,11 +131,16 @@ void TGlyphTable::MoveGlyphBy(int dx, int dy) {
     PushEdit(MoveGlyph(Font(), code, dx, dy), QStringLiteral("move ") + GlyphName(code));
 }
 
-void TGlyphTable::StepAdvance(int delta) {
-    const auto code = static_cast<std::uint8_t>(State_.Shown);
-    const std::span<const std::uint8_t> codes(&code, 1);
-    PushEdit(SetMetric(Font(), code, TGlyphMetric::Advance, Font().Glyphs[code].Advance + delta),
-             MetricStepName(TGlyphMetric::Advance, codes), MetricMergeId(TGlyphMetric::Advance));
+void TGlyphTable::StepAdvance(int delta) { StepGlyphMetric(TGlyphMetric::Advance, delta); }
+
+void TGlyphTable::StepGlyphMetric(TGlyphMetric metric, int delta) {
+    RunGuarded(
+        [&] {
+            const std::vector<std::uint8_t> codes = SelectedCodes();
+            PushEdit(StepMetric(Font(), codes, metric, delta), MetricStepName(metric, codes), MetricMergeId(metric));
+            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
+        },
+        [this] { ShowOutOfMemory(); });
 }
 
 // The boxes then show the selected glyph as it is, also after a refusal.

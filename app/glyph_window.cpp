@@ -149,6 +149,7 @@ QWidget* TGlyphTable::CreatePanel() {
     connect(PaletteList, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowPaletteMenu(at); });
     Metrics = new TMetricsPanel(this);
     Metrics->OnMetric = [this](TGlyphMetric metric, int value) { SetGlyphMetric(metric, value); };
+    Metrics->OnMetricStep = [this](TGlyphMetric metric, int delta) { StepGlyphMetric(metric, delta); };
     Metrics->OnExtraAdvance = [this](int value) { SetFontExtraAdvance(value); };
 
     auto* palette = new QVBoxLayout;

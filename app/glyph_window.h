@@ -95,6 +95,8 @@ public:
     void StepAdvance(int delta);
     // A metric typed or stepped: for every glyph selected in the grid.
     void SetGlyphMetric(TGlyphMetric metric, int value);
+    // A step (a spin box's arrows, Alt+Left, Alt+Right): each selected glyph's own value moves.
+    void StepGlyphMetric(TGlyphMetric metric, int delta);
     void SetFontExtraAdvance(int value);
 
     // The Edit menu's clipboard entries: on the canvas selection while the canvas has the

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "edit_names.h"
 
@@ -12,6 +13,8 @@ TMetricBox::TMetricBox(int lowest, int highest, QWidget* parent) : QSpinBox(pare
     setRange(lowest, highest);
     // A typed value lands whole: "120" is not first 1, then 12.
     setKeyboardTracking(false);
+    // The wheel gives no focus: scrolling over the panel steps nothing by chance.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (OnValue) OnValue(value);
     });
@@ -26,6 +29,23 @@ void TMetricBox::Show(int value) {
     const QSignalBlocker blocker(this);
     setValue(value);
     Typed_ = false;
+}
+
+void TMetricBox::stepBy(int steps) {
+    if (!OnStep) {
+        QSpinBox::stepBy(steps);
+        return;
+    }
+    Typed_ = false;
+    OnStep(steps);
+}
+
+void TMetricBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSpinBox::wheelEvent(event);
 }
 
 void TMetricBox::Commit() {
@@ -73,6 +93,9 @@ TMetricsPanel::TMetricsPanel(QWidget* parent) : QWidget(parent) {
         box->setObjectName(MetricName(metric));
         box->OnValue = [this, metric](int value) {
             if (OnMetric) OnMetric(metric, value);
+        };
+        box->OnStep = [this, metric](int steps) {
+            if (OnMetricStep) OnMetricStep(metric, steps);
         };
         Boxes_[static_cast<std::size_t>(metric)] = box;
         layout->addRow(MetricName(metric), box);

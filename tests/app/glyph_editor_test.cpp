@@ -1,6 +1,7 @@
 // The glyph editor keeps what the user typed and made: a value typed in a metrics box
 // reaches the file and the history before a save, undo or redo; steps on several glyphs.
 #include <QSpinBox>
+#include <QWheelEvent>
 
 #include "bmf/bmf_reader.h"
 #include "editor_input.h"
@@ -91,6 +92,41 @@ private slots:
         QCOMPARE(int(document.Font().Glyphs['e'].Width), 2);
         QCOMPARE(width.value(), 2);
         QCOMPARE(form->RedoItem->text(), QStringLiteral("Redo set Width of 'e'"));
+    }
+
+    // With every code selected, Up in Advance adds 1 to each glyph's own advance and
+    // Alt+Left takes it back; codes without a glyph stay without one. A typed value sets all.
+    // The wheel over a box without the focus steps nothing.
+    void StepsOnSeveralGlyphsAreRelative() {
+        auto form = StartEditing('H');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        const TBmfFont& font = form->Document.Font();
+        const TBmfFont original = font;
+        table.Grid->setFocus();
+        QTest::keyClick(table.Grid, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(table.SelectedCodes().size(), std::size_t{256});
+        TMetricBox& advance = *table.Metrics->Box(TGlyphMetric::Advance);
+        advance.setFocus();
+        QTest::keyClick(&advance, Qt::Key_Up);
+        for (const int code : {'H', 'e', 'l', ' '})
+            QCOMPARE(int(font.Glyphs[code].Advance), original.Glyphs[code].Advance + 1);
+        QCOMPARE(int(font.Glyphs['Z'].Advance), 0);
+        QCOMPARE(form->UndoItem->text(), QStringLiteral("Undo set Advance of 256 glyphs"));
+        QTest::keyClick(&advance, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY2(font == original, FontDifference(font, original).c_str());
+
+        table.Grid->setFocus();
+        QWheelEvent wheel(QPointF(5, 5), advance.mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&advance, &wheel);
+        QVERIFY2(font == original, "the wheel stepped a box without the focus");
+
+        advance.setFocus();
+        advance.selectAll();
+        QTest::keyClicks(&advance, QStringLiteral("9"));
+        QTest::keyClick(&advance, Qt::Key_Return);
+        for (const int code : {'H', 'e', 'Z'}) QCOMPARE(int(font.Glyphs[code].Advance), 9);
     }
 };
 
