@@ -51,6 +51,17 @@ int FirstCode(const TFontEdit& edit) {
     return glyphs != nullptr && !glyphs->After.empty() ? glyphs->First : -1;
 }
 
+// The glyphs an edit changes, ascending.
+std::vector<std::uint8_t> ChangedCodes(const TFontEdit& edit) {
+    std::vector<std::uint8_t> codes;
+    const auto* glyphs = std::get_if<TGlyphsEdit>(&edit);
+    if (glyphs == nullptr) return codes;
+    for (std::size_t n = 0; n < glyphs->After.size() && n < glyphs->Before.size(); ++n) {
+        if (glyphs->Before[n] != glyphs->After[n]) codes.push_back(static_cast<std::uint8_t>(glyphs->First + n));
+    }
+    return codes;
+}
+
 }  // namespace
 
 TFontDocument::TFontDocument(QObject* parent) : QObject(parent) {
@@ -259,6 +270,10 @@ void TFontDocument::Revisit(const TFontEdit& edit, TEditDirection direction) {
     Apply(edit, direction);
     const int code = FirstCode(edit);
     if (code >= 0) emit GlyphRevisited(code);
+    if (code >= 0) {
+        const std::vector<std::uint8_t> codes = ChangedCodes(edit);
+        if (codes.size() > 1) emit GlyphsRevisited(codes);
+    }
 }
 
 void TFontDocument::SetFileName(const QString& fileName, const QString& importedFrom) {

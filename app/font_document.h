@@ -147,6 +147,9 @@ signals:
     void ModifiedChanged(bool modified);
     // Undo or redo changed the glyph of `code` (the first, for several): the views select it.
     void GlyphRevisited(int code);
+    // After GlyphRevisited, when the step changed several glyphs: the codes it changed, so
+    // that the views select them again.
+    void GlyphsRevisited(const std::vector<std::uint8_t>& codes);
     // The live step was pushed, cancelled or dropped.
     void LiveEnded();
     // CommitTyping: push the value being typed.

@@ -112,6 +112,8 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     connect(&Document_, &TFontDocument::FileNameChanged, this, [this] { UpdateTitle(); });
     connect(&Document_, &TFontDocument::ModifiedChanged, this, [this] { UpdateTitle(); });
     connect(&Document_, &TFontDocument::GlyphRevisited, this, [this](int code) { SelectCode(code); });
+    connect(&Document_, &TFontDocument::GlyphsRevisited, this,
+            [this](const std::vector<std::uint8_t>& codes) { MarkCodes(codes); });
     connect(&Document_, &TFontDocument::CommitRequested, this,
             [this] { RunGuarded([&] { Metrics->CommitTyped(); }, [this] { ShowOutOfMemory(); }); });
     UpdateTitle();

@@ -21,6 +21,7 @@
 #include "bmf/glyph_metrics.h"
 #include "canvas_tool.h"
 #include "font_document.h"
+#include "glyph_clip_mime.h"
 #include "glyph_editor_state.h"
 #include "glyph_grid.h"
 
@@ -165,7 +166,7 @@ private:
     void MoveTo(int code, bool extend);
     void ShowSelected(int code);
     void MarkCodes(const std::vector<std::uint8_t>& codes);
-    std::optional<TGlyphClip> TakeClip(QString& what) const;
+    std::optional<TGlyphClip> TakeClip(QString& what, TClipKind& kind) const;
     bool CopyToClipboard(QString& what);
     QWidget* CreatePanel();
     void ShowFont();

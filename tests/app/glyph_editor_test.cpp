@@ -128,6 +128,56 @@ private slots:
         QTest::keyClick(&advance, Qt::Key_Return);
         for (const int code : {'H', 'e', 'Z'}) QCOMPARE(int(font.Glyphs[code].Advance), 9);
     }
+
+    // Pixels copied from a canvas selection and pasted into another code land in its glyph
+    // at their place against the pen point; whole glyphs copied from the grid replace it.
+    void PasteOfPixelsIntoACode() {
+        auto form = StartEditing('H');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        const TBmfFont& font = form->Document.Font();
+        table.Canvas->setFocus();
+        QTest::keyClick(table.Canvas, Qt::Key_M);
+        DragThrough(*table.Canvas, {BoxSquare(table, 0, 1), BoxSquare(table, 1, 2)});
+        QTest::keyClick(table.Canvas, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(table.Message(), QStringLiteral("Copied 2 x 2 pixels of 'H'"));
+        QTest::mouseClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect('B').center());
+        QTest::keyClick(table.Grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(GlyphArt(font.Glyphs['B']), QStringLiteral("12/11/1."));
+        QCOMPARE(GlyphMetrics(font.Glyphs['B']), QStringLiteral("2 3 0 0 2"));
+        QCOMPARE(table.Message(), QStringLiteral("Pasted 2 x 2 pixels into 'B'"));
+        QCOMPARE(form->UndoItem->text(), QStringLiteral("Undo paste into 'B'"));
+
+        QTest::mouseClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect('e').center());
+        QTest::keyClick(table.Grid, Qt::Key_C, Qt::ControlModifier);
+        QTest::mouseClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect('B').center());
+        QTest::keyClick(table.Grid, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(font.Glyphs['B'] == font.Glyphs['e']);
+        QCOMPARE(table.Message(), QStringLiteral("Pasted the glyph 'e' into 'B'"));
+    }
+
+    // A step on several glyphs selects them all again when it is undone or redone, also
+    // after another code was selected meanwhile.
+    void UndoKeepsTheSelectionOfSeveral() {
+        auto form = StartEditing('H');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        for (const int code : {'e', 'l'})
+            QTest::mouseClick(table.Grid, Qt::LeftButton, Qt::ControlModifier, table.Grid->CellRect(code).center());
+        const std::vector<std::uint8_t> several{'H', 'e', 'l'};
+        QCOMPARE(table.SelectedCodes(), several);
+        TMetricBox& width = *table.Metrics->Box(TGlyphMetric::Width);
+        width.setFocus();
+        QTest::keyClick(&width, Qt::Key_Up);
+        QTest::mouseClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect('o').center());
+        QCOMPARE(table.SelectedCodes().size(), std::size_t{1});
+        QTest::keyClick(table.Grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(table.SelectedCodes(), several);
+        QCOMPARE(table.SelectedCode(), int('H'));
+        table.SelectCode('o');
+        QTest::keyClick(table.Grid, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(table.SelectedCodes(), several);
+    }
 };
 
 QTEST_MAIN(TGlyphEditorTest)
