@@ -246,6 +246,11 @@ void TForm1::NoteCut() {
     const TCutSides before = Cut_;
     Cut_ = FindCut();
     if ((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) ShowMessage(CutFeedback(Cut_));
+    // Back in view: a message that it is cut off no longer holds.
+    if (!Cut_.Top && !Cut_.Left && (before.Top || before.Left)) {
+        if (PassingMessage_ == CutFeedback(before)) ShowMessage({});
+        if (PassingMessage_ == MagnificationFeedback(Scale, before)) ShowMessage(MagnificationFeedback(Scale, Cut_));
+    }
 }
 
 void TForm1::FormResize() { Activate(); }

@@ -64,12 +64,14 @@ void TGlyphTable::CreateEditActions() {
     }
 
     GlyphMenu = menuBar()->addMenu(QStringLiteral("&Glyph"));
-    item(GlyphMenu, QStringLiteral("Flip horizontally"), QKeySequence(Qt::SHIFT | Qt::Key_H), Canvas,
+    // Whichever of the grid and the canvas has the focus; Shift and a letter stay the grid's
+    // type-to-select of the capital.
+    item(GlyphMenu, QStringLiteral("Flip horizontally"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), nullptr,
          [this] { EditGlyph(FlipHorizontally, QStringLiteral("flip %1 horizontally")); });
-    item(GlyphMenu, QStringLiteral("Flip vertically"), QKeySequence(Qt::SHIFT | Qt::Key_V), Canvas,
+    item(GlyphMenu, QStringLiteral("Flip vertically"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), nullptr,
          [this] { EditGlyph(FlipVertically, QStringLiteral("flip %1 vertically")); });
-    item(GlyphMenu, QStringLiteral("Rotate 90\u00B0 clockwise"), QKeySequence(Qt::SHIFT | Qt::Key_O), Canvas,
-         [this] { EditGlyph(RotateClockwise, QStringLiteral("rotate %1")); });
+    item(GlyphMenu, QStringLiteral("Rotate 90\u00B0 clockwise"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+         nullptr, [this] { EditGlyph(RotateClockwise, QStringLiteral("rotate %1")); });
     item(GlyphMenu, QStringLiteral("Trim the box"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), Canvas,
          [this] { EditGlyph(TrimBox, QStringLiteral("trim %1")); });
     item(GlyphMenu, QStringLiteral("Clear the pixels"), {}, nullptr,
@@ -88,8 +90,10 @@ void TGlyphTable::CreateEditActions() {
     QMenu* glyph = GlyphMenu->addMenu(QStringLiteral("Move the glyph against the pen point"));
     for (const TMove& move : kMoves) {
         const QString direction = QString::fromLatin1(move.Direction);
-        item(pixels, direction, QKeySequence(Qt::ALT | Qt::SHIFT | move.Key), Canvas,
-             [this, move] { MovePixelsBy(move.Dx, move.Dy); });
+        // Ctrl+Shift first, the one the menu shows: window managers take Alt+Shift+arrows.
+        item(pixels, direction, QKeySequence(Qt::CTRL | Qt::SHIFT | move.Key), Canvas, [this, move] {
+            MovePixelsBy(move.Dx, move.Dy);
+        })->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | move.Key), QKeySequence(Qt::ALT | Qt::SHIFT | move.Key)});
         item(glyph, direction, QKeySequence(Qt::CTRL | move.Key), Canvas,
              [this, move] { MoveGlyphBy(move.Dx, move.Dy); });
     }

@@ -38,6 +38,7 @@ constexpr std::array<int, 7> kGridSides{16, 24, 32, 48, 64, 96, 128};
 constexpr std::size_t kListedIndexRuns = 24;
 
 const QColor kBeyondPalette(0xE0, 0x60, 0x20);
+const QColor kSwatchBorder(0x70, 0x70, 0x70);
 
 bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
 
@@ -105,6 +106,8 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     CreateMenus();
 
     setFocusProxy(Grid);
+    // Tab from the grid goes to the canvas, Shift+Tab back.
+    setTabOrder(Grid, Canvas);
     connect(&Document_, &TFontDocument::FontReplaced, this, [this] { ShowFont(); });
     connect(&Document_, &TFontDocument::GlyphChanged, this, [this](int code) { ShowGlyph(code); });
     connect(&Document_, &TFontDocument::PaletteChanged, this, [this] { ShowPalette(); });
@@ -147,8 +150,7 @@ QWidget* TGlyphTable::CreatePanel() {
     PaletteList->setSelectionMode(QAbstractItemView::NoSelection);
     PaletteList->viewport()->installEventFilter(this);
     PaletteList->setMinimumWidth(200);
-    PaletteList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(PaletteList, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowPaletteMenu(at); });
+    PaletteList->setContextMenuPolicy(Qt::NoContextMenu);
     Metrics = new TMetricsPanel(this);
     Metrics->OnMetric = [this](TGlyphMetric metric, int value) { SetGlyphMetric(metric, value); };
     Metrics->OnMetricStep = [this](TGlyphMetric metric, int delta) { StepGlyphMetric(metric, delta); };
@@ -478,6 +480,12 @@ void TGlyphTable::UpdatePalette() {
         if (isBeyond) text += QStringLiteral("  beyond the palette");
         QPixmap swatch(14, 14);
         swatch.fill(QColor(entry.Red, entry.Green, entry.Blue));
+        {
+            // A border, so that a white or a light entry shows against a light list.
+            QPainter border(&swatch);
+            border.setPen(kSwatchBorder);
+            border.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+        }
         auto* item = new QListWidgetItem(QIcon(swatch), text, PaletteList);
         if (isBeyond) item->setForeground(kBeyondPalette);
     }
@@ -492,6 +500,8 @@ void TGlyphTable::UpdatePaintIndices() {
                               .arg(State_.RightIndex)
                               .arg(ColorName(font.Palette[State_.RightIndex])));
     SwapEntriesButton->setText(QStringLiteral("Swap %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex));
+    // An entry swapped with itself would change nothing.
+    SwapEntriesButton->setEnabled(State_.LeftIndex != State_.RightIndex);
     for (int row = 0; row < PaletteList->count(); ++row) {
         QListWidgetItem* item = PaletteList->item(row);
         QFont shown = item->font();

@@ -142,10 +142,11 @@ public:
     QPushButton* RemoveEntryButton = nullptr;
     QPushButton* SwapEntriesButton = nullptr;
     QPushButton* RemoveUnusedButton = nullptr;
-    QMenu* PaletteMenu = nullptr;    // the palette list's context menu
-    QAction* ZoomInItem = nullptr;   // Ctrl+=
-    QAction* ZoomOutItem = nullptr;  // Ctrl+-
-    QAction* FitItem = nullptr;      // Ctrl+0
+    QPushButton* PaletteMenuButton = nullptr;  // "…": the palette's menu, also Shift+F10
+    QMenu* PaletteMenu = nullptr;              // the palette list's context menu
+    QAction* ZoomInItem = nullptr;             // Ctrl+=
+    QAction* ZoomOutItem = nullptr;            // Ctrl+-
+    QAction* FitItem = nullptr;                // Ctrl+0
 
     // Arrow keys, Home, End, Page Up and Down select a code (with Shift they extend the
     // grid's selection); Ctrl+Page Up and Down go to the previous or next code with a

@@ -41,6 +41,21 @@ QWidget* TGlyphTable::CreatePaletteButtons() {
     SwapEntriesButton = button(QStringLiteral("Swap"), 1, 0, &TGlyphTable::SwapEntriesClick);
     RemoveUnusedButton = button(QStringLiteral("Remove unused"), 1, 1, &TGlyphTable::RemoveUnusedEntriesClick);
     PaletteMenu = new QMenu(this);
+    // The right button chooses the right button's index on the list, so the menu opens
+    // from here, or with Shift+F10 wherever the focus is in the window.
+    PaletteMenuButton = new QPushButton(QStringLiteral("…"), buttons);
+    PaletteMenuButton->setObjectName(QStringLiteral("PaletteMenuButton"));
+    PaletteMenuButton->setToolTip(QStringLiteral("The palette's menu (Shift+F10)"));
+    PaletteMenuButton->setFocusPolicy(Qt::NoFocus);
+    connect(PaletteMenuButton, &QPushButton::clicked, this, [this] {
+        ShowPaletteMenu(PaletteList->viewport()->mapFromGlobal(
+            PaletteMenuButton->mapToGlobal(QPoint(0, PaletteMenuButton->height()))));
+    });
+    layout->addWidget(PaletteMenuButton, 0, 2, 2, 1);
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, PaletteMenuButton, &QPushButton::click);
+    addAction(menuKey);
     return buttons;
 }
 
@@ -58,9 +73,10 @@ void TGlyphTable::ShowPaletteMenu(QPoint at) {
             }
             PaletteMenu->addAction(QStringLiteral("Add an entry\u2026"), this, [this] { AddPaletteEntryClick(); });
             PaletteMenu->addAction(QStringLiteral("Remove the last entry"), this, [this] { RemoveLastEntryClick(); });
-            PaletteMenu->addAction(
-                QStringLiteral("Swap entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex), this,
-                [this] { SwapEntriesClick(); });
+            PaletteMenu
+                ->addAction(QStringLiteral("Swap entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex), this,
+                            [this] { SwapEntriesClick(); })
+                ->setEnabled(State_.LeftIndex != State_.RightIndex);
             PaletteMenu->addAction(QStringLiteral("Remove the unused entries"), this,
                                    [this] { RemoveUnusedEntriesClick(); });
             PaletteMenu->popup(PaletteList->viewport()->mapToGlobal(at));

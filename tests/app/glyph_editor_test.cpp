@@ -1,5 +1,8 @@
 // The glyph editor keeps what the user typed and made: a value typed in a metrics box
 // reaches the file and the history before a save, undo or redo; steps on several glyphs.
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QWheelEvent>
 
@@ -73,7 +76,8 @@ private slots:
         TGlyphTable& table = *form->GlyphTable();
         TFontDocument& document = form->Document;
         table.Canvas->setFocus();
-        QTest::keyClick(table.Canvas, Qt::Key_H, Qt::ShiftModifier);  // a flip: the font's last step
+        QTest::keyClick(table.Canvas, Qt::Key_H,
+                        Qt::ControlModifier | Qt::ShiftModifier);  // a flip: the font's last step
         QCOMPARE(document.UndoStack().count(), 1);
         const TBmfGlyph flipped = document.Font().Glyphs['e'];
         TMetricBox& width = *table.Metrics->Box(TGlyphMetric::Width);
@@ -177,6 +181,51 @@ private slots:
         table.SelectCode('o');
         QTest::keyClick(table.Grid, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(table.SelectedCodes(), several);
+    }
+
+    // Tab and Shift+Tab go between the grid and the canvas; Shift and a letter in the grid
+    // select the capital; the whole-glyph keys act from the grid too.
+    void KeysBetweenGridAndCanvas() {
+        auto form = StartEditing('e');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        table.Grid->setFocus();
+        QTest::keyClick(table.Grid, Qt::Key_Tab);
+        QVERIFY2(table.Canvas->hasFocus(), "Tab from the grid");
+        QTest::keyClick(table.Canvas, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY2(table.Grid->hasFocus(), "Shift+Tab from the canvas");
+        // As the keyboard sends them: the key with Shift, and the capital as its text.
+        for (const char capital : {'B', 'H', 'R', 'V'}) {
+            const auto key = static_cast<Qt::Key>(capital);
+            QTest::sendKeyEvent(QTest::Press, table.Grid, key, QString(QChar(capital)), Qt::ShiftModifier);
+            QTest::sendKeyEvent(QTest::Release, table.Grid, key, QString(QChar(capital)), Qt::ShiftModifier);
+            QCOMPARE(table.SelectedCode(), int(capital));
+        }
+        QCOMPARE(form->Document.UndoStack().count(), 0);
+        table.SelectCode('B');
+        QTest::keyClick(table.Grid, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(GlyphArt(form->Document.Font().Glyphs['B']), QStringLiteral("21/12"));
+        QCOMPARE(form->UndoItem->text(), QStringLiteral("Undo flip 'B' horizontally"));
+    }
+
+    // A right click on an entry chooses the right button's index and opens no menu; the "…"
+    // button opens it; Swap of an entry with itself is greyed out.
+    void PaletteRightClickChoosesOnly() {
+        auto form = StartEditing('e');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        QWidget* list = table.PaletteList->viewport();
+        QTest::mouseClick(list, Qt::RightButton, {},
+                          table.PaletteList->visualItemRect(table.PaletteList->item(2)).center());
+        QCOMPARE(int(table.RightIndex()), 2);
+        QVERIFY2(!table.PaletteMenu->isVisible(), "a right click opened the menu");
+        QVERIFY(table.SwapEntriesButton->isEnabled());
+        QTest::mouseClick(list, Qt::LeftButton, {},
+                          table.PaletteList->visualItemRect(table.PaletteList->item(2)).center());
+        QVERIFY(!table.SwapEntriesButton->isEnabled());
+        table.PaletteMenuButton->click();
+        QVERIFY(QTest::qWaitFor([&] { return table.PaletteMenu->isVisible(); }, 5000));
+        table.PaletteMenu->close();
     }
 };
 
