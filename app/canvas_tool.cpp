@@ -23,10 +23,6 @@ const std::array<TCanvasToolInfo, 7> kTools{{
     {TCanvasTool::Selection, "Selection", "selection", QKeySequence(Qt::Key_M)},
 }};
 
-// The program's own settings file, whatever the application object is named (the tests
-// run under other names).
-QSettings Settings() { return QSettings(QStringLiteral("bmf_zarn"), QStringLiteral("bmf_zarn")); }
-
 const QString kToolKey = QStringLiteral("editor/tool");
 
 class TLineGesture final : public TToolGesture {
@@ -105,6 +101,8 @@ std::unique_ptr<TToolGesture> StartGesture(TCanvasTool tool, bool movesSelection
     return nullptr;
 }
 
+QSettings EditorSettings() { return QSettings(QStringLiteral("bmf_zarn"), QStringLiteral("bmf_zarn")); }
+
 std::span<const TCanvasToolInfo> CanvasTools() { return kTools; }
 
 const TCanvasToolInfo& ToolInfo(TCanvasTool tool) {
@@ -113,12 +111,12 @@ const TCanvasToolInfo& ToolInfo(TCanvasTool tool) {
 }
 
 TCanvasTool SavedTool() {
-    const QString name = Settings().value(kToolKey).toString();
+    const QString name = EditorSettings().value(kToolKey).toString();
     const auto found = std::find_if(kTools.begin(), kTools.end(),
                                     [&](const TCanvasToolInfo& info) { return name == QLatin1String(info.Setting); });
     return found == kTools.end() ? TCanvasTool::Pencil : found->Tool;
 }
 
-void SaveTool(TCanvasTool tool) { Settings().setValue(kToolKey, QString::fromLatin1(ToolInfo(tool).Setting)); }
+void SaveTool(TCanvasTool tool) { EditorSettings().setValue(kToolKey, QString::fromLatin1(ToolInfo(tool).Setting)); }
 
 }  // namespace bmf

@@ -4,6 +4,7 @@
 
 #include <QKeySequence>
 #include <QPoint>
+#include <QSettings>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,10 @@ struct TCanvasToolInfo {
 // Every tool, in the order the menu lists them.
 std::span<const TCanvasToolInfo> CanvasTools();
 const TCanvasToolInfo& ToolInfo(TCanvasTool tool);
+
+// The program's own settings file (~/.config/bmf_zarn/bmf_zarn.conf), whatever the
+// application object is named (the tests run under other names).
+QSettings EditorSettings();
 
 // The tool of the last session, the pencil the first time or when the setting names none.
 TCanvasTool SavedTool();

@@ -208,6 +208,9 @@ void TGlyphCanvas::ReleaseDrag() {
     }
     const TFontRect area = Selection_ ? SelectionInBox(Document_.Font().Glyphs[code], *Selection_) : TFontRect{};
     bool pushed = false;
+    // The pen point dragged stays where it was let go: the view does not fit again.
+    if (drag == TDrag::PenPoint) Fitted_ = false;
+    const TFlagSet landing(Landing_);
     if (drag == TDrag::Tool) {
         if (released) {
             pushed = Window_.PushEdit(released->Result, released->Name);
@@ -218,7 +221,7 @@ void TGlyphCanvas::ReleaseDrag() {
     }
     PendingMerge_ = -1;
     if (pushed && movesSelection) SetSelection(SelectionInBox(Document_.Font().Glyphs[code], Moved(area, move)));
-    Fitted_ = Fitted_ && drag != TDrag::PenPoint;
+    RefitIfCut();
     update();
 }
 

@@ -22,8 +22,6 @@ namespace {
 
 // The zooms Ctrl+= and Ctrl+- step through.
 constexpr std::array<int, 12> kZooms{1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
-// Font pixels of room around the glyph when it is fitted.
-constexpr int kFitMargin = 2;
 // From this zoom on, the squares' borders are drawn.
 constexpr int kGridZoom = 8;
 // The pixels one step of the wheel moves the canvas.
@@ -35,18 +33,6 @@ const QColor kBoxOutline(0x80, 0x80, 0x80);
 const QColor kPenLine(0x40, 0x40, 0x40);
 const QColor kPenPoint(0x00, 0xC0, 0xFF);
 const QColor kNextPen(0xFF, 0x40, 0xFF);
-
-// Sets a flag for as long as it lives, also when what it guards fails to allocate.
-class TFlagSet {
-public:
-    explicit TFlagSet(bool& flag) : Flag_(flag) { Flag_ = true; }
-    ~TFlagSet() { Flag_ = false; }
-    TFlagSet(const TFlagSet&) = delete;
-    TFlagSet& operator=(const TFlagSet&) = delete;
-
-private:
-    bool& Flag_;
-};
 
 // Division rounding toward minus infinity, for widget pixels left of or above the pen point.
 int FloorDiv(int value, int divisor) {
@@ -81,6 +67,41 @@ QRect TGlyphCanvas::SquareRect(TFontPoint point) const {
 // The box, the pen point and the next pen point, with a margin, centred at the largest
 // zoom that shows them whole.
 void TGlyphCanvas::Fit() {
+    const TFontRect extent = FitExtent();
+    const int columns = extent.Width;
+    const int rows = extent.Height;
+    Zoom_ = std::clamp(std::min(width() / columns, height() / rows), 1, kMaxZoom);
+    Origin_ = QPoint((width() - columns * Zoom_) / 2 - extent.Left * Zoom_,
+                     (height() - rows * Zoom_) / 2 - extent.Top * Zoom_);
+    // At zoom 1 a glyph larger than the canvas cannot show whole: its top left shows.
+    if (columns * Zoom_ > width()) Origin_.setX(-extent.Left * Zoom_);
+    if (rows * Zoom_ > height()) Origin_.setY(-extent.Top * Zoom_);
+    Fitted_ = true;
+    FittedExtent_ = extent;
+    update();
+}
+
+// A fitted canvas fits again when what it fits moved or grew (new offsets, a wider box, a
+// new advance) by a change from elsewhere: a metrics box, a key, undo.
+void TGlyphCanvas::RefitIfMoved() {
+    if (Fitted_ && !Stroke_ && Drag_ == TDrag::None && !Landing_ && FitExtent() != FittedExtent_) Fit();
+}
+
+// What the canvas itself drew stays where it was drawn, unless part of it now lies
+// outside the canvas.
+void TGlyphCanvas::RefitIfCut() {
+    if (!Fitted_) return;
+    const TFontRect extent = FitExtent(0);
+    const QRect shown(Origin_ + QPoint(extent.Left * Zoom_, extent.Top * Zoom_),
+                      QSize(extent.Width * Zoom_, extent.Height * Zoom_));
+    if (rect().contains(shown)) {
+        FittedExtent_ = FitExtent();
+    } else {
+        Fit();
+    }
+}
+
+TFontRect TGlyphCanvas::FitExtent(int margin) const {
     const TBmfFont& font = Document_.Font();
     const TBmfGlyph& glyph = font.Glyphs[State_.Shown];
     const int advance = glyph.Advance + font.ExtraAdvance;
@@ -94,16 +115,11 @@ void TGlyphCanvas::Fit() {
         top = std::min(top, int{glyph.OffsetY});
         bottom = std::max(bottom, glyph.OffsetY + glyph.Height);
     }
-    left -= kFitMargin;
-    top -= kFitMargin;
-    right += kFitMargin;
-    bottom += kFitMargin;
-    const int columns = right - left;
-    const int rows = bottom - top;
-    Zoom_ = std::clamp(std::min(width() / columns, height() / rows), 1, kMaxZoom);
-    Origin_ = QPoint((width() - columns * Zoom_) / 2 - left * Zoom_, (height() - rows * Zoom_) / 2 - top * Zoom_);
-    Fitted_ = true;
-    update();
+    left -= margin;
+    top -= margin;
+    right += margin;
+    bottom += margin;
+    return {left, top, right - left, bottom - top};
 }
 
 void TGlyphCanvas::ZoomIn() {
@@ -136,6 +152,7 @@ void TGlyphCanvas::GlyphChanged() {
         UpdatePreview();
     }
     update(Stroke_ ? Dirty_ : rect());
+    RefitIfMoved();
 }
 
 void TGlyphCanvas::paintEvent(QPaintEvent* event) {
@@ -368,6 +385,7 @@ void TGlyphCanvas::FinishStroke() {
         Document_.EndLive();
     }
     Stroke_.reset();
+    RefitIfCut();
 }
 
 // Takes back what the stroke painted; on a failure to allocate it is the last resort, so

@@ -28,6 +28,18 @@ namespace bmf {
 
 class TGlyphTable;
 
+// Sets a flag for as long as it lives, also when what it guards fails to allocate.
+class TFlagSet {
+public:
+    explicit TFlagSet(bool& flag) : Flag_(flag) { Flag_ = true; }
+    ~TFlagSet() { Flag_ = false; }
+    TFlagSet(const TFlagSet&) = delete;
+    TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+    bool& Flag_;
+};
+
 class TGlyphCanvas final : public QWidget {
 public:
     // Reads the font and the editor's choices (the code shown, the indices, the tool); its
@@ -99,6 +111,11 @@ private:
     int GuideGrab() const;
     void PaintSelection(QPainter& painter) const;
     void StrokeTo(QPoint point);
+    // The box, the pen point and the next pen point, with `margin` font pixels around.
+    TFontRect FitExtent(int margin = kFitMargin) const;
+    static constexpr int kFitMargin = 2;
+    void RefitIfMoved();
+    void RefitIfCut();
     void CancelStroke();
 
     TFontDocument& Document_;
@@ -106,11 +123,13 @@ private:
     TGlyphTable& Window_;
     int Zoom_ = 1;
     QPoint Origin_;
-    bool Fitted_ = true;  // the zoom is the fitted one: a resize fits again
+    bool Fitted_ = true;      // the zoom is the fitted one: a resize fits again
+    TFontRect FittedExtent_;  // what the last fit showed, in font pixels
     std::optional<TStroke> Stroke_;
     Qt::MouseButton StrokeButton_ = Qt::NoButton;
     bool Ending_ = false;    // inside FinishStroke or CancelStroke
     bool Applying_ = false;  // inside the document's ApplyLive of a stroke's step
+    bool Landing_ = false;   // pushing what a drag made
     TFontPoint LastPoint_;
     QRect Dirty_;  // what the last step painted
 

@@ -40,6 +40,8 @@ constexpr std::size_t kListedIndexRuns = 24;
 const QColor kBeyondPalette(0xE0, 0x60, 0x20);
 const QColor kSwatchBorder(0x70, 0x70, 0x70);
 
+const QString kWindowSizeKey = QStringLiteral("editor/window-size");
+
 bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
 
 std::vector<std::uint8_t> IndicesUsed(const TBmfGlyph& glyph) {
@@ -128,6 +130,9 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
         Grid->WidthFor(kCellGlyphSide) + 2 * GridArea->frameWidth() + GridArea->verticalScrollBar()->sizeHint().width();
     GridArea->setFixedWidth(gridWidth);
     resize(gridWidth + 520, std::min(Grid->height() + 80, 760));
+    // The size the window had when it was last closed, in this session or an earlier one.
+    const QSize saved = EditorSettings().value(kWindowSizeKey).toSize();
+    if (saved.isValid() && !saved.isEmpty()) resize(saved.expandedTo(minimumSizeHint()));
 }
 
 TGlyphTable::~TGlyphTable() = default;
@@ -194,6 +199,11 @@ void TGlyphTable::CreateMenus() {
         item(QStringLiteral("Zoom out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { Canvas->ZoomOut(); });
     FitItem = item(QStringLiteral("Fit the glyph"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { Canvas->Fit(); });
     CreateEditActions();
+}
+
+void TGlyphTable::closeEvent(QCloseEvent* event) {
+    EditorSettings().setValue(kWindowSizeKey, size());
+    QMainWindow::closeEvent(event);
 }
 
 void TGlyphTable::showEvent(QShowEvent* event) {

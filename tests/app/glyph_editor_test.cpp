@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "bmf/bmf_reader.h"
+#include "canvas_tool.h"
 #include "editor_input.h"
 #include "metrics_panel.h"
 #include "window_fixture.h"
@@ -48,7 +49,12 @@ class TGlyphEditorTest : public QObject {
     }
 
 private slots:
-    void init() { Path_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), HelloBuilder().Bytes()); }
+    // The tool in use is kept in the settings: each test starts with the pencil and leaves it.
+    void init() {
+        Path_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), HelloBuilder().Bytes());
+        SaveTool(TCanvasTool::Pencil);
+    }
+    void cleanup() { SaveTool(TCanvasTool::Pencil); }
 
     // Ctrl+S with "50" typed in Advance: the file holds 50, the title's "*" stays gone
     // when the box then loses the focus, and the step is one in the history.
@@ -226,6 +232,42 @@ private slots:
         table.PaletteMenuButton->click();
         QVERIFY(QTest::qWaitFor([&] { return table.PaletteMenu->isVisible(); }, 5000));
         table.PaletteMenu->close();
+    }
+
+    // New offsets typed in a box refit the canvas so that the glyph shows whole; the
+    // window opens again at the size it was closed with.
+    void CanvasRefitsAndWindowKeepsItsSize() {
+        auto form = StartEditing('H');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        TGlyphCanvas& canvas = *table.Canvas;
+        const auto boxShown = [&] {
+            const TBmfGlyph& glyph = form->Document.Font().Glyphs['H'];
+            const QRect box =
+                canvas.SquareRect({glyph.OffsetX, glyph.OffsetY})
+                    .united(canvas.SquareRect({glyph.OffsetX + glyph.Width - 1, glyph.OffsetY + glyph.Height - 1}));
+            return canvas.rect().contains(box);
+        };
+        QVERIFY(boxShown());
+        const int zoom = canvas.Zoom();
+        TMetricBox& offsetX = *table.Metrics->Box(TGlyphMetric::OffsetX);
+        offsetX.setFocus();
+        offsetX.selectAll();
+        QTest::keyClicks(&offsetX, QStringLiteral("60"));
+        QTest::keyClick(&offsetX, Qt::Key_Return);
+        QCOMPARE(int(form->Document.Font().Glyphs['H'].OffsetX), 60);
+        QVERIFY2(boxShown(), "the moved glyph lies outside the canvas");
+        QVERIFY(canvas.Zoom() < zoom);
+        QVERIFY(canvas.IsFitted());
+
+        table.resize(table.width() + 37, table.height() + 23);
+        const QSize size = table.size();
+        table.close();
+        form.reset();
+        form = StartEditing('H');
+        QVERIFY(form);
+        QCOMPARE(form->GlyphTable()->size(), size);
+        EditorSettings().remove(QStringLiteral("editor/window-size"));
     }
 };
 

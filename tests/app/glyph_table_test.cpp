@@ -1,8 +1,6 @@
 // The glyph table: its window following the main one, the cells drawn at one zoom and
 // marked when empty, the details and drawing of the selected glyph, the palette, and the
 // character it types into the main window's text box.
-#include "glyph_window.h"
-
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
@@ -10,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "glyph_canvas.h"
+#include "glyph_window.h"
 #include "window_fixture.h"
 
 using namespace bmf;
