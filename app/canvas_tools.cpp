@@ -44,6 +44,13 @@ int TGlyphCanvas::AdvanceLineX() const {
     return Origin_.x() + (ShownGlyph().Advance + Document_.Font().ExtraAdvance) * Zoom_;
 }
 
+bool TGlyphCanvas::BesideTheGlyphs(TFontPoint point) const {
+    const TFontRect& all = Window_.CellUnion();
+    const TFontRect own = BoxOf(Document_.Font().Glyphs[State_.Shown]);
+    return point.X < std::min(all.Left, own.IsEmpty() ? all.Left : own.Left) ||
+           point.X >= std::max(all.Right(), own.IsEmpty() ? all.Right() : own.Right());
+}
+
 int TGlyphCanvas::GuideGrab() const { return Zoom_ >= kGuideZoom ? std::min(Zoom_ / 4, 3) : -1; }
 
 std::uint8_t TGlyphCanvas::ButtonIndex(Qt::MouseButton button) const {
@@ -88,6 +95,12 @@ bool TGlyphCanvas::PressTool(const QMouseEvent& event) {
         drag = TDrag::PenPoint;
     } else if (grab >= 0 && std::abs(at.x() - AdvanceLineX()) <= grab) {
         drag = TDrag::Advance;
+    } else if (grab >= 0 && State_.Guides.Shown && BesideTheGlyphs(point) &&
+               std::abs(at.y() - (Origin_.y() + Window_.Baseline() * Zoom_)) <= grab) {
+        // Beside the union box only, where no glyph is painted, so that painting along
+        // the baseline paints.
+        drag = TDrag::Baseline;
+        PressBaseline_ = State_.Guides.Baseline;
     } else if (tool == TCanvasTool::Pencil) {
         return false;
     } else {
@@ -145,6 +158,12 @@ void TGlyphCanvas::UpdatePreview() {
     switch (Drag_) {
         case TDrag::None: return;
         case TDrag::Select: Selection_ = RectBetween(DragStart_, at); return;
+        case TDrag::Baseline: {
+            const int row = NearestBorder(DragAt_.y() - Origin_.y(), Zoom_);
+            Window_.SetBaseline(row);
+            Window_.ShowMessage(QStringLiteral("Baseline %1 below the pen line").arg(row));
+            return;
+        }
         case TDrag::Tool: {
             std::optional<TToolStep> step = Gesture_->Drag(GestureInput(at));
             if (!step) return;
@@ -198,6 +217,10 @@ void TGlyphCanvas::ReleaseDrag() {
     DragButton_ = Qt::NoButton;
     Pending_ = {};
     Preview_.reset();
+    if (drag == TDrag::Baseline) {
+        Window_.SaveBaseline();
+        return;
+    }
     if (drag == TDrag::Select) {
         const TFontPoint end = FontPointAt(DragAt_);
         // A click without a drag drops the selection.
@@ -229,6 +252,7 @@ void TGlyphCanvas::CancelDrag() {
     if (Drag_ == TDrag::None) return;
     Gesture_.reset();
     if (Drag_ == TDrag::PenPoint) Origin_ = PressOrigin_;
+    if (Drag_ == TDrag::Baseline) Window_.SetBaseline(PressBaseline_);
     if (Drag_ == TDrag::Select) Selection_.reset();
     Drag_ = TDrag::None;
     DragButton_ = Qt::NoButton;

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "bmf/font_guides.h"
 #include "bmf/raster_canvas.h"
 #include "feedback.h"
 #include "glyph_window.h"
@@ -33,6 +34,10 @@ const QColor kBoxOutline(0x80, 0x80, 0x80);
 const QColor kPenLine(0x40, 0x40, 0x40);
 const QColor kPenPoint(0x00, 0xC0, 0xFF);
 const QColor kNextPen(0xFF, 0x40, 0xFF);
+const QColor kBaseline(0x40, 0xC0, 0x60);
+const QColor kCapHeight(0x90, 0x80, 0x30);
+const QColor kXHeight(0x30, 0x80, 0x90);
+const QColor kUnionBox(0x70, 0x70, 0x90);
 
 // Division rounding toward minus infinity, for widget pixels left of or above the pen point.
 int FloorDiv(int value, int divisor) {
@@ -215,6 +220,7 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
             painter.setClipRegion(QRegion(rect()).subtracted(QRegion(box)));
             painter.setPen(kPenLine);
             painter.drawLine(0, Origin_.y(), width(), Origin_.y());
+            PaintGuides(painter);
             painter.restore();
             if (hasPixels) {
                 QPen outline(kBoxOutline);
@@ -232,6 +238,29 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
             painter.drawLine(Origin_.x(), Origin_.y() - 4, Origin_.x(), Origin_.y() + 4);
         },
         [&] { painter.fillRect(area, Qt::black); });
+}
+
+// The baseline, the cap-height and x-height lines and the union box of all glyphs, each on
+// the squares' borders; the caller keeps them off the glyph's box.
+void TGlyphCanvas::PaintGuides(QPainter& painter) const {
+    if (!State_.Guides.Shown) return;
+    const TBmfFont& font = Document_.Font();
+    const auto row = [&](int fontRow, const QColor& color) {
+        const int y = Origin_.y() + fontRow * Zoom_;
+        painter.setPen(color);
+        painter.drawLine(0, y, width(), y);
+    };
+    if (const std::optional<int> cap = CapHeightRow(font)) row(*cap, kCapHeight);
+    if (const std::optional<int> x = XHeightRow(font)) row(*x, kXHeight);
+    const TFontRect& all = Window_.CellUnion();
+    if (!all.IsEmpty()) {
+        QPen outline(kUnionBox);
+        outline.setStyle(Qt::DotLine);
+        painter.setPen(outline);
+        painter.drawRect(QRect(Origin_ + QPoint(all.Left * Zoom_ - 1, all.Top * Zoom_ - 1),
+                               QSize(all.Width * Zoom_ + 1, all.Height * Zoom_ + 1)));
+    }
+    row(Window_.Baseline(), kBaseline);
 }
 
 // Keeps the fitted view fitted, and otherwise what was in the middle in the middle.

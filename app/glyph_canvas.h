@@ -95,7 +95,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class TDrag { None, Tool, Select, Advance, PenPoint };
+    enum class TDrag { None, Tool, Select, Advance, PenPoint, Baseline };
 
     // The tools' part of a press, a move and a release (canvas_tools.cpp); PressTool
     // returns false when the press is the pencil's.
@@ -109,7 +109,9 @@ private:
     void Pick(TFontPoint at, Qt::MouseButton button);
     std::uint8_t ButtonIndex(Qt::MouseButton button) const;
     int GuideGrab() const;
+    bool BesideTheGlyphs(TFontPoint point) const;
     void PaintSelection(QPainter& painter) const;
+    void PaintGuides(QPainter& painter) const;
     void StrokeTo(QPoint point);
     // The box, the pen point and the next pen point, with `margin` font pixels around.
     TFontRect FitExtent(int margin = kFitMargin) const;
@@ -137,10 +139,11 @@ private:
     TDrag Drag_ = TDrag::None;
     std::unique_ptr<TToolGesture> Gesture_;  // the tool's, while it is dragged
     Qt::MouseButton DragButton_ = Qt::NoButton;
-    TFontPoint DragStart_;  // the font pixel pressed
-    QPoint PressAt_;        // the widget point pressed, for the guides
-    QPoint PressOrigin_;    // the pen point's place at the press
-    QPoint DragAt_;         // the last pointer position of the drag
+    TFontPoint DragStart_;              // the font pixel pressed
+    QPoint PressAt_;                    // the widget point pressed, for the guides
+    QPoint PressOrigin_;                // the pen point's place at the press
+    std::optional<int> PressBaseline_;  // the baseline chosen at the press, for Esc
+    QPoint DragAt_;                     // the last pointer position of the drag
     Qt::KeyboardModifiers DragModifiers_;
     // What the drag lands on release, with its step's name and merge id, and the glyph
     // it would make, shown meanwhile.

@@ -4,11 +4,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <algorithm>
 #include <new>
 
 #include "bmf/code_page.h"
+#include "bmf/font_guides.h"
 #include "bmf/raster_canvas.h"
 #include "feedback.h"
 #include "glyph_window.h"
@@ -28,6 +30,8 @@ const QColor kMissingArea(0x3A, 0x3A, 0x3A);
 const QColor kMissingCross(0x60, 0x60, 0x60);
 const QColor kAdvanceArrow(0x90, 0x90, 0x90);
 const QColor kCodeText(0xB0, 0xB0, 0xB0);
+const QColor kCellPenLine(0x50, 0x50, 0x50);
+const QColor kCellBaseline(0x30, 0x80, 0x48);
 
 bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
 
@@ -48,11 +52,9 @@ TGlyphKind GlyphKind(const TBmfGlyph& glyph) {
 }
 
 TCellScale CellScale(const TBmfFont& font, int side) {
-    int largest = 0;
-    for (const TBmfGlyph& glyph : font.Glyphs) {
-        if (HasPixels(glyph)) largest = std::max({largest, int{glyph.Width}, int{glyph.Height}});
-    }
-    if (largest == 0) return {};
+    const TFontRect box = UnionBox(font);
+    const int largest = std::max(box.Width, box.Height);
+    if (box.IsEmpty()) return {};
     if (largest > side) return {side, largest};
     return {side / largest, 1};
 }
@@ -119,6 +121,43 @@ int TGlyphGrid::CodeAt(QPoint point) const {
     return CellRect(code).contains(point) ? code : -1;
 }
 
+// Every cell places the font's union box alike, centred in the glyph area, so that each
+// glyph stands at its offsets on one pen line shared by all cells.
+QPoint TGlyphGrid::UnionPlace(int code) const {
+    const QRect area = GlyphArea(code);
+    const TFontRect& box = Window_.CellUnion();
+    const TCellScale scale = Window_.CellScale();
+    return {area.left() + (area.width() - scale.Of(box.Width)) / 2,
+            area.top() + (area.height() - scale.Of(box.Height)) / 2};
+}
+
+QPoint TGlyphGrid::GlyphPlace(int code) const {
+    const TBmfGlyph& glyph = Document_.Font().Glyphs[code];
+    const TFontRect& box = Window_.CellUnion();
+    const TCellScale scale = Window_.CellScale();
+    return UnionPlace(code) + QPoint(scale.Of(glyph.OffsetX - box.Left), scale.Of(glyph.OffsetY - box.Top));
+}
+
+// The pen line and the baseline across the glyph area, outside the glyph's box.
+void TGlyphGrid::PaintCellGuides(QPainter& painter, int code, const QRect& glyphBox) const {
+    const QRect area = GlyphArea(code);
+    if (!State_.Guides.Shown) return;
+    const TFontRect& box = Window_.CellUnion();
+    const TCellScale scale = Window_.CellScale();
+    const int top = UnionPlace(code).y();
+    painter.save();
+    painter.setClipRegion(QRegion(area).subtracted(QRegion(glyphBox)));
+    const auto line = [&](int row, const QColor& color) {
+        const int y = top + scale.Of(row - box.Top);
+        if (y < area.top() || y > area.bottom()) return;
+        painter.setPen(color);
+        painter.drawLine(area.left(), y, area.right(), y);
+    };
+    line(0, kCellPenLine);
+    line(Window_.Baseline(), kCellBaseline);
+    painter.restore();
+}
+
 void TGlyphGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), kGridBackground);
@@ -143,8 +182,9 @@ void TGlyphGrid::PaintCell(QPainter& painter, int code) {
         case TGlyphKind::Drawn: {
             painter.fillRect(area, Qt::black);
             const QImage image = GlyphImage(font, glyph, Window_.CellScale());
-            painter.drawImage(area.left() + (area.width() - image.width()) / 2,
-                              area.top() + (area.height() - image.height()) / 2, image);
+            const QPoint at = GlyphPlace(code);
+            PaintCellGuides(painter, code, QRect(at, image.size()));
+            painter.drawImage(at, image);
             break;
         }
         case TGlyphKind::AdvanceOnly: {

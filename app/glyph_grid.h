@@ -25,8 +25,9 @@ enum class TGlyphKind {
 TGlyphKind GlyphKind(const TBmfGlyph& glyph);
 
 // How large the cells draw every glyph: Num / Den screen pixels a font pixel, the largest
-// whole number at which the font's widest or tallest glyph fits the cells' glyph side, or,
-// for a glyph larger than that side, smaller than 1, so that the cells keep their size.
+// whole number at which the union box of all glyphs (UnionBox: each glyph at its offsets)
+// fits the cells' glyph side, or, for a box larger than that side, smaller than 1, so that
+// the cells keep their size.
 struct TCellScale {
     int Num = 1;
     int Den = 1;
@@ -54,6 +55,9 @@ public:
     QRect CellRect(int code) const;
     QRect GlyphArea(int code) const;
     int CodeAt(QPoint point) const;  // -1 between or beside the cells
+    // Where the glyph's box is drawn in its cell: at its offsets from the pen line that
+    // all cells share.
+    QPoint GlyphPlace(int code) const;
     void Relayout();
     // The grid's width for `side`: what the grid area keeps room for.
     int WidthFor(int side) const;
@@ -68,6 +72,8 @@ protected:
 private:
     QSize CellSize(int side) const;
     void PaintCell(QPainter& painter, int code);
+    QPoint UnionPlace(int code) const;
+    void PaintCellGuides(QPainter& painter, int code, const QRect& glyphBox) const;
 
     const TFontDocument& Document_;
     const TGlyphEditorState& State_;

@@ -1,6 +1,7 @@
 #include "glyph_window.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@
 #include <new>
 
 #include "bmf/code_page.h"
+#include "bmf/font_guides.h"
 #include "bmf/raster_canvas.h"
 #include "feedback.h"
 #include "glyph_canvas.h"
@@ -114,7 +117,11 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     connect(&Document_, &TFontDocument::GlyphChanged, this, [this](int code) { ShowGlyph(code); });
     connect(&Document_, &TFontDocument::PaletteChanged, this, [this] { ShowPalette(); });
     connect(&Document_, &TFontDocument::HeaderChanged, this, [this] { ShowPalette(); });
-    connect(&Document_, &TFontDocument::FileNameChanged, this, [this] { UpdateTitle(); });
+    // A save under another name takes the baseline along.
+    connect(&Document_, &TFontDocument::FileNameChanged, this, [this] {
+        UpdateTitle();
+        SaveBaseline();
+    });
     connect(&Document_, &TFontDocument::ModifiedChanged, this, [this] { UpdateTitle(); });
     connect(&Document_, &TFontDocument::GlyphRevisited, this, [this](int code) { SelectCode(code); });
     connect(&Document_, &TFontDocument::GlyphsRevisited, this,
@@ -215,7 +222,8 @@ void TGlyphTable::ShowFont() {
     RunGuarded(
         [&] {
             for (int code = 0; code < kCodeCount; ++code) Highest_[code] = HighestPaletteIndex(Font().Glyphs[code]);
-            Scale_ = bmf::CellScale(Font(), GridSide_);
+            UpdateCellScale();
+            LoadBaseline();
             Grid->Relayout();
             UpdatePalette();
             UpdateDetails();
@@ -232,10 +240,9 @@ void TGlyphTable::ShowGlyph(int code) {
     RunGuarded(
         [&] {
             Highest_[code] = HighestPaletteIndex(Font().Glyphs[code]);
-            const TCellScale scale = bmf::CellScale(Font(), GridSide_);
-            if (scale != Scale_) {
-                Scale_ = scale;
+            if (UpdateCellScale()) {
                 Grid->update();
+                Canvas->update();
             } else {
                 Grid->update(Grid->CellRect(code));
             }
@@ -357,12 +364,58 @@ void TGlyphTable::ZoomGrid(int steps) {
                                         static_cast<int>(kGridSides.size()) - 1);
             if (kGridSides[static_cast<std::size_t>(step)] == GridSide_) return;
             GridSide_ = kGridSides[static_cast<std::size_t>(step)];
-            Scale_ = bmf::CellScale(Font(), GridSide_);
+            UpdateCellScale();
             Grid->Relayout();
             const QRect cell = Grid->CellRect(State_.Shown);
             GridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
         },
         [this] { ShowOutOfMemory(); });
+}
+
+bool TGlyphTable::UpdateCellScale() {
+    const TCellScale scale = bmf::CellScale(Font(), GridSide_);
+    const TFontRect box = UnionBox(Font());
+    const int baseline = DefaultBaseline(Font());
+    const bool changed = scale != Scale_ || box != Union_ || baseline != DefaultBaseline_;
+    Scale_ = scale;
+    Union_ = box;
+    DefaultBaseline_ = baseline;
+    return changed;
+}
+
+int TGlyphTable::Baseline() const { return State_.Guides.Baseline.value_or(DefaultBaseline_); }
+
+namespace {
+
+// The settings keep a baseline for each font file, under its name's bytes in hex.
+QString BaselineKey(const QString& fileName) {
+    return QStringLiteral("baselines/") + QString::fromLatin1(QFile::encodeName(fileName).toHex());
+}
+
+}  // namespace
+
+void TGlyphTable::SetBaseline(std::optional<int> row) {
+    State_.Guides.Baseline = row;
+    Grid->update();
+    Canvas->update();
+}
+
+void TGlyphTable::SaveBaseline() {
+    if (Document_.FileName().isEmpty()) return;
+    QSettings settings = EditorSettings();
+    if (State_.Guides.Baseline) {
+        settings.setValue(BaselineKey(Document_.FileName()), *State_.Guides.Baseline);
+    } else {
+        settings.remove(BaselineKey(Document_.FileName()));
+    }
+}
+
+void TGlyphTable::LoadBaseline() {
+    State_.Guides.Baseline.reset();
+    if (Document_.FileName().isEmpty()) return;
+    bool ok = false;
+    const int row = EditorSettings().value(BaselineKey(Document_.FileName())).toInt(&ok);
+    if (ok) State_.Guides.Baseline = row;
 }
 
 void TGlyphTable::ChooseIndex(Qt::MouseButton button, std::uint8_t index) {

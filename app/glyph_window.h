@@ -19,6 +19,7 @@
 #include "bmf/font.h"
 #include "bmf/glyph_clipboard.h"
 #include "bmf/glyph_metrics.h"
+#include "bmf/glyph_place.h"
 #include "canvas_tool.h"
 #include "font_document.h"
 #include "glyph_clip_mime.h"
@@ -66,6 +67,14 @@ public:
     TFontDocument& Document() { return Document_; }
     unsigned PaletteCount() const { return Document_.Font().PaletteCount; }
     TCellScale CellScale() const { return Scale_; }
+    // The union box of all glyphs, which every cell places alike.
+    const TFontRect& CellUnion() const { return Union_; }
+
+    // The baseline the guides show: the one dragged on the canvas for this font's file
+    // (kept in the settings, not in the font), else DefaultBaseline.
+    int Baseline() const;
+    void SetBaseline(std::optional<int> row);  // nullopt: the default again
+    void SaveBaseline();
     // The cells' glyph side: kCellGlyphSide, or what Ctrl+wheel chose; `steps` up or down.
     int GridSide() const { return GridSide_; }
     void ZoomGrid(int steps);
@@ -183,6 +192,10 @@ private:
 
     TFontDocument& Document_;
     TCellScale Scale_;
+    TFontRect Union_;
+    int DefaultBaseline_ = 0;
+    bool UpdateCellScale();  // true when the cells' scale or union changed
+    void LoadBaseline();
     int GridSide_ = kCellGlyphSide;
     TGlyphEditorState State_;
     // Each glyph's highest palette index, so that a change of one glyph needs no scan of all.

@@ -269,6 +269,36 @@ private slots:
         QCOMPARE(form->GlyphTable()->size(), size);
         EditorSettings().remove(QStringLiteral("editor/window-size"));
     }
+
+    // The baseline starts where most letters end (row 3 of the hello font), lies on the
+    // squares' borders, is dragged beside the glyphs and comes back with the font's file.
+    void BaselineIsDraggedAndKeptPerFile() {
+        auto form = StartEditing('H');
+        QVERIFY(form);
+        TGlyphTable* table = form->GlyphTable();
+        TGlyphCanvas& canvas = *table->Canvas;
+        QCOMPARE(table->Baseline(), 3);
+        QVERIFY(canvas.Zoom() >= 8);
+        const auto lineAt = [&](int row) {
+            const QImage image = canvas.grab().toImage();
+            const QPoint beside(canvas.SquareRect({-2, row}).center().x(), canvas.PenPoint().y() + row * canvas.Zoom());
+            return QColor(image.pixel(beside)) == QColor(0x40, 0xC0, 0x60);
+        };
+        QVERIFY2(lineAt(3), "no baseline on the border below row 2");
+        const int x = canvas.SquareRect({-2, 0}).center().x();
+        const int y = canvas.PenPoint().y() + 3 * canvas.Zoom();
+        DragThrough(canvas, {QPoint(x, y), QPoint(x, y + canvas.Zoom()), QPoint(x, y + 2 * canvas.Zoom() + 1)});
+        QCOMPARE(table->Baseline(), 5);
+        QVERIFY(lineAt(5));
+        QCOMPARE(form->Document.UndoStack().count(), 0);  // not in the font
+
+        form.reset();
+        form = StartEditing('H');
+        QVERIFY(form);
+        QCOMPARE(form->GlyphTable()->Baseline(), 5);
+        form->GlyphTable()->SetBaseline(std::nullopt);
+        form->GlyphTable()->SaveBaseline();
+    }
 };
 
 QTEST_MAIN(TGlyphEditorTest)
