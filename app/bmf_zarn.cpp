@@ -332,6 +332,12 @@ void TForm1::GlyphTableItemClick() {
         if (!GlyphTable_) {
             GlyphTable_ = std::make_unique<TGlyphTable>(Document);
             GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
+            // The glyph window's "Info text" field is this text box, shown twice.
+            GlyphTable_->ShowInfoText(Edit1->text());
+            GlyphTable_->InfoTextField->setValidator(Edit1->validator());
+            GlyphTable_->OnInfoTextEdited = [this](const QString& text) { Edit1->setText(text); };
+            connect(Edit1, &QLineEdit::textChanged, GlyphTable_.get(),
+                    [this](const QString& text) { GlyphTable_->ShowInfoText(text); });
             // The same entries, so that their shortcuts work in either window.
             GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem});
             // Undo and redo first, above the glyph window's own entries.

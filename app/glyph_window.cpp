@@ -1,10 +1,13 @@
 #include "glyph_window.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QFile>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +33,7 @@
 #include "glyph_canvas.h"
 #include "memory_guard.h"
 #include "metrics_panel.h"
+#include "sample_text_panel.h"
 
 namespace bmf {
 namespace {
@@ -109,6 +113,7 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     StatusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(StatusLine_, 1);
     CreateMenus();
+    CreateSampleDock();
 
     setFocusProxy(Grid);
     // Tab from the grid goes to the canvas, Shift+Tab back.
@@ -185,6 +190,36 @@ QWidget* TGlyphTable::CreatePanel() {
     column->addWidget(Canvas, 3);
     column->addLayout(below, 2);
     return panel;
+}
+
+// The info text field mirrors the main window's text box both ways; the sample text
+// is the glyph window's own and touches neither the font nor the box.
+void TGlyphTable::CreateSampleDock() {
+    InfoTextField = new QLineEdit(this);
+    InfoTextField->setObjectName(QStringLiteral("InfoText"));
+    InfoTextField->setMaxLength(32767);
+    connect(InfoTextField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (OnInfoTextEdited) OnInfoTextEdited(text);
+    });
+    Sample = new TSamplePanel(Document_, this);
+    Sample->setObjectName(QStringLiteral("SampleText"));
+    auto* holder = new QWidget(this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Info text"), InfoTextField);
+    auto* column = new QVBoxLayout(holder);
+    column->addLayout(form);
+    column->addWidget(Sample, 1);
+    SampleDock = new QDockWidget(QStringLiteral("Sample text"), this);
+    SampleDock->setObjectName(QStringLiteral("SampleDock"));
+    SampleDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    SampleDock->setWidget(holder);
+    addDockWidget(Qt::BottomDockWidgetArea, SampleDock);
+    ViewMenu->addSeparator();
+    ViewMenu->addAction(SampleDock->toggleViewAction());
+}
+
+void TGlyphTable::ShowInfoText(const QString& text) {
+    if (InfoTextField->text() != text) InfoTextField->setText(text);
 }
 
 void TGlyphTable::CreateMenus() {
@@ -471,6 +506,12 @@ void TGlyphTable::MoveTo(int code, bool extend) {
 }
 
 void TGlyphTable::keyPressEvent(QKeyEvent* event) {
+    // The fields below the editor keep their keys: Enter there types no character.
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && SampleDock->isAncestorOf(focus)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
     if (!HandleKey(*event)) QMainWindow::keyPressEvent(event);
 }
 

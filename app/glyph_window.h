@@ -27,6 +27,8 @@
 #include "glyph_grid.h"
 
 class QAction;
+class QDockWidget;
+class QLineEdit;
 class QActionGroup;
 class QLabel;
 class QListWidget;
@@ -39,6 +41,7 @@ namespace bmf {
 
 class TGlyphCanvas;
 class TMetricsPanel;
+class TSamplePanel;
 
 class TGlyphTable final : public QMainWindow {
 public:
@@ -147,6 +150,14 @@ public:
     QAction* DeleteItem = nullptr;
     QAction* SelectAllItem = nullptr;
     TMetricsPanel* Metrics = nullptr;
+    // Below: the info text, as the main window's text box holds it, and the sample text.
+    QLineEdit* InfoTextField = nullptr;
+    TSamplePanel* Sample = nullptr;
+    QDockWidget* SampleDock = nullptr;
+    // Typing in the info text field; the main window puts the text into its text box.
+    std::function<void(const QString& text)> OnInfoTextEdited;
+    // The text box's text, shown in the field without calling OnInfoTextEdited.
+    void ShowInfoText(const QString& text);
     QPushButton* AddEntryButton = nullptr;
     QPushButton* RemoveEntryButton = nullptr;
     QPushButton* SwapEntriesButton = nullptr;
@@ -181,6 +192,7 @@ private:
     std::optional<TGlyphClip> TakeClip(QString& what, TClipKind& kind) const;
     bool CopyToClipboard(QString& what);
     QWidget* CreatePanel();
+    void CreateSampleDock();
     void ShowFont();
     void ShowGlyph(int code);
     void ShowPalette();

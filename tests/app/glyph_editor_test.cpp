@@ -1,7 +1,10 @@
 // The glyph editor keeps what the user typed and made: a value typed in a metrics box
 // reaches the file and the history before a save, undo or redo; steps on several glyphs.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -10,6 +13,7 @@
 #include "canvas_tool.h"
 #include "editor_input.h"
 #include "metrics_panel.h"
+#include "sample_text_panel.h"
 #include "window_fixture.h"
 
 using namespace bmf;
@@ -49,12 +53,17 @@ class TGlyphEditorTest : public QObject {
     }
 
 private slots:
-    // The tool in use is kept in the settings: each test starts with the pencil and leaves it.
+    // The tool and the sample text are kept in the settings: each test starts with the
+    // pencil and no lines of the user's, and leaves them so.
     void init() {
         Path_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), HelloBuilder().Bytes());
         SaveTool(TCanvasTool::Pencil);
+        EditorSettings().remove(QStringLiteral("sample"));
     }
-    void cleanup() { SaveTool(TCanvasTool::Pencil); }
+    void cleanup() {
+        SaveTool(TCanvasTool::Pencil);
+        EditorSettings().remove(QStringLiteral("sample"));
+    }
 
     // Ctrl+S with "50" typed in Advance: the file holds 50, the title's "*" stays gone
     // when the box then loses the focus, and the step is one in the history.
@@ -298,6 +307,42 @@ private slots:
         QCOMPARE(form->GlyphTable()->Baseline(), 5);
         form->GlyphTable()->SetBaseline(std::nullopt);
         form->GlyphTable()->SaveBaseline();
+    }
+
+    // The sample text is the glyph window's own: typing lines or choosing its scale and
+    // background marks nothing unsaved, and it shows an edit at once. The "Info text"
+    // field is the main window's text box: typing in either shows in the other.
+    void SampleTextAndInfoText() {
+        auto form = StartEditing('H');
+        QVERIFY(form);
+        TGlyphTable& table = *form->GlyphTable();
+        TSamplePanel& sample = *table.Sample;
+        QVERIFY(QTest::qWaitForWindowExposed(sample.View, 5000));
+        sample.OwnLines->setFocus();
+        QTest::keyClicks(sample.OwnLines, QStringLiteral("HHH"));
+        QCOMPARE(sample.View->Lines().back(), QStringLiteral("HHH"));
+        QTest::keyClick(sample.ScaleBox, Qt::Key_Up);
+        sample.BackgroundBox->setFocus();
+        QTest::keyClick(sample.BackgroundBox, Qt::Key_Down);
+        QVERIFY(!form->Document.IsModified());
+        QVERIFY2(!table.windowTitle().endsWith(QChar('*')), qPrintable(table.windowTitle()));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Hello"));
+
+        const QImage before = sample.View->grab().toImage();
+        table.SelectCode('B');  // "12/21": a flip changes it, and the pangram's B with it
+        table.Canvas->setFocus();
+        QTest::keyClick(table.Canvas, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(sample.View->grab().toImage() != before, "the sample did not follow the edit");
+
+        QCOMPARE(table.InfoTextField->text(), QStringLiteral("Hello"));
+        table.InfoTextField->setFocus();
+        table.InfoTextField->end(false);
+        QTest::keyClicks(table.InfoTextField, QStringLiteral(" you"));
+        QTest::keyClick(table.InfoTextField, Qt::Key_Return);
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Hello you"));
+        QVERIFY(form->Document.IsModified());
+        form->Edit1->setText(QStringLiteral("Bye"));
+        QCOMPARE(table.InfoTextField->text(), QStringLiteral("Bye"));
     }
 };
 
