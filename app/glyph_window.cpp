@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -115,9 +116,18 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     CreateMenus();
     CreateSampleDock();
 
-    setFocusProxy(Grid);
-    // Tab from the grid goes to the canvas, Shift+Tab back.
-    setTabOrder(Grid, Canvas);
+    // No focus proxy for the window: it would stand in the focus chain as the grid, and
+    // Tab from the canvas would lead back to the grid. showEvent gives the grid the focus.
+    // Tab from the grid goes to the canvas, Shift+Tab back; then the metrics, the info
+    // text and the sample text.
+    QWidget* previous = Grid;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             Canvas, Metrics->Box(TGlyphMetric::Width), Metrics->Box(TGlyphMetric::Height),
+             Metrics->Box(TGlyphMetric::OffsetX), Metrics->Box(TGlyphMetric::OffsetY),
+             Metrics->Box(TGlyphMetric::Advance), Metrics->ExtraAdvanceBox, InfoTextField, Sample->OwnLines}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     connect(&Document_, &TFontDocument::FontReplaced, this, [this] { ShowFont(); });
     connect(&Document_, &TFontDocument::GlyphChanged, this, [this](int code) { ShowGlyph(code); });
     connect(&Document_, &TFontDocument::PaletteChanged, this, [this] { ShowPalette(); });

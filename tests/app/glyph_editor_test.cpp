@@ -207,6 +207,9 @@ private slots:
         table.Grid->setFocus();
         QTest::keyClick(table.Grid, Qt::Key_Tab);
         QVERIFY2(table.Canvas->hasFocus(), "Tab from the grid");
+        QTest::keyClick(table.Canvas, Qt::Key_Tab);
+        QVERIFY2(table.Metrics->Box(TGlyphMetric::Width)->hasFocus(), "Tab from the canvas");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(table.Canvas, Qt::Key_Tab, Qt::ShiftModifier);
         QVERIFY2(table.Grid->hasFocus(), "Shift+Tab from the canvas");
         // As the keyboard sends them: the key with Shift, and the capital as its text.
