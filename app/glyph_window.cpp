@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -27,6 +25,7 @@
 #include <algorithm>
 #include <new>
 
+#include "baseline_setting.h"
 #include "bmf/code_page.h"
 #include "bmf/font_guides.h"
 #include "bmf/raster_canvas.h"
@@ -430,38 +429,15 @@ bool TGlyphTable::UpdateCellScale() {
 
 int TGlyphTable::Baseline() const { return State_.Guides.Baseline.value_or(DefaultBaseline_); }
 
-namespace {
-
-// The settings keep a baseline for each font file, under its name's bytes in hex.
-QString BaselineKey(const QString& fileName) {
-    return QStringLiteral("baselines/") + QString::fromLatin1(QFile::encodeName(fileName).toHex());
-}
-
-}  // namespace
-
 void TGlyphTable::SetBaseline(std::optional<int> row) {
     State_.Guides.Baseline = row;
     Grid->update();
     Canvas->update();
 }
 
-void TGlyphTable::SaveBaseline() {
-    if (Document_.FileName().isEmpty()) return;
-    QSettings settings = EditorSettings();
-    if (State_.Guides.Baseline) {
-        settings.setValue(BaselineKey(Document_.FileName()), *State_.Guides.Baseline);
-    } else {
-        settings.remove(BaselineKey(Document_.FileName()));
-    }
-}
+void TGlyphTable::SaveBaseline() { SaveBaselineSetting(Document_.FileName(), State_.Guides.Baseline); }
 
-void TGlyphTable::LoadBaseline() {
-    State_.Guides.Baseline.reset();
-    if (Document_.FileName().isEmpty()) return;
-    bool ok = false;
-    const int row = EditorSettings().value(BaselineKey(Document_.FileName())).toInt(&ok);
-    if (ok) State_.Guides.Baseline = row;
-}
+void TGlyphTable::LoadBaseline() { State_.Guides.Baseline = SavedBaseline(Document_.FileName()); }
 
 void TGlyphTable::ChooseIndex(Qt::MouseButton button, std::uint8_t index) {
     if (button == Qt::LeftButton) State_.LeftIndex = index;
