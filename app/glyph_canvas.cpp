@@ -86,6 +86,23 @@ void TGlyphCanvas::Fit() {
     update();
 }
 
+// Another glyph, or another font: a zoom the user chose stays while the glyph shows whole
+// at it, centred; otherwise, and while fitted, the canvas fits.
+void TGlyphCanvas::ShowAnother() {
+    if (Fitted_) {
+        Fit();
+        return;
+    }
+    const TFontRect extent = FitExtent();
+    if (extent.Width * Zoom_ > width() || extent.Height * Zoom_ > height()) {
+        Fit();
+        return;
+    }
+    Origin_ = QPoint((width() - extent.Width * Zoom_) / 2 - extent.Left * Zoom_,
+                     (height() - extent.Height * Zoom_) / 2 - extent.Top * Zoom_);
+    update();
+}
+
 // A fitted canvas fits again when what it fits moved or grew (new offsets, a wider box, a
 // new advance) by a change from elsewhere: a metrics box, a key, undo.
 void TGlyphCanvas::RefitIfMoved() {

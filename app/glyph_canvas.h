@@ -56,6 +56,9 @@ public:
 
     // The zoom at which the glyph, its pen point and next pen point fit the canvas, centred.
     void Fit();
+    // Shows the glyph selected now: at the zoom the user chose when it shows whole there
+    // (centred), else fitted.
+    void ShowAnother();
     void ZoomIn();
     void ZoomOut();
     // Zooms to `zoom` (1..kMaxZoom) keeping the font pixel under `anchor` where it is.

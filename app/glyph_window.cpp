@@ -272,7 +272,7 @@ void TGlyphTable::ShowFont() {
             UpdatePalette();
             UpdateDetails();
             Canvas->LeaveGlyph();
-            Canvas->Fit();
+            Canvas->ShowAnother();
         },
         [this] { ShowOutOfMemory(); });
 }
@@ -387,7 +387,7 @@ void TGlyphTable::ShowSelected(int code) {
                 Canvas->LeaveGlyph();
                 Grid->update(Grid->CellRect(State_.Shown));
                 State_.Shown = code;
-                Canvas->Fit();
+                Canvas->ShowAnother();
             }
             UpdateDetails();
             Grid->update(Grid->CellRect(State_.Shown));

@@ -271,6 +271,15 @@ private slots:
         QVERIFY2(boxShown(), "the moved glyph lies outside the canvas");
         QVERIFY(canvas.Zoom() < zoom);
         QVERIFY(canvas.IsFitted());
+        // A zoom chosen stays for the next glyph, which shows whole at it.
+        QTest::keyClick(&table, Qt::Key_Minus, Qt::ControlModifier);
+        const int chosen = canvas.Zoom();
+        QTest::mouseClick(table.Grid, Qt::LeftButton, {}, table.Grid->CellRect('e').center());
+        QCOMPARE(canvas.Zoom(), chosen);
+        QVERIFY(!canvas.IsFitted());
+        QTest::keyClick(&table, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(canvas.IsFitted());
+        table.SelectCode('H');
 
         table.resize(table.width() + 37, table.height() + 23);
         const QSize size = table.size();
