@@ -551,7 +551,10 @@ void TGlyphTable::UpdateDetails() {
         case TGlyphKind::AdvanceOnly: lines << QStringLiteral("No pixels: it only moves the pen"); break;
         case TGlyphKind::Missing: lines << QStringLiteral("Missing: no glyph for this code"); break;
     }
-    lines << QString() << QStringLiteral("Dashed: the box; blue: the pen point; magenta: the next pen point");
+    lines << QString()
+          << QStringLiteral(
+                 "Dashed: the box; blue: the pen point; magenta: the next pen point; green: the baseline (drag it "
+                 "beside the glyphs); yellow and cyan: the tops of 'H' and 'x'; dotted: the box of all glyphs");
     Details->setText(lines.join(QChar('\n')));
 }
 
