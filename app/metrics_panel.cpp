@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
@@ -51,6 +52,14 @@ void TMetricBox::wheelEvent(QWheelEvent* event) {
 void TMetricBox::Commit() {
     if (!Typed_) return;
     Typed_ = false;
+    // What is no number (an empty box, a lone "-") is dropped: it would otherwise give
+    // every selected glyph the value shown.
+    QString text = lineEdit()->text();
+    int at = 0;
+    if (validate(text, at) != QValidator::Acceptable) {
+        Show(value());
+        return;
+    }
     {
         const QSignalBlocker blocker(this);
         interpretText();
