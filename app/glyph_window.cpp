@@ -224,6 +224,14 @@ void TGlyphTable::CreateSampleDock() {
     SampleDock->setWidget(holder);
     addDockWidget(Qt::BottomDockWidgetArea, SampleDock);
     ViewMenu->addSeparator();
+    GuidesItem = ViewMenu->addAction(QStringLiteral("Guides"));
+    GuidesItem->setCheckable(true);
+    GuidesItem->setChecked(State_.Guides.Shown);
+    connect(GuidesItem, &QAction::toggled, this, [this](bool shown) {
+        State_.Guides.Shown = shown;
+        Grid->update();
+        Canvas->update();
+    });
     ViewMenu->addAction(SampleDock->toggleViewAction());
 }
 

@@ -167,6 +167,7 @@ public:
     QAction* ZoomInItem = nullptr;             // Ctrl+=
     QAction* ZoomOutItem = nullptr;            // Ctrl+-
     QAction* FitItem = nullptr;                // Ctrl+0
+    QAction* GuidesItem = nullptr;             // View > Guides: the baseline, the heights and the union box
 
     // Arrow keys, Home, End, Page Up and Down select a code (with Shift they extend the
     // grid's selection); Ctrl+Page Up and Down go to the previous or next code with a

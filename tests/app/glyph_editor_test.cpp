@@ -311,6 +311,9 @@ private slots:
         DragThrough(canvas, {QPoint(x, y), QPoint(x, y + canvas.Zoom()), QPoint(x, y + 2 * canvas.Zoom() + 1)});
         QCOMPARE(table->Baseline(), 5);
         QVERIFY(lineAt(5));
+        table->GuidesItem->trigger();
+        QVERIFY2(!lineAt(5), "the guides stay after View > Guides");
+        table->GuidesItem->trigger();
         QCOMPARE(form->Document.UndoStack().count(), 0);  // not in the font
 
         form.reset();
