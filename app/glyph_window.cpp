@@ -261,6 +261,8 @@ void TGlyphTable::CreateMenus() {
 }
 
 void TGlyphTable::closeEvent(QCloseEvent* event) {
+    // A value typed and not finished is kept as a step, not left in a hidden box.
+    RunGuarded([&] { Metrics->CommitTyped(); }, [this] { ShowOutOfMemory(); });
     EditorSettings().setValue(kWindowSizeKey, size());
     QMainWindow::closeEvent(event);
 }
