@@ -29,7 +29,7 @@
 #include "bmf/png_encoder.h"
 #include "code_page_validator.h"
 #include "feedback.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "import_dialog.h"
 #include "memory_guard.h"
 
@@ -113,6 +113,11 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     View_.ResizeCanvas();
     View_.SetCovers({Edit1, Button1}, {ScrollBar1}, MessageLine);
     View_.OnMessage = [this](const QString& message) { ShowMessage(message); };
+    // A message that the drawing is cut off no longer holds once it is back in view.
+    View_.OnBackInView = [this](TCutSides before) {
+        if (PassingMessage_ == CutFeedback(before)) ShowMessage({});
+        if (PassingMessage_ == MagnificationFeedback(Scale, before)) ShowMessage(MagnificationFeedback(Scale, {}));
+    };
     Files_.InfoText = [this] { return InfoTextBytes(); };
     Files_.ShowMessage = [this](const QString& message) { ShowMessage(message); };
     Files_.Warn = [this](const QString& title, const QString& message, const QString& more) {
@@ -311,6 +316,12 @@ void TForm1::GlyphTableItemClick() {
     if (!GlyphTable_) {
         GlyphTable_ = std::make_unique<TGlyphTable>(Document);
         GlyphTable_->OnInsertCharacter = [this](std::uint8_t code) { InsertCharacter(code); };
+        // The glyph window's "Info text" field is this text box, shown twice.
+        GlyphTable_->ShowInfoText(Edit1->text());
+        GlyphTable_->InfoTextField->setValidator(Edit1->validator());
+        GlyphTable_->OnInfoTextEdited = [this](const QString& text) { Edit1->setText(text); };
+        connect(Edit1, &QLineEdit::textChanged, GlyphTable_.get(),
+                [this](const QString& text) { GlyphTable_->ShowInfoText(text); });
         // The same entries, so that their shortcuts work in either window.
         GlyphTable_->FileMenu->addActions({NewItem, SaveItem, SaveAsItem, ExportFontItem});
         // Undo and redo first, above the glyph window's own entries.
@@ -328,6 +339,7 @@ void TForm1::GlyphTableItemClick() {
 }
 
 void TForm1::ExportItemClick() {
+    Document.CommitTyping();
     if (SaveDialog1.FileName.isEmpty() && !Document.FileName().isEmpty()) {
         QString proposed = Document.FileName();
         if (proposed.endsWith(QStringLiteral(".bmf"), Qt::CaseInsensitive)) proposed.chop(4);
@@ -637,6 +649,7 @@ void TForm1::dropEvent(QDropEvent* event) { TakeDrop(*event); }
 // program's only one: closing it ends the program, so the glyph table closes with it and
 // the glyphs go now.
 void TForm1::closeEvent(QCloseEvent* event) {
+    Document.CommitTyping();
     if (Document.IsModified() && !CloseSettled_) {
         event->ignore();
         Closing_ = true;

@@ -12,7 +12,7 @@
 #include "edit_names.h"
 #include "feedback.h"
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 
 namespace bmf {
 namespace {
@@ -37,17 +37,24 @@ TFontRect Moved(const TFontRect& rect, QPoint by) {
 }  // namespace
 
 const TBmfGlyph& TGlyphCanvas::ShownGlyph() const {
-    return Preview_ ? *Preview_ : Table_.Font().Glyphs[Table_.SelectedCode()];
+    return Preview_ ? *Preview_ : Document_.Font().Glyphs[State_.Shown];
 }
 
 int TGlyphCanvas::AdvanceLineX() const {
-    return Origin_.x() + (ShownGlyph().Advance + Table_.Font().ExtraAdvance) * Zoom_;
+    return Origin_.x() + (ShownGlyph().Advance + Document_.Font().ExtraAdvance) * Zoom_;
+}
+
+bool TGlyphCanvas::BesideTheGlyphs(TFontPoint point) const {
+    const TFontRect& all = Window_.CellUnion();
+    const TFontRect own = BoxOf(Document_.Font().Glyphs[State_.Shown]);
+    return point.X < std::min(all.Left, own.IsEmpty() ? all.Left : own.Left) ||
+           point.X >= std::max(all.Right(), own.IsEmpty() ? all.Right() : own.Right());
 }
 
 int TGlyphCanvas::GuideGrab() const { return Zoom_ >= kGuideZoom ? std::min(Zoom_ / 4, 3) : -1; }
 
 std::uint8_t TGlyphCanvas::ButtonIndex(Qt::MouseButton button) const {
-    return button == Qt::LeftButton ? Table_.LeftIndex() : Table_.RightIndex();
+    return button == Qt::LeftButton ? State_.LeftIndex : State_.RightIndex;
 }
 
 void TGlyphCanvas::SetSelection(std::optional<TFontRect> selection) {
@@ -61,13 +68,23 @@ void TGlyphCanvas::LeaveGlyph() {
     SetSelection(std::nullopt);
 }
 
+// The gesture's input with the pointer at `at`.
+TToolInput TGlyphCanvas::GestureInput(TFontPoint at) const {
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
+    TToolInput input{Document_.Font(), code, ButtonIndex(DragButton_), DragStart_, at, false, std::nullopt};
+    input.Constrained = (DragModifiers_ & Qt::ShiftModifier) != 0;
+    if (Selection_) input.Selection = SelectionInBox(Document_.Font().Glyphs[code], *Selection_);
+    return input;
+}
+
 // Alt (or the picker) picks; near the pen point or the advance line the press drags it;
-// otherwise the tool decides. Returns false for the pencil, whose stroke the caller starts.
+// otherwise the tool's gesture decides. Returns false for the pencil, whose stroke the
+// caller starts.
 bool TGlyphCanvas::PressTool(const QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
     const TFontPoint point = FontPointAt(at);
     const Qt::MouseButton button = event.button();
-    const TCanvasTool tool = Table_.Tool();
+    const TCanvasTool tool = State_.Tool;
     if ((event.modifiers() & Qt::AltModifier) != 0 || tool == TCanvasTool::Picker) {
         Pick(point, button);
         return true;
@@ -78,41 +95,44 @@ bool TGlyphCanvas::PressTool(const QMouseEvent& event) {
         drag = TDrag::PenPoint;
     } else if (grab >= 0 && std::abs(at.x() - AdvanceLineX()) <= grab) {
         drag = TDrag::Advance;
+    } else if (grab >= 0 && State_.Guides.Shown && BesideTheGlyphs(point) &&
+               std::abs(at.y() - (Origin_.y() + Window_.Baseline() * Zoom_)) <= grab) {
+        // Beside the union box only, where no glyph is painted, so that painting along
+        // the baseline paints.
+        drag = TDrag::Baseline;
+        PressBaseline_ = State_.Guides.Baseline;
+    } else if (tool == TCanvasTool::Pencil) {
+        return false;
     } else {
-        switch (tool) {
-            case TCanvasTool::Pencil:
-            case TCanvasTool::Picker: return false;
-            case TCanvasTool::Fill: {
-                const auto code = static_cast<std::uint8_t>(Table_.SelectedCode());
-                if (!BoxOf(Table_.Font().Glyphs[code]).Contains(point)) {
-                    Table_.ShowMessage(QStringLiteral("Nothing to fill outside the box"));
-                    return true;
-                }
-                Table_.PushEdit(FloodFill(Table_.Font(), code, point, ButtonIndex(button)),
-                                QStringLiteral("fill in ") + GlyphName(code));
-                return true;
-            }
-            case TCanvasTool::Line:
-            case TCanvasTool::Rectangle:
-            case TCanvasTool::FilledRectangle: drag = TDrag::Shape; break;
-            case TCanvasTool::Selection: {
-                const TBmfGlyph& glyph = Table_.Font().Glyphs[Table_.SelectedCode()];
-                drag = Selection_ && SelectionInBox(glyph, *Selection_).Contains(point) ? TDrag::MoveSelection
-                                                                                        : TDrag::Select;
-                break;
-            }
-        }
+        const TBmfGlyph& glyph = Document_.Font().Glyphs[State_.Shown];
+        const bool inSelection = Selection_ && SelectionInBox(glyph, *Selection_).Contains(point);
+        Gesture_ = StartGesture(tool, inSelection);
+        drag = Gesture_ ? TDrag::Tool : TDrag::Select;
     }
     Drag_ = drag;
-    DragTool_ = tool;
     DragButton_ = button;
     DragStart_ = point;
+    DragModifiers_ = event.modifiers();
     PressAt_ = at;
     PressOrigin_ = Origin_;
     Pending_ = {};
     PendingMove_ = {};
     Preview_.reset();
     if (drag == TDrag::Select) Selection_.reset();
+    if (Gesture_) {
+        if (const std::optional<TToolStep> step = Gesture_->Press(GestureInput(point))) {
+            // A step that lands at the press ends the gesture there.
+            Gesture_.reset();
+            Drag_ = TDrag::None;
+            DragButton_ = Qt::NoButton;
+            if (!step->Message.isEmpty()) {
+                Window_.ShowMessage(step->Message);
+            } else {
+                Window_.PushEdit(step->Result, step->Name);
+            }
+            return true;
+        }
+    }
     DragTo(at, event.modifiers());
     return true;
 }
@@ -125,11 +145,11 @@ void TGlyphCanvas::DragTo(QPoint point, Qt::KeyboardModifiers modifiers) {
 }
 
 // The drag's edit at the pointer, made from the glyph as the font has it now. Where the
-// core refuses, the message line says why: a shape then shows and lands nothing (it lands
-// whole or not at all), while a dragged guide stays at the last place the core took.
+// core refuses, the message line says why: a tool's step then shows and lands nothing (it
+// lands whole or not at all), while a dragged guide stays at the last place the core took.
 void TGlyphCanvas::UpdatePreview() {
-    const TBmfFont& font = Table_.Font();
-    const auto code = static_cast<std::uint8_t>(Table_.SelectedCode());
+    const TBmfFont& font = Document_.Font();
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     const TBmfGlyph& glyph = font.Glyphs[code];
     const TFontPoint at = FontPointAt(DragAt_);
     const QString name = GlyphName(code);
@@ -138,28 +158,20 @@ void TGlyphCanvas::UpdatePreview() {
     switch (Drag_) {
         case TDrag::None: return;
         case TDrag::Select: Selection_ = RectBetween(DragStart_, at); return;
-        case TDrag::Shape: {
-            const TCanvasTool tool = DragTool_;
-            const std::uint8_t index = ButtonIndex(DragButton_);
-            if (tool == TCanvasTool::Line) {
-                const TFontPoint end = (DragModifiers_ & Qt::ShiftModifier) != 0 ? ConstrainLine(DragStart_, at) : at;
-                result = PaintLine(font, code, DragStart_, end, index);
-                PendingText_ = QStringLiteral("draw a line in ") + name;
-            } else {
-                const bool filled = tool == TCanvasTool::FilledRectangle;
-                result = PaintRectangle(font, code, DragStart_, at, index,
-                                        filled ? TShapeFill::Filled : TShapeFill::Outline);
-                PendingText_ =
-                    (filled ? QStringLiteral("draw a filled rectangle in ") : QStringLiteral("draw a rectangle in ")) +
-                    name;
-            }
+        case TDrag::Baseline: {
+            const int row = NearestBorder(DragAt_.y() - Origin_.y(), Zoom_);
+            Window_.SetBaseline(row);
+            Window_.ShowMessage(QStringLiteral("Baseline %1 below the pen line").arg(row));
+            return;
+        }
+        case TDrag::Tool: {
+            std::optional<TToolStep> step = Gesture_->Drag(GestureInput(at));
+            if (!step) return;
+            result = std::move(step->Result);
+            PendingText_ = step->Name;
+            move = step->Move;
             break;
         }
-        case TDrag::MoveSelection:
-            move = QPoint(at.X - DragStart_.X, at.Y - DragStart_.Y);
-            result = MoveBlock(font, code, SelectionInBox(glyph, *Selection_), move.x(), move.y());
-            PendingText_ = QStringLiteral("move the selection in ") + name;
-            break;
         case TDrag::Advance:
             result = SetMetric(font, code, TGlyphMetric::Advance,
                                NearestBorder(DragAt_.x() - Origin_.x(), Zoom_) - font.ExtraAdvance);
@@ -174,9 +186,9 @@ void TGlyphCanvas::UpdatePreview() {
             break;
     }
     if (result.Refused()) {
-        Table_.ShowMessage(QStringLiteral("Cannot ") + PendingText_ + QStringLiteral(": ") +
-                           QString::fromStdString(result.Refusal));
-        if (Drag_ == TDrag::Shape) {
+        Window_.ShowMessage(QStringLiteral("Cannot ") + PendingText_ + QStringLiteral(": ") +
+                            QString::fromStdString(result.Refusal));
+        if (Drag_ == TDrag::Tool) {
             Pending_ = {};
             Preview_.reset();
         }
@@ -193,33 +205,54 @@ void TGlyphCanvas::UpdatePreview() {
 void TGlyphCanvas::ReleaseDrag() {
     if (Drag_ == TDrag::None) return;
     const TDrag drag = Drag_;
-    const auto code = static_cast<std::uint8_t>(Table_.SelectedCode());
-    const TEditResult result = std::move(Pending_);
-    const QPoint move = PendingMove_;
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
+    TEditResult result = std::move(Pending_);
+    QPoint move = PendingMove_;
+    // The gesture's own release decides what lands; the preview was its last drag.
+    const bool movesSelection = drag == TDrag::Tool && State_.Tool == TCanvasTool::Selection;
+    std::optional<TToolStep> released;
+    if (drag == TDrag::Tool && Gesture_) released = Gesture_->Release(GestureInput(FontPointAt(DragAt_)));
+    Gesture_.reset();
     Drag_ = TDrag::None;
     DragButton_ = Qt::NoButton;
     Pending_ = {};
     Preview_.reset();
+    if (drag == TDrag::Baseline) {
+        Window_.SaveBaseline();
+        return;
+    }
     if (drag == TDrag::Select) {
         const TFontPoint end = FontPointAt(DragAt_);
         // A click without a drag drops the selection.
         SetSelection(end == DragStart_
                          ? std::nullopt
-                         : std::optional(SelectionInBox(Table_.Font().Glyphs[code], RectBetween(DragStart_, end))));
+                         : std::optional(SelectionInBox(Document_.Font().Glyphs[code], RectBetween(DragStart_, end))));
         return;
     }
-    const TFontRect area = Selection_ ? SelectionInBox(Table_.Font().Glyphs[code], *Selection_) : TFontRect{};
-    const bool pushed = Table_.PushEdit(result, PendingText_, PendingMerge_);
+    const TFontRect area = Selection_ ? SelectionInBox(Document_.Font().Glyphs[code], *Selection_) : TFontRect{};
+    bool pushed = false;
+    // The pen point dragged stays where it was let go: the view does not fit again.
+    if (drag == TDrag::PenPoint) Fitted_ = false;
+    const TFlagSet landing(Landing_);
+    if (drag == TDrag::Tool) {
+        if (released) {
+            pushed = Window_.PushEdit(released->Result, released->Name);
+            move = released->Move;
+        }
+    } else {
+        pushed = Window_.PushEdit(result, PendingText_, PendingMerge_);
+    }
     PendingMerge_ = -1;
-    if (pushed && drag == TDrag::MoveSelection)
-        SetSelection(SelectionInBox(Table_.Font().Glyphs[code], Moved(area, move)));
-    Fitted_ = Fitted_ && drag != TDrag::PenPoint;
+    if (pushed && movesSelection) SetSelection(SelectionInBox(Document_.Font().Glyphs[code], Moved(area, move)));
+    RefitIfCut();
     update();
 }
 
 void TGlyphCanvas::CancelDrag() {
     if (Drag_ == TDrag::None) return;
+    Gesture_.reset();
     if (Drag_ == TDrag::PenPoint) Origin_ = PressOrigin_;
+    if (Drag_ == TDrag::Baseline) Window_.SetBaseline(PressBaseline_);
     if (Drag_ == TDrag::Select) Selection_.reset();
     Drag_ = TDrag::None;
     DragButton_ = Qt::NoButton;
@@ -231,29 +264,28 @@ void TGlyphCanvas::CancelDrag() {
 
 // The pixels under the selection one square further; the selection goes with them.
 bool TGlyphCanvas::NudgeSelection(int dx, int dy) {
-    const auto code = static_cast<std::uint8_t>(Table_.SelectedCode());
-    const TFontRect area = SelectionInBox(Table_.Font().Glyphs[code], *Selection_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
+    const TFontRect area = SelectionInBox(Document_.Font().Glyphs[code], *Selection_);
     if (area.IsEmpty()) return false;
-    const bool pushed = Table_.PushEdit(MoveBlock(Table_.Font(), code, area, dx, dy),
-                                        QStringLiteral("move the selection in ") + GlyphName(code));
-    if (pushed) SetSelection(SelectionInBox(Table_.Font().Glyphs[code], Moved(area, QPoint(dx, dy))));
+    const bool pushed = Window_.PushEdit(MoveBlock(Document_.Font(), code, area, dx, dy),
+                                         QStringLiteral("move the selection in ") + GlyphName(code));
+    if (pushed) SetSelection(SelectionInBox(Document_.Font().Glyphs[code], Moved(area, QPoint(dx, dy))));
     return pushed;
 }
 
 void TGlyphCanvas::Pick(TFontPoint at, Qt::MouseButton button) {
-    const std::optional<std::uint8_t> index =
-        PickIndex(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), at);
+    const std::optional<std::uint8_t> index = PickIndex(Document_.Font(), static_cast<std::uint8_t>(State_.Shown), at);
     if (!index) {
-        Table_.ShowMessage(QStringLiteral("Nothing to pick outside the box"));
+        Window_.ShowMessage(QStringLiteral("Nothing to pick outside the box"));
         return;
     }
-    Table_.ChooseIndex(button, *index);
+    Window_.ChooseIndex(button, *index);
 }
 
 // On the squares' borders, at the place a move would take it while it is dragged.
 void TGlyphCanvas::PaintSelection(QPainter& painter) const {
     if (!Selection_) return;
-    const TFontRect shown = Drag_ == TDrag::MoveSelection ? Moved(*Selection_, PendingMove_) : *Selection_;
+    const TFontRect shown = Drag_ == TDrag::Tool ? Moved(*Selection_, PendingMove_) : *Selection_;
     const QRect area(Origin_ + QPoint(shown.Left * Zoom_, shown.Top * Zoom_),
                      QSize(shown.Width * Zoom_, shown.Height * Zoom_));
     QPen line(kSelectionLine);

@@ -12,7 +12,7 @@
 #include "feedback.h"
 #include "glyph_canvas.h"
 #include "glyph_clip_mime.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 
 namespace bmf {
@@ -34,12 +34,13 @@ bool TGlyphTable::CanvasHasFocus() const { return focusWidget() == Canvas; }
 
 // The clip of the canvas selection or of the grid's glyphs, and what it holds; nullopt
 // (said on the status line) when there is nothing to copy.
-std::optional<TGlyphClip> TGlyphTable::TakeClip(QString& what) const {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+std::optional<TGlyphClip> TGlyphTable::TakeClip(QString& what, TClipKind& kind) const {
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     if (CanvasHasFocus() && Canvas->HasSelection()) {
         const TPixelBlock block = CopyBlock(Font().Glyphs[code], *Canvas->Selection());
         if (block.IsEmpty()) return std::nullopt;
         what = QStringLiteral("%1 x %2 pixels of %3").arg(block.Area.Width).arg(block.Area.Height).arg(GlyphName(code));
+        kind = TClipKind::Pixels;
         return BlockClip(Font(), code, block);
     }
     const std::vector<std::uint8_t> codes = SelectedCodes();
@@ -48,18 +49,20 @@ std::optional<TGlyphClip> TGlyphTable::TakeClip(QString& what) const {
     std::vector<std::uint8_t> copied;
     for (const TClipGlyph& glyph : clip.Glyphs) copied.push_back(glyph.Code);
     what = GlyphsName(copied);
+    kind = TClipKind::Glyphs;
     return clip;
 }
 
 bool TGlyphTable::CopyToClipboard(QString& what) {
-    const std::optional<TGlyphClip> clip = TakeClip(what);
+    TClipKind kind = TClipKind::Glyphs;
+    const std::optional<TGlyphClip> clip = TakeClip(what, kind);
     if (!clip) {
         ShowMessage(CanvasHasFocus() && Canvas->HasSelection()
                         ? QStringLiteral("Nothing to copy: the selection is outside the box")
                         : QStringLiteral("Nothing to copy: the selected codes have no glyph"));
         return false;
     }
-    QGuiApplication::clipboard()->setMimeData(GlyphClipMimeData(*clip).release());
+    QGuiApplication::clipboard()->setMimeData(GlyphClipMimeData(*clip, kind).release());
     return true;
 }
 
@@ -79,7 +82,7 @@ void TGlyphTable::CutItemClick() {
             const bool onCanvas = CanvasHasFocus() && Canvas->HasSelection();
             QString what;
             if (!CopyToClipboard(what)) return;
-            const auto code = static_cast<std::uint8_t>(Selected_);
+            const auto code = static_cast<std::uint8_t>(State_.Shown);
             const std::vector<std::uint8_t> codes = SelectedCodes();
             const bool cut = onCanvas
                                  ? PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
@@ -95,7 +98,10 @@ void TGlyphTable::CutItemClick() {
 void TGlyphTable::PasteItemClick() {
     RunGuarded(
         [&] {
-            const TClipRead read = ReadClipboardGlyphs();
+            // The time is taken before the clipboard is asked, so that a stalled owner shows.
+            const auto asked = std::chrono::steady_clock::now();
+            const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData();
+            const TClipRead read = ReadGlyphClip(mimeData, kClipboardPatience, asked);
             if (!read.Ok()) {
                 ShowMessage(QStringLiteral("Nothing pasted: ") + QString::fromStdString(read.Error));
                 return;
@@ -105,7 +111,7 @@ void TGlyphTable::PasteItemClick() {
                 ShowMessage(QStringLiteral("Nothing pasted: the clipboard holds no glyphs"));
                 return;
             }
-            const auto code = static_cast<std::uint8_t>(Selected_);
+            const auto code = static_cast<std::uint8_t>(State_.Shown);
             if (CanvasHasFocus() && Canvas->HasSelection()) {
                 const TFontRect selection = *Canvas->Selection();
                 const TClipPaste paste = PasteClipBlock(Font(), code, clip, {selection.Left, selection.Top});
@@ -118,6 +124,18 @@ void TGlyphTable::PasteItemClick() {
                 return;
             }
             const std::uint8_t first = SelectedCodes().front();
+            // A canvas selection's pixels land in the glyph at the same place against the
+            // pen point as where they were copied, not as a glyph of their own.
+            if (ClipKindOf(mimeData) == TClipKind::Pixels && clip.Glyphs.size() == 1) {
+                const TBmfGlyph& block = clip.Glyphs.front().Glyph;
+                const TClipPaste paste = PasteClipBlock(Font(), first, clip, {block.OffsetX, block.OffsetY});
+                if (!PushEdit(paste.Result, QStringLiteral("paste into ") + GlyphName(first))) return;
+                SelectCode(first);
+                ShowMessage(PasteFeedback(
+                    QStringLiteral("%1 x %2 pixels into %3").arg(block.Width).arg(block.Height).arg(GlyphName(first)),
+                    paste.Approximated));
+                return;
+            }
             const QString text =
                 clip.Glyphs.size() == 1
                     ? QStringLiteral("paste into ") + GlyphName(first)
@@ -130,7 +148,7 @@ void TGlyphTable::PasteItemClick() {
             MarkCodes(pasted);
             ShowMessage(PasteFeedback(
                 clip.Glyphs.size() == 1
-                    ? QStringLiteral("into ") + GlyphName(first)
+                    ? QStringLiteral("the glyph %1 into %2").arg(GlyphName(clip.Glyphs.front().Code), GlyphName(first))
                     : QStringLiteral("%1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first)),
                 paste.Approximated));
         },
@@ -142,7 +160,7 @@ void TGlyphTable::PasteItemClick() {
 void TGlyphTable::DeleteItemClick() {
     RunGuarded(
         [&] {
-            const auto code = static_cast<std::uint8_t>(Selected_);
+            const auto code = static_cast<std::uint8_t>(State_.Shown);
             if (CanvasHasFocus()) {
                 if (Canvas->HasSelection()) {
                     PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
@@ -160,7 +178,7 @@ void TGlyphTable::DeleteItemClick() {
 
 void TGlyphTable::SelectAllItemClick() {
     if (CanvasHasFocus()) {
-        Canvas->SetSelection(BoxOf(Font().Glyphs[Selected_]));
+        Canvas->SetSelection(BoxOf(Font().Glyphs[State_.Shown]));
         return;
     }
     SelectAllCodes();

@@ -80,6 +80,7 @@ void TDrawingView::NoteCut() {
     const TCutSides before = Cut_;
     Cut_ = FindCut();
     if (((Cut_.Top && !before.Top) || (Cut_.Left && !before.Left)) && OnMessage) OnMessage(CutFeedback(Cut_));
+    if (!Cut_.Top && !Cut_.Left && (before.Top || before.Left) && OnBackInView) OnBackInView(before);
 }
 
 // The controls along the top hide the drawing's top, the scroll bar its left side.

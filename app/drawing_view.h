@@ -36,6 +36,8 @@ public:
     void SetCovers(std::vector<const QWidget*> top, std::vector<const QWidget*> left, const QWidget* messageLine);
     // Where the view says what the user should know (a drawing newly cut off).
     std::function<void(const QString&)> OnMessage;
+    // The drawing is back in view after the sides `before` hid part of it.
+    std::function<void(TCutSides before)> OnBackInView;
 
     const TRasterCanvas& Canvas() const { return Canvas_; }
     QImage Rendering() const;  // a copy of the canvas, as the export writes it

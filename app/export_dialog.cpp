@@ -212,6 +212,15 @@ QWidget* TExportDialog::OptionField(std::string_view name) const {
     return nullptr;
 }
 
+void TExportDialog::SuggestOption(std::string_view name, const QString& value) {
+    for (TOptionRow& row : Rows_) {
+        auto* edit = qobject_cast<QLineEdit*>(row.Field);
+        if (row.Option->Name != name || edit == nullptr) continue;
+        if (edit->text().isEmpty() || edit->text() == row.Suggested) edit->setText(value);
+        row.Suggested = value;
+    }
+}
+
 bool TExportDialog::CanExport() const {
     return Written_ && Written_->Ok() && !FileEdit->text().trimmed().isEmpty() && !OutputProblem();
 }

@@ -72,6 +72,10 @@ public:
     const TFontFormat* Format() const;
     std::vector<std::string> ShownOptions() const;
     QWidget* OptionField(std::string_view name) const;
+    // Puts `value` in the field of option `name` (a text field) unless the user has typed
+    // something else there since the last suggestion: the glyph window's baseline as the
+    // --otf-baseline an export starts with.
+    void SuggestOption(std::string_view name, const QString& value);
     // The last run of the writer: nothing while the options are refused.
     const std::optional<TFontWrite>& Written() const { return Written_; }
     bool CanExport() const;
@@ -84,6 +88,7 @@ private:
         const TFormatOption* Option;
         QWidget* Field;
         QLabel* Label;
+        QString Suggested = {};  // what SuggestOption put there last
     };
 
     void CreateControls();

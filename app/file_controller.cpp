@@ -42,6 +42,7 @@ void TFileController::Refuse(const QString& reason) {
 // opened the last file opened is one this font was never read from, and writing it would
 // destroy that file's contents.
 void TFileController::Save() {
+    Document_.CommitTyping();  // a value typed in a metrics box is part of what is saved
     if (!Document_.HoldsFont()) {
         Refuse(QStringLiteral("no font is loaded"));
         return;
@@ -60,6 +61,7 @@ void TFileController::Save() {
 }
 
 void TFileController::SaveAs() {
+    Document_.CommitTyping();
     if (!Document_.HoldsFont()) {
         Refuse(QStringLiteral("no font is loaded"));
         return;
@@ -79,6 +81,7 @@ void TFileController::SaveCurrent(const std::function<void()>& saved) {
 // What opening, importing, a new font and closing go through. Cancel (or a save refused,
 // failed or declined) drops `proceed`, so that the font stays as it was.
 void TFileController::SettleChanges(const std::function<void()>& proceed) {
+    Document_.CommitTyping();
     if (!Document_.IsModified()) {
         proceed();
         return;

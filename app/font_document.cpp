@@ -73,6 +73,15 @@ int FirstCode(const TStoredEdit& edit) {
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 
+// The glyphs an edit changes, ascending: the history keeps only those.
+std::vector<std::uint8_t> ChangedCodes(const TStoredEdit& edit) {
+    std::vector<std::uint8_t> codes;
+    const auto* glyphs = std::get_if<TStoredGlyphsEdit>(&edit);
+    if (glyphs == nullptr) return codes;
+    for (const TStoredGlyphChange& change : glyphs->Changes) codes.push_back(change.Code);
+    return codes;
+}
+
 }  // namespace
 
 TFontDocument::TFontDocument(QObject* parent) : QObject(parent) {
@@ -176,6 +185,7 @@ void TFontDocument::SetTypedInfoText(std::string bytes) {
 TDocumentSave TFontDocument::Save(std::string_view infoText) { return SaveAs(FileName_, infoText); }
 
 TDocumentSave TFontDocument::SaveAs(const QString& fileName, std::string_view infoText) {
+    CommitTyping();
     EndLive();
     TDocumentSave save;
     const std::vector<std::uint8_t> bytes = EncodeFont(Font_, infoText);
@@ -350,12 +360,16 @@ void TFontDocument::DropLive() {
     emit LiveEnded();
 }
 
+void TFontDocument::CommitTyping() { emit CommitRequested(); }
+
 void TFontDocument::Undo() {
+    CommitTyping();
     EndLive();
     UndoStack_.undo();
 }
 
 void TFontDocument::Redo() {
+    CommitTyping();
     EndLive();
     UndoStack_.redo();
 }
@@ -364,6 +378,10 @@ void TFontDocument::Revisit(const TStoredEdit& edit, TEditDirection direction) {
     Apply(edit, direction);
     const int code = FirstCode(edit);
     if (code >= 0) emit GlyphRevisited(code);
+    if (code >= 0) {
+        const std::vector<std::uint8_t> codes = ChangedCodes(edit);
+        if (codes.size() > 1) emit GlyphsRevisited(codes);
+    }
 }
 
 void TFontDocument::SetFileName(const QString& fileName, const QString& importedFrom) {

@@ -135,7 +135,14 @@ public:
     void CancelLive();
     bool IsLive() const { return Live_.has_value(); }
 
-    // Undo and redo of the history, a live step ended first; each then emits GlyphRevisited.
+    // A value the user is typing but has not finished (a metrics box without Enter) becomes
+    // a step now: every save, export, question about unsaved changes, undo and redo asks
+    // first, so that what was typed is in the file or in the history. Emits CommitRequested,
+    // which the views answer by pushing what they hold.
+    void CommitTyping();
+
+    // Undo and redo of the history, typing committed and a live step ended first; each then
+    // emits GlyphRevisited.
     void Undo();
     void Redo();
 
@@ -152,10 +159,15 @@ signals:
     void ModifiedChanged(bool modified);
     // Undo or redo changed the glyph of `code` (the first, for several): the views select it.
     void GlyphRevisited(int code);
+    // After GlyphRevisited, when the step changed several glyphs: the codes it changed, so
+    // that the views select them again.
+    void GlyphsRevisited(const std::vector<std::uint8_t>& codes);
     // The live step was pushed, cancelled or dropped.
     void LiveEnded();
     // The history went past its byte budget and lost its oldest steps; once a font.
     void OldestStepsDropped();
+    // CommitTyping: push the value being typed.
+    void CommitRequested();
 
 private:
     friend class TEditCommand;

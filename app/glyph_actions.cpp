@@ -11,7 +11,7 @@
 #include "edit_names.h"
 #include "feedback.h"
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 #include "metrics_panel.h"
 
@@ -50,13 +50,13 @@ void TGlyphTable::CreateEditActions() {
     ToolBar->setObjectName(QStringLiteral("Tools"));
     ToolBar->setFocusPolicy(Qt::NoFocus);
     auto* tools = new QActionGroup(this);
-    Tool_ = SavedTool();
+    State_.Tool = SavedTool();
     for (const TCanvasToolInfo& info : CanvasTools()) {
         const TCanvasTool tool = info.Tool;
         QAction* action =
             item(ToolsMenu, QString::fromLatin1(info.Title), info.Key, Canvas, [this, tool] { SetTool(tool); });
         action->setCheckable(true);
-        action->setChecked(tool == Tool_);
+        action->setChecked(tool == State_.Tool);
         action->setToolTip(QStringLiteral("%1 (%2 on the canvas)").arg(action->text(), info.Key.toString()));
         tools->addAction(action);
         ToolBar->addAction(action);
@@ -64,12 +64,14 @@ void TGlyphTable::CreateEditActions() {
     }
 
     GlyphMenu = menuBar()->addMenu(QStringLiteral("&Glyph"));
-    item(GlyphMenu, QStringLiteral("Flip horizontally"), QKeySequence(Qt::SHIFT | Qt::Key_H), Canvas,
+    // Whichever of the grid and the canvas has the focus; Shift and a letter stay the grid's
+    // type-to-select of the capital.
+    item(GlyphMenu, QStringLiteral("Flip horizontally"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), nullptr,
          [this] { EditGlyph(FlipHorizontally, QStringLiteral("flip %1 horizontally")); });
-    item(GlyphMenu, QStringLiteral("Flip vertically"), QKeySequence(Qt::SHIFT | Qt::Key_V), Canvas,
+    item(GlyphMenu, QStringLiteral("Flip vertically"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), nullptr,
          [this] { EditGlyph(FlipVertically, QStringLiteral("flip %1 vertically")); });
-    item(GlyphMenu, QStringLiteral("Rotate 90\u00B0 clockwise"), QKeySequence(Qt::SHIFT | Qt::Key_O), Canvas,
-         [this] { EditGlyph(RotateClockwise, QStringLiteral("rotate %1")); });
+    item(GlyphMenu, QStringLiteral("Rotate 90\u00B0 clockwise"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+         nullptr, [this] { EditGlyph(RotateClockwise, QStringLiteral("rotate %1")); });
     item(GlyphMenu, QStringLiteral("Trim the box"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), Canvas,
          [this] { EditGlyph(TrimBox, QStringLiteral("trim %1")); });
     item(GlyphMenu, QStringLiteral("Clear the pixels"), {}, nullptr,
@@ -88,8 +90,10 @@ void TGlyphTable::CreateEditActions() {
     QMenu* glyph = GlyphMenu->addMenu(QStringLiteral("Move the glyph against the pen point"));
     for (const TMove& move : kMoves) {
         const QString direction = QString::fromLatin1(move.Direction);
-        item(pixels, direction, QKeySequence(Qt::ALT | Qt::SHIFT | move.Key), Canvas,
-             [this, move] { MovePixelsBy(move.Dx, move.Dy); });
+        // Ctrl+Shift first, the one the menu shows: window managers take Alt+Shift+arrows.
+        item(pixels, direction, QKeySequence(Qt::CTRL | Qt::SHIFT | move.Key), Canvas, [this, move] {
+            MovePixelsBy(move.Dx, move.Dy);
+        })->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | move.Key), QKeySequence(Qt::ALT | Qt::SHIFT | move.Key)});
         item(glyph, direction, QKeySequence(Qt::CTRL | move.Key), Canvas,
              [this, move] { MoveGlyphBy(move.Dx, move.Dy); });
     }
@@ -101,7 +105,7 @@ void TGlyphTable::CreateEditActions() {
 }
 
 void TGlyphTable::SetTool(TCanvasTool tool) {
-    Tool_ = tool;
+    State_.Tool = tool;
     for (std::size_t n = 0; n < ToolItems.size(); ++n) ToolItems[n]->setChecked(CanvasTools()[n].Tool == tool);
     SaveTool(tool);
 }
@@ -117,25 +121,30 @@ bool TGlyphTable::PushEdit(const TEditResult& result, const QString& text, int m
 }
 
 void TGlyphTable::EditGlyph(TEditResult (*operation)(const TBmfFont&, std::uint8_t), const QString& verb) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     PushEdit(operation(Font(), code), verb.arg(GlyphName(code)));
 }
 
 void TGlyphTable::MovePixelsBy(int dx, int dy) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     PushEdit(MovePixels(Font(), code, dx, dy), QStringLiteral("move the pixels of ") + GlyphName(code));
 }
 
 void TGlyphTable::MoveGlyphBy(int dx, int dy) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     PushEdit(MoveGlyph(Font(), code, dx, dy), QStringLiteral("move ") + GlyphName(code));
 }
 
-void TGlyphTable::StepAdvance(int delta) {
-    const auto code = static_cast<std::uint8_t>(Selected_);
-    const std::span<const std::uint8_t> codes(&code, 1);
-    PushEdit(SetMetric(Font(), code, TGlyphMetric::Advance, Font().Glyphs[code].Advance + delta),
-             MetricStepName(TGlyphMetric::Advance, codes), MetricMergeId(TGlyphMetric::Advance));
+void TGlyphTable::StepAdvance(int delta) { StepGlyphMetric(TGlyphMetric::Advance, delta); }
+
+void TGlyphTable::StepGlyphMetric(TGlyphMetric metric, int delta) {
+    RunGuarded(
+        [&] {
+            const std::vector<std::uint8_t> codes = SelectedCodes();
+            PushEdit(StepMetric(Font(), codes, metric, delta), MetricStepName(metric, codes), MetricMergeId(metric));
+            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
+        },
+        [this] { ShowOutOfMemory(); });
 }
 
 // The boxes then show the selected glyph as it is, also after a refusal.
@@ -144,7 +153,7 @@ void TGlyphTable::SetGlyphMetric(TGlyphMetric metric, int value) {
         [&] {
             const std::vector<std::uint8_t> codes = SelectedCodes();
             PushEdit(SetMetric(Font(), codes, metric, value), MetricStepName(metric, codes), MetricMergeId(metric));
-            Metrics->Show(Font(), static_cast<std::uint8_t>(Selected_));
+            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
         },
         [this] { ShowOutOfMemory(); });
 }
@@ -153,7 +162,7 @@ void TGlyphTable::SetFontExtraAdvance(int value) {
     RunGuarded(
         [&] {
             PushEdit(SetExtraAdvance(Font(), value), QStringLiteral("set ExtraAdvance"), kExtraAdvanceMergeId);
-            Metrics->Show(Font(), static_cast<std::uint8_t>(Selected_));
+            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
         },
         [this] { ShowOutOfMemory(); });
 }

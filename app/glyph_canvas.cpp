@@ -12,9 +12,10 @@
 #include <new>
 #include <vector>
 
+#include "bmf/font_guides.h"
 #include "bmf/raster_canvas.h"
 #include "feedback.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 
 namespace bmf {
@@ -22,8 +23,6 @@ namespace {
 
 // The zooms Ctrl+= and Ctrl+- step through.
 constexpr std::array<int, 12> kZooms{1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
-// Font pixels of room around the glyph when it is fitted.
-constexpr int kFitMargin = 2;
 // From this zoom on, the squares' borders are drawn.
 constexpr int kGridZoom = 8;
 // The pixels one step of the wheel moves the canvas.
@@ -35,18 +34,10 @@ const QColor kBoxOutline(0x80, 0x80, 0x80);
 const QColor kPenLine(0x40, 0x40, 0x40);
 const QColor kPenPoint(0x00, 0xC0, 0xFF);
 const QColor kNextPen(0xFF, 0x40, 0xFF);
-
-// Sets a flag for as long as it lives, also when what it guards fails to allocate.
-class TFlagSet {
-public:
-    explicit TFlagSet(bool& flag) : Flag_(flag) { Flag_ = true; }
-    ~TFlagSet() { Flag_ = false; }
-    TFlagSet(const TFlagSet&) = delete;
-    TFlagSet& operator=(const TFlagSet&) = delete;
-
-private:
-    bool& Flag_;
-};
+const QColor kBaseline(0x40, 0xC0, 0x60);
+const QColor kCapHeight(0x90, 0x80, 0x30);
+const QColor kXHeight(0x30, 0x80, 0x90);
+const QColor kUnionBox(0x70, 0x70, 0x90);
 
 // Division rounding toward minus infinity, for widget pixels left of or above the pen point.
 int FloorDiv(int value, int divisor) {
@@ -56,14 +47,15 @@ int FloorDiv(int value, int divisor) {
 
 }  // namespace
 
-TGlyphCanvas::TGlyphCanvas(TGlyphTable& table) : Table_(table) {
+TGlyphCanvas::TGlyphCanvas(TFontDocument& document, const TGlyphEditorState& state, TGlyphTable& window)
+    : Document_(document), State_(state), Window_(window) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 240);
     setCursor(Qt::CrossCursor);
     // Another change of the document ended the stroke's step (a save, undo): the rest of
     // the drag paints nothing, so that it cannot bring back what was undone.
-    connect(&Table_.Document(), &TFontDocument::LiveEnded, this, [this] {
+    connect(&Document_, &TFontDocument::LiveEnded, this, [this] {
         if (Ending_ || !Stroke_) return;
         Stroke_.reset();
     });
@@ -80,8 +72,60 @@ QRect TGlyphCanvas::SquareRect(TFontPoint point) const {
 // The box, the pen point and the next pen point, with a margin, centred at the largest
 // zoom that shows them whole.
 void TGlyphCanvas::Fit() {
-    const TBmfFont& font = Table_.Font();
-    const TBmfGlyph& glyph = font.Glyphs[Table_.SelectedCode()];
+    const TFontRect extent = FitExtent();
+    const int columns = extent.Width;
+    const int rows = extent.Height;
+    Zoom_ = std::clamp(std::min(width() / columns, height() / rows), 1, kMaxZoom);
+    Origin_ = QPoint((width() - columns * Zoom_) / 2 - extent.Left * Zoom_,
+                     (height() - rows * Zoom_) / 2 - extent.Top * Zoom_);
+    // At zoom 1 a glyph larger than the canvas cannot show whole: its top left shows.
+    if (columns * Zoom_ > width()) Origin_.setX(-extent.Left * Zoom_);
+    if (rows * Zoom_ > height()) Origin_.setY(-extent.Top * Zoom_);
+    Fitted_ = true;
+    FittedExtent_ = extent;
+    update();
+}
+
+// Another glyph, or another font: a zoom the user chose stays while the glyph shows whole
+// at it, centred; otherwise, and while fitted, the canvas fits.
+void TGlyphCanvas::ShowAnother() {
+    if (Fitted_) {
+        Fit();
+        return;
+    }
+    const TFontRect extent = FitExtent();
+    if (extent.Width * Zoom_ > width() || extent.Height * Zoom_ > height()) {
+        Fit();
+        return;
+    }
+    Origin_ = QPoint((width() - extent.Width * Zoom_) / 2 - extent.Left * Zoom_,
+                     (height() - extent.Height * Zoom_) / 2 - extent.Top * Zoom_);
+    update();
+}
+
+// A fitted canvas fits again when what it fits moved or grew (new offsets, a wider box, a
+// new advance) by a change from elsewhere: a metrics box, a key, undo.
+void TGlyphCanvas::RefitIfMoved() {
+    if (Fitted_ && !Stroke_ && Drag_ == TDrag::None && !Landing_ && FitExtent() != FittedExtent_) Fit();
+}
+
+// What the canvas itself drew stays where it was drawn, unless part of it now lies
+// outside the canvas.
+void TGlyphCanvas::RefitIfCut() {
+    if (!Fitted_) return;
+    const TFontRect extent = FitExtent(0);
+    const QRect shown(Origin_ + QPoint(extent.Left * Zoom_, extent.Top * Zoom_),
+                      QSize(extent.Width * Zoom_, extent.Height * Zoom_));
+    if (rect().contains(shown)) {
+        FittedExtent_ = FitExtent();
+    } else {
+        Fit();
+    }
+}
+
+TFontRect TGlyphCanvas::FitExtent(int margin) const {
+    const TBmfFont& font = Document_.Font();
+    const TBmfGlyph& glyph = font.Glyphs[State_.Shown];
     const int advance = glyph.Advance + font.ExtraAdvance;
     int left = std::min(0, advance);
     int right = std::max(0, advance);
@@ -93,16 +137,11 @@ void TGlyphCanvas::Fit() {
         top = std::min(top, int{glyph.OffsetY});
         bottom = std::max(bottom, glyph.OffsetY + glyph.Height);
     }
-    left -= kFitMargin;
-    top -= kFitMargin;
-    right += kFitMargin;
-    bottom += kFitMargin;
-    const int columns = right - left;
-    const int rows = bottom - top;
-    Zoom_ = std::clamp(std::min(width() / columns, height() / rows), 1, kMaxZoom);
-    Origin_ = QPoint((width() - columns * Zoom_) / 2 - left * Zoom_, (height() - rows * Zoom_) / 2 - top * Zoom_);
-    Fitted_ = true;
-    update();
+    left -= margin;
+    top -= margin;
+    right += margin;
+    bottom += margin;
+    return {left, top, right - left, bottom - top};
 }
 
 void TGlyphCanvas::ZoomIn() {
@@ -135,6 +174,7 @@ void TGlyphCanvas::GlyphChanged() {
         UpdatePreview();
     }
     update(Stroke_ ? Dirty_ : rect());
+    RefitIfMoved();
 }
 
 void TGlyphCanvas::paintEvent(QPaintEvent* event) {
@@ -142,7 +182,7 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     RunGuarded(
         [&] {
-            const TBmfFont& font = Table_.Font();
+            const TBmfFont& font = Document_.Font();
             const TBmfGlyph& glyph = ShownGlyph();
             const bool hasPixels = glyph.PixelCount() > 0;
             // The squares as one image of the area: a column and a row of the glyph for
@@ -197,6 +237,7 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
             painter.setClipRegion(QRegion(rect()).subtracted(QRegion(box)));
             painter.setPen(kPenLine);
             painter.drawLine(0, Origin_.y(), width(), Origin_.y());
+            PaintGuides(painter);
             painter.restore();
             if (hasPixels) {
                 QPen outline(kBoxOutline);
@@ -214,6 +255,29 @@ void TGlyphCanvas::paintEvent(QPaintEvent* event) {
             painter.drawLine(Origin_.x(), Origin_.y() - 4, Origin_.x(), Origin_.y() + 4);
         },
         [&] { painter.fillRect(area, Qt::black); });
+}
+
+// The baseline, the cap-height and x-height lines and the union box of all glyphs, each on
+// the squares' borders; the caller keeps them off the glyph's box.
+void TGlyphCanvas::PaintGuides(QPainter& painter) const {
+    if (!State_.Guides.Shown) return;
+    const TBmfFont& font = Document_.Font();
+    const auto row = [&](int fontRow, const QColor& color) {
+        const int y = Origin_.y() + fontRow * Zoom_;
+        painter.setPen(color);
+        painter.drawLine(0, y, width(), y);
+    };
+    if (const std::optional<int> cap = CapHeightRow(font)) row(*cap, kCapHeight);
+    if (const std::optional<int> x = XHeightRow(font)) row(*x, kXHeight);
+    const TFontRect& all = Window_.CellUnion();
+    if (!all.IsEmpty()) {
+        QPen outline(kUnionBox);
+        outline.setStyle(Qt::DotLine);
+        painter.setPen(outline);
+        painter.drawRect(QRect(Origin_ + QPoint(all.Left * Zoom_ - 1, all.Top * Zoom_ - 1),
+                               QSize(all.Width * Zoom_ + 1, all.Height * Zoom_ + 1)));
+    }
+    row(Window_.Baseline(), kBaseline);
 }
 
 // Keeps the fitted view fitted, and otherwise what was in the middle in the middle.
@@ -247,10 +311,10 @@ void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
     RunGuarded(
         [&] {
             if (PressTool(*event)) return;
-            const std::uint8_t index = button == Qt::LeftButton ? Table_.LeftIndex() : Table_.RightIndex();
-            Stroke_.emplace(Table_.Font(), static_cast<std::uint8_t>(Table_.SelectedCode()), index);
+            const std::uint8_t index = button == Qt::LeftButton ? State_.LeftIndex : State_.RightIndex;
+            Stroke_.emplace(Document_.Font(), static_cast<std::uint8_t>(State_.Shown), index);
             StrokeButton_ = button;
-            Table_.ShowMessage({});  // what the status line said was about the stroke before
+            Window_.ShowMessage({});  // what the status line said was about the stroke before
             LastPoint_ = FontPointAt(event->position().toPoint());
             StrokeTo(event->position().toPoint());
         },
@@ -351,22 +415,23 @@ void TGlyphCanvas::StrokeTo(QPoint point) {
     LastPoint_ = at;
     const TStrokeStep step = Stroke_->Add(at);
     if (!step.Refusal.empty())
-        Table_.ShowMessage(QStringLiteral("Not painted: ") + QString::fromStdString(step.Refusal));
+        Window_.ShowMessage(QStringLiteral("Not painted: ") + QString::fromStdString(step.Refusal));
     if (step.Changed == 0 && !step.BoxChanged) return;
     Dirty_ = step.BoxChanged ? rect() : SquareRect(from).united(SquareRect(at));
     const std::uint8_t code = Stroke_->Code();
     const TFlagSet applying(Applying_);
-    Table_.Document().ApplyLive(ReplaceGlyph(Table_.Font(), code, Stroke_->Glyph()),
-                                QStringLiteral("paint in ") + GlyphName(code));
+    Document_.ApplyLive(ReplaceGlyph(Document_.Font(), code, Stroke_->Glyph()),
+                        QStringLiteral("paint in ") + GlyphName(code));
 }
 
 void TGlyphCanvas::FinishStroke() {
     if (!Stroke_) return;
     {
         const TFlagSet ending(Ending_);
-        Table_.Document().EndLive();
+        Document_.EndLive();
     }
     Stroke_.reset();
+    RefitIfCut();
 }
 
 // Takes back what the stroke painted; on a failure to allocate it is the last resort, so
@@ -374,7 +439,7 @@ void TGlyphCanvas::FinishStroke() {
 void TGlyphCanvas::CancelStroke() {
     {
         const TFlagSet ending(Ending_);
-        Table_.Document().CancelLive();
+        Document_.CancelLive();
     }
     Stroke_.reset();
 }

@@ -11,12 +11,15 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "bmf/edit_result.h"
 #include "bmf/glyph_place.h"
 #include "bmf/glyph_stroke.h"
 #include "canvas_tool.h"
+#include "font_document.h"
+#include "glyph_editor_state.h"
 
 class QMouseEvent;
 class QPainter;
@@ -25,9 +28,23 @@ namespace bmf {
 
 class TGlyphTable;
 
+// Sets a flag for as long as it lives, also when what it guards fails to allocate.
+class TFlagSet {
+public:
+    explicit TFlagSet(bool& flag) : Flag_(flag) { Flag_ = true; }
+    ~TFlagSet() { Flag_ = false; }
+    TFlagSet(const TFlagSet&) = delete;
+    TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+    bool& Flag_;
+};
+
 class TGlyphCanvas final : public QWidget {
 public:
-    explicit TGlyphCanvas(TGlyphTable& table);
+    // Reads the font and the editor's choices (the code shown, the indices, the tool); its
+    // steps go through the window, which names them and says what was refused.
+    TGlyphCanvas(TFontDocument& document, const TGlyphEditorState& state, TGlyphTable& window);
 
     // Each font pixel is Zoom() x Zoom() pixels; the pen point (the top left corner of font
     // pixel 0, 0) is at PenPoint() in the widget.
@@ -39,6 +56,9 @@ public:
 
     // The zoom at which the glyph, its pen point and next pen point fit the canvas, centred.
     void Fit();
+    // Shows the glyph selected now: at the zoom the user chose when it shows whole there
+    // (centred), else fitted.
+    void ShowAnother();
     void ZoomIn();
     void ZoomOut();
     // Zooms to `zoom` (1..kMaxZoom) keeping the font pixel under `anchor` where it is.
@@ -78,7 +98,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class TDrag { None, Shape, Select, MoveSelection, Advance, PenPoint };
+    enum class TDrag { None, Tool, Select, Advance, PenPoint, Baseline };
 
     // The tools' part of a press, a move and a release (canvas_tools.cpp); PressTool
     // returns false when the press is the pencil's.
@@ -87,33 +107,46 @@ private:
     void ReleaseDrag();
     void CancelDrag();
     void UpdatePreview();
+    TToolInput GestureInput(TFontPoint at) const;
     bool NudgeSelection(int dx, int dy);
     void Pick(TFontPoint at, Qt::MouseButton button);
     std::uint8_t ButtonIndex(Qt::MouseButton button) const;
     int GuideGrab() const;
+    bool BesideTheGlyphs(TFontPoint point) const;
     void PaintSelection(QPainter& painter) const;
+    void PaintGuides(QPainter& painter) const;
     void StrokeTo(QPoint point);
+    // The box, the pen point and the next pen point, with `margin` font pixels around.
+    TFontRect FitExtent(int margin = kFitMargin) const;
+    static constexpr int kFitMargin = 2;
+    void RefitIfMoved();
+    void RefitIfCut();
     void CancelStroke();
 
-    TGlyphTable& Table_;
+    TFontDocument& Document_;
+    const TGlyphEditorState& State_;
+    TGlyphTable& Window_;
     int Zoom_ = 1;
     QPoint Origin_;
-    bool Fitted_ = true;  // the zoom is the fitted one: a resize fits again
+    bool Fitted_ = true;      // the zoom is the fitted one: a resize fits again
+    TFontRect FittedExtent_;  // what the last fit showed, in font pixels
     std::optional<TStroke> Stroke_;
     Qt::MouseButton StrokeButton_ = Qt::NoButton;
     bool Ending_ = false;    // inside FinishStroke or CancelStroke
     bool Applying_ = false;  // inside the document's ApplyLive of a stroke's step
+    bool Landing_ = false;   // pushing what a drag made
     TFontPoint LastPoint_;
     QRect Dirty_;  // what the last step painted
 
     std::optional<TFontRect> Selection_;
     TDrag Drag_ = TDrag::None;
-    TCanvasTool DragTool_ = TCanvasTool::Pencil;  // the tool at the press
+    std::unique_ptr<TToolGesture> Gesture_;  // the tool's, while it is dragged
     Qt::MouseButton DragButton_ = Qt::NoButton;
-    TFontPoint DragStart_;  // the font pixel pressed
-    QPoint PressAt_;        // the widget point pressed, for the guides
-    QPoint PressOrigin_;    // the pen point's place at the press
-    QPoint DragAt_;         // the last pointer position of the drag
+    TFontPoint DragStart_;              // the font pixel pressed
+    QPoint PressAt_;                    // the widget point pressed, for the guides
+    QPoint PressOrigin_;                // the pen point's place at the press
+    std::optional<int> PressBaseline_;  // the baseline chosen at the press, for Esc
+    QPoint DragAt_;                     // the last pointer position of the drag
     Qt::KeyboardModifiers DragModifiers_;
     // What the drag lands on release, with its step's name and merge id, and the glyph
     // it would make, shown meanwhile.

@@ -15,6 +15,8 @@ QString MimeType() {
     return QString::fromLatin1(kGlyphClipMimeType.data(), static_cast<qsizetype>(kGlyphClipMimeType.size()));
 }
 
+const QString kPixelsMimeType = QStringLiteral("application/x-bmf-zarn-pixels");
+
 }  // namespace
 
 QImage ClipPicture(const TGlyphClip& clip) {
@@ -33,8 +35,13 @@ QImage ClipPicture(const TGlyphClip& clip) {
     return image;
 }
 
-std::unique_ptr<QMimeData> GlyphClipMimeData(const TGlyphClip& clip) {
+TClipKind ClipKindOf(const QMimeData* mimeData) {
+    return mimeData != nullptr && mimeData->hasFormat(kPixelsMimeType) ? TClipKind::Pixels : TClipKind::Glyphs;
+}
+
+std::unique_ptr<QMimeData> GlyphClipMimeData(const TGlyphClip& clip, TClipKind kind) {
     auto mimeData = std::make_unique<QMimeData>();
+    if (kind == TClipKind::Pixels) mimeData->setData(kPixelsMimeType, QByteArray());
     const std::vector<std::uint8_t> bytes = EncodeGlyphClip(clip);
     mimeData->setData(MimeType(),
                       QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));

@@ -14,8 +14,14 @@ namespace bmf {
 // The clip as one indexed picture with the clip's colours (ClipImage); null for no glyphs.
 QImage ClipPicture(const TGlyphClip& clip);
 
-// Both forms of the clip, for QClipboard::setMimeData.
-std::unique_ptr<QMimeData> GlyphClipMimeData(const TGlyphClip& clip);
+// Whether a clip holds whole glyphs (copied from the grid) or the pixels of a canvas
+// selection, one glyph whose box is the block and whose offsets are its place.
+enum class TClipKind { Glyphs, Pixels };
+
+// Both forms of the clip, for QClipboard::setMimeData; a clip of pixels is marked so by a
+// second, empty entry of its own type, so that the clip's bytes stay those of every clip.
+std::unique_ptr<QMimeData> GlyphClipMimeData(const TGlyphClip& clip, TClipKind kind = TClipKind::Glyphs);
+TClipKind ClipKindOf(const QMimeData* mimeData);
 
 // How long the clipboard's owner may take to say what it holds and to hand it over before
 // its silence counts as no answer.

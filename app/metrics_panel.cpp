@@ -2,7 +2,9 @@
 
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "edit_names.h"
 
@@ -12,6 +14,8 @@ TMetricBox::TMetricBox(int lowest, int highest, QWidget* parent) : QSpinBox(pare
     setRange(lowest, highest);
     // A typed value lands whole: "120" is not first 1, then 12.
     setKeyboardTracking(false);
+    // The wheel gives no focus: scrolling over the panel steps nothing by chance.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (OnValue) OnValue(value);
     });
@@ -26,6 +30,54 @@ void TMetricBox::Show(int value) {
     const QSignalBlocker blocker(this);
     setValue(value);
     Typed_ = false;
+}
+
+void TMetricBox::stepBy(int steps) {
+    if (!OnStep) {
+        QSpinBox::stepBy(steps);
+        return;
+    }
+    Typed_ = false;
+    OnStep(steps);
+}
+
+void TMetricBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSpinBox::wheelEvent(event);
+}
+
+void TMetricBox::Commit() {
+    if (!Typed_) return;
+    Typed_ = false;
+    // What is no number (an empty box, a lone "-") is dropped: it would otherwise give
+    // every selected glyph the value shown.
+    QString text = lineEdit()->text();
+    int at = 0;
+    if (validate(text, at) != QValidator::Acceptable) {
+        Show(value());
+        return;
+    }
+    {
+        const QSignalBlocker blocker(this);
+        interpretText();
+    }
+    if (OnValue) OnValue(value());
+}
+
+bool TMetricBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (pressed == QKeySequence(Qt::CTRL | Qt::Key_Z) ||
+            pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
+            pressed == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+            event->ignore();  // not taken here: the shortcut of the font's undo or redo fires
+            return false;
+        }
+    }
+    return QSpinBox::event(event);
 }
 
 void TMetricBox::keyPressEvent(QKeyEvent* event) {
@@ -51,6 +103,9 @@ TMetricsPanel::TMetricsPanel(QWidget* parent) : QWidget(parent) {
         box->OnValue = [this, metric](int value) {
             if (OnMetric) OnMetric(metric, value);
         };
+        box->OnStep = [this, metric](int steps) {
+            if (OnMetricStep) OnMetricStep(metric, steps);
+        };
         Boxes_[static_cast<std::size_t>(metric)] = box;
         layout->addRow(MetricName(metric), box);
     }
@@ -60,6 +115,11 @@ TMetricsPanel::TMetricsPanel(QWidget* parent) : QWidget(parent) {
         if (OnExtraAdvance) OnExtraAdvance(value);
     };
     layout->addRow(QStringLiteral("ExtraAdvance"), ExtraAdvanceBox);
+}
+
+void TMetricsPanel::CommitTyped() {
+    for (TMetricBox* box : Boxes_) box->Commit();
+    ExtraAdvanceBox->Commit();
 }
 
 void TMetricsPanel::Show(const TBmfFont& font, std::uint8_t code) {

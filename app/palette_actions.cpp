@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "bmf/palette_tools.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "memory_guard.h"
 
 namespace bmf {
@@ -41,6 +41,21 @@ QWidget* TGlyphTable::CreatePaletteButtons() {
     SwapEntriesButton = button(QStringLiteral("Swap"), 1, 0, &TGlyphTable::SwapEntriesClick);
     RemoveUnusedButton = button(QStringLiteral("Remove unused"), 1, 1, &TGlyphTable::RemoveUnusedEntriesClick);
     PaletteMenu = new QMenu(this);
+    // The right button chooses the right button's index on the list, so the menu opens
+    // from here, or with Shift+F10 wherever the focus is in the window.
+    PaletteMenuButton = new QPushButton(QStringLiteral("…"), buttons);
+    PaletteMenuButton->setObjectName(QStringLiteral("PaletteMenuButton"));
+    PaletteMenuButton->setToolTip(QStringLiteral("The palette's menu (Shift+F10)"));
+    PaletteMenuButton->setFocusPolicy(Qt::NoFocus);
+    connect(PaletteMenuButton, &QPushButton::clicked, this, [this] {
+        ShowPaletteMenu(PaletteList->viewport()->mapFromGlobal(
+            PaletteMenuButton->mapToGlobal(QPoint(0, PaletteMenuButton->height()))));
+    });
+    layout->addWidget(PaletteMenuButton, 0, 2, 2, 1);
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, PaletteMenuButton, &QPushButton::click);
+    addAction(menuKey);
     return buttons;
 }
 
@@ -58,8 +73,10 @@ void TGlyphTable::ShowPaletteMenu(QPoint at) {
             }
             PaletteMenu->addAction(QStringLiteral("Add an entry\u2026"), this, [this] { AddPaletteEntryClick(); });
             PaletteMenu->addAction(QStringLiteral("Remove the last entry"), this, [this] { RemoveLastEntryClick(); });
-            PaletteMenu->addAction(QStringLiteral("Swap entries %1 and %2").arg(LeftIndex_).arg(RightIndex_), this,
-                                   [this] { SwapEntriesClick(); });
+            PaletteMenu
+                ->addAction(QStringLiteral("Swap entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex), this,
+                            [this] { SwapEntriesClick(); })
+                ->setEnabled(State_.LeftIndex != State_.RightIndex);
             PaletteMenu->addAction(QStringLiteral("Remove the unused entries"), this,
                                    [this] { RemoveUnusedEntriesClick(); });
             PaletteMenu->popup(PaletteList->viewport()->mapToGlobal(at));
@@ -119,8 +136,8 @@ void TGlyphTable::RemoveLastEntryClick() {
             const unsigned count = PaletteEntryCount(Font());
             if (!PushEdit(RemoveLastPaletteEntry(Font()), QStringLiteral("remove palette entry %1").arg(count))) return;
             const auto last = static_cast<std::uint8_t>(PaletteEntryCount(Font()));
-            if (LeftIndex_ > last) ChooseIndex(Qt::LeftButton, last);
-            if (RightIndex_ > last) ChooseIndex(Qt::RightButton, last);
+            if (State_.LeftIndex > last) ChooseIndex(Qt::LeftButton, last);
+            if (State_.RightIndex > last) ChooseIndex(Qt::RightButton, last);
         },
         [this] { ShowOutOfMemory(); });
 }
@@ -128,8 +145,8 @@ void TGlyphTable::RemoveLastEntryClick() {
 void TGlyphTable::SwapEntriesClick() {
     RunGuarded(
         [&] {
-            PushEdit(SwapPaletteEntries(Font(), LeftIndex_, RightIndex_),
-                     QStringLiteral("swap palette entries %1 and %2").arg(LeftIndex_).arg(RightIndex_));
+            PushEdit(SwapPaletteEntries(Font(), State_.LeftIndex, State_.RightIndex),
+                     QStringLiteral("swap palette entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex));
         },
         [this] { ShowOutOfMemory(); });
 }
@@ -149,8 +166,8 @@ void TGlyphTable::RemoveUnusedEntriesClick() {
             const auto follow = [&](std::uint8_t index) {
                 return index != 0 && renumber[index] == 0 ? last : renumber[index];
             };
-            ChooseIndex(Qt::LeftButton, follow(LeftIndex_));
-            ChooseIndex(Qt::RightButton, follow(RightIndex_));
+            ChooseIndex(Qt::LeftButton, follow(State_.LeftIndex));
+            ChooseIndex(Qt::RightButton, follow(State_.RightIndex));
         },
         [this] { ShowOutOfMemory(); });
 }

@@ -18,7 +18,7 @@
 #include "bmf/png_encoder.h"
 #include "bmf/safe_replace.h"
 #include "bmf_zarn.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "import_dialog.h"
 
 namespace {

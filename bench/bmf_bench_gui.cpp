@@ -25,7 +25,7 @@
 #include "code_page_validator.h"
 #include "feedback.h"
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "pair_reporter.h"
 
 namespace bmf::bench {

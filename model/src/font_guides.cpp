@@ -1,6 +1,8 @@
 #include "bmf/font_guides.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace bmf {
 namespace {
@@ -19,6 +21,12 @@ int InkBottom(const TBmfGlyph& glyph) {
         }
     }
     return 0;
+}
+
+std::optional<int> TopOf(const TBmfFont& font, char code) {
+    const TBmfGlyph& glyph = font.Glyphs[static_cast<std::uint8_t>(code)];
+    if (glyph.PixelCount() == 0) return std::nullopt;
+    return glyph.OffsetY;
 }
 
 }  // namespace
@@ -44,5 +52,25 @@ int DefaultBaseline(const TBmfFont& font) {
     }
     return best;
 }
+
+TFontRect UnionBox(const TBmfFont& font) {
+    TFontRect box;
+    for (const TBmfGlyph& glyph : font.Glyphs) {
+        const TFontRect own = BoxOf(glyph);
+        if (own.IsEmpty()) continue;
+        if (box.IsEmpty()) {
+            box = own;
+            continue;
+        }
+        const int left = std::min(box.Left, own.Left);
+        const int top = std::min(box.Top, own.Top);
+        box = {left, top, std::max(box.Right(), own.Right()) - left, std::max(box.Bottom(), own.Bottom()) - top};
+    }
+    return box;
+}
+
+std::optional<int> CapHeightRow(const TBmfFont& font) { return TopOf(font, 'H'); }
+
+std::optional<int> XHeightRow(const TBmfFont& font) { return TopOf(font, 'x'); }
 
 }  // namespace bmf

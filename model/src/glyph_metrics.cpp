@@ -1,5 +1,7 @@
 #include "bmf/glyph_metrics.h"
 
+#include <vector>
+
 #include "glyph_span.h"
 
 namespace bmf {
@@ -54,6 +56,24 @@ TEditResult SetMetric(const TBmfFont& font, std::span<const std::uint8_t> codes,
     std::string refusal = MetricRefusal(metric, value);
     if (!refusal.empty()) return TEditResult::Refuse(std::move(refusal));
     return {EditGlyphSet(font, codes, [&](TBmfGlyph& glyph) { Set(glyph, metric, value); })};
+}
+
+TEditResult StepMetric(const TBmfFont& font, std::span<const std::uint8_t> codes, TGlyphMetric metric, int delta) {
+    const auto hasGlyph = [&](std::uint8_t code) {
+        const TBmfGlyph& glyph = font.Glyphs[code];
+        return glyph.PixelCount() > 0 || glyph.Advance != 0;
+    };
+    std::vector<std::uint8_t> stepped;
+    for (const std::uint8_t code : codes) {
+        if (hasGlyph(code)) stepped.push_back(code);
+    }
+    if (stepped.empty()) stepped.assign(codes.begin(), codes.end());
+    for (const std::uint8_t code : stepped) {
+        std::string refusal = MetricRefusal(metric, MetricValue(font.Glyphs[code], metric) + delta);
+        if (!refusal.empty()) return TEditResult::Refuse(std::move(refusal));
+    }
+    return {
+        EditGlyphSet(font, stepped, [&](TBmfGlyph& glyph) { Set(glyph, metric, MetricValue(glyph, metric) + delta); })};
 }
 
 TEditResult SetOffsets(const TBmfFont& font, std::uint8_t code, int offsetX, int offsetY) {

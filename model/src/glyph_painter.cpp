@@ -88,7 +88,20 @@ void AppendLine(TFontPoint from, TFontPoint to, std::vector<TFontPoint>& points)
     }
 }
 
-TGlyphPainter::TGlyphPainter(TBmfGlyph glyph) : Glyph_(std::move(glyph)), Creates_(!IsWrittenGlyph(Glyph_)) {}
+// The advance follows the box's right edge when it stood at least one pixel past it, as a
+// new glyph's does: a wider drawing then keeps its gap to the next glyph.
+TGlyphPainter::TGlyphPainter(TBmfGlyph glyph)
+    : Glyph_(std::move(glyph)),
+      Creates_(!IsWrittenGlyph(Glyph_)),
+      StartRight_(Glyph_.OffsetX + Glyph_.Width),
+      StartAdvance_(Glyph_.Advance) {
+    Follows_ = !Creates_ && Glyph_.PixelCount() > 0 && StartAdvance_ >= StartRight_ + 1;
+}
+
+int TGlyphPainter::FollowingAdvance(const TFontRect& box) const {
+    // At most the format's 127: the drawing is never refused for the advance's sake.
+    return std::min(StartAdvance_ + std::max(0, box.Right() - StartRight_), 127);
+}
 
 bool TGlyphPainter::Plan(std::span<const TFontPoint> points, std::uint8_t index, bool allOrNothing,
                          TPaintCount& count) {
@@ -126,6 +139,7 @@ void TGlyphPainter::GrowTo(const TFontRect& box) {
     Glyph_.OffsetX = static_cast<std::int8_t>(box.Left);
     Glyph_.OffsetY = static_cast<std::int8_t>(box.Top);
     if (Creates_) Glyph_.Advance = static_cast<std::int8_t>(box.Width + 1);
+    if (Follows_) Glyph_.Advance = static_cast<std::int8_t>(FollowingAdvance(box));
 }
 
 std::size_t TGlyphPainter::Set(TFontPoint point, std::uint8_t index) {

@@ -23,7 +23,8 @@ struct TPaintCount {
 class TGlyphPainter {
 public:
     // A code without a glyph (IsWrittenGlyph false) gets one: its box is the pixels painted
-    // and its Advance its width + 1.
+    // and its Advance its width + 1. A glyph whose Advance is at least its box's right edge
+    // + 1 keeps that gap: a box grown to the right moves the advance as far (up to 127).
     explicit TGlyphPainter(TBmfGlyph glyph);
 
     // Paints `index` at each point in turn. Index 0 outside the box changes nothing (there
@@ -43,9 +44,13 @@ private:
     bool Plan(std::span<const TFontPoint> points, std::uint8_t index, bool allOrNothing, TPaintCount& count);
     void GrowTo(const TFontRect& box);
     std::size_t Set(TFontPoint point, std::uint8_t index);
+    int FollowingAdvance(const TFontRect& box) const;
 
     TBmfGlyph Glyph_;
     bool Creates_ = false;
+    int StartRight_ = 0;    // the box's right edge before any painting
+    int StartAdvance_ = 0;  // the advance then
+    bool Follows_ = false;  // the advance moves with the right edge
     TFontRect Planned_;
     std::vector<TFontPoint> Accepted_;  // reused between calls: a pointer move allocates nothing
 };

@@ -9,7 +9,7 @@
 
 #include "bmf/bmf_writer.h"
 #include "glyph_clip_mime.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "window_fixture.h"
 
 namespace bmf {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 
 namespace bmf::test {
 

@@ -11,7 +11,7 @@
 #include "bmf/bmf_writer.h"
 #include "editor_input.h"
 #include "glyph_canvas.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "window_fixture.h"
 
 using namespace bmf;
@@ -87,7 +87,10 @@ class TGlyphEditingTest : public QObject {
     }
 
 private slots:
-    void init() { HelloPath_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), Hello_); }
+    void init() {
+        HelloPath_ = WriteFile(Dir_, QStringLiteral("hello.bmf"), Hello_);
+        SaveTool(TCanvasTool::Pencil);  // the tool of the last session, whatever ran before
+    }
 
     // A drag paints every square on its way; undo gives back the font byte for byte, redo
     // the same result again; the main window's drawing follows each step at once.

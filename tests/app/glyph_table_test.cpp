@@ -1,15 +1,15 @@
 // The glyph table: its window following the main one, the cells drawn at one zoom and
 // marked when empty, the details and drawing of the selected glyph, the palette, and the
 // character it types into the main window's text box.
-#include "glyph_table.h"
-
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "bmf/font_guides.h"
 #include "glyph_canvas.h"
+#include "glyph_window.h"
 #include "window_fixture.h"
 
 using namespace bmf;
@@ -28,24 +28,28 @@ FontBuilder TableFontBuilder() {
 
 QImage Region(const QImage& image, const QRect& area) { return image.copy(area).convertToFormat(QImage::Format_RGB32); }
 
-// Empty when `shown` holds, centred in `area`, the glyph's box as the renderer draws it at
-// `zoom` (a canvas rendered directly), on black.
+// The cells' zoom: the union box of all glyphs fits the cell's 32 pixels.
+int UnionZoom(const TBmfFont& font) {
+    const TFontRect box = UnionBox(font);
+    return kCellGlyphSide / std::max(box.Width, box.Height);
+}
+
+// Empty when `shown` holds in `area` the glyph's box as the renderer draws it at `zoom` (a
+// canvas rendered directly), placed at its offsets from a pen line shared by all cells:
+// the union box of all glyphs centred in the area. Only the box is compared: the guide
+// lines cross the rest of the area.
 QString CellDifference(const QImage& shown, const QRect& area, const TBmfFont& font, std::uint8_t code, int zoom) {
     const TBmfGlyph& glyph = font.Glyphs[code];
+    const TFontRect all = UnionBox(font);
     const TRasterCanvas rendered = Expected(font, std::string(1, char(code)), std::uint8_t(zoom), 600, 600);
     const int boxLeft = kPenStart + glyph.OffsetX * zoom;
     const int boxTop = kPenStart + glyph.OffsetY * zoom;
-    const int left = area.left() + (area.width() - glyph.Width * zoom) / 2;
-    const int top = area.top() + (area.height() - glyph.Height * zoom) / 2;
+    const int left = area.left() + (area.width() - all.Width * zoom) / 2 + (glyph.OffsetX - all.Left) * zoom;
+    const int top = area.top() + (area.height() - all.Height * zoom) / 2 + (glyph.OffsetY - all.Top) * zoom;
     return QString::fromStdString(PixelDifference(
-        area.width(), area.height(),
-        [&](int x, int y) { return shown.pixel(area.left() + x, area.top() + y) & 0xFFFFFFu; },
-        [&](int x, int y) {
-            const int boxX = area.left() + x - left;
-            const int boxY = area.top() + y - top;
-            const bool inBox = boxX >= 0 && boxY >= 0 && boxX < glyph.Width * zoom && boxY < glyph.Height * zoom;
-            return inBox ? rendered.Pixel(boxLeft + boxX, boxTop + boxY) : 0u;
-        }));
+        glyph.Width * zoom, glyph.Height * zoom,
+        [&](int x, int y) { return shown.pixel(left + x, top + y) & 0xFFFFFFu; },
+        [&](int x, int y) { return rendered.Pixel(boxLeft + x, boxTop + y); }));
 }
 
 }  // namespace
@@ -107,12 +111,14 @@ private slots:
         apply(ReplaceGlyph(document.Font(), 'H', TBmfGlyph{1, 2, 0, 0, 3, {2, 3}}));
         QVERIFY2(table.Details->text().contains(QStringLiteral("Width: 1\nHeight: 2")),
                  qPrintable(table.Details->text()));
-        QCOMPARE(table.CellScale(), (TCellScale{8, 1}));
+        const int zoom = UnionZoom(document.Font());
+        QCOMPARE(table.CellScale(), (TCellScale{zoom, 1}));
         QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QString difference = CellDifference(grid, table.Grid->GlyphArea('H'), form->Document.Font(), 'H', 8);
+        QString difference = CellDifference(grid, table.Grid->GlyphArea('H'), form->Document.Font(), 'H', zoom);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
-        apply(ReplaceGlyph(document.Font(), 'Z', TBmfGlyph{16, 1, 0, 0, 16, std::vector<std::uint8_t>(16, 1)}));
+        apply(ReplaceGlyph(document.Font(), 'Z', TBmfGlyph{12, 1, 0, 0, 12, std::vector<std::uint8_t>(12, 1)}));
+        QCOMPARE(UnionZoom(document.Font()), 2);  // 13 columns from -1 on
         QCOMPARE(table.CellScale(), (TCellScale{2, 1}));
         grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         difference = CellDifference(grid, table.Grid->GlyphArea('e'), form->Document.Font(), 'e', 2);
@@ -124,16 +130,21 @@ private slots:
         QVERIFY2(table.Details->text().contains(QStringLiteral("ExtraAdvance 5")), qPrintable(table.Details->text()));
     }
 
-    // Every cell at the zoom of the largest glyph ('l', 4 high: 32 / 4 = 8), in the
-    // font's colours on black, exactly the renderer's pixels.
+    // Every cell at the zoom at which all glyphs at their offsets fit (rows -2 to 3 of 'X'
+    // and 'e': 32 / 6 = 5), in the font's colours, exactly the renderer's pixels, each box at
+    // its offsets from the one pen line; a glyph sitting lower shows lower in its cell.
     void CellsDrawEachGlyphAtOneZoom() {
         auto form = StartWithTable();
         QVERIFY(form);
         TGlyphTable& table = *form->GlyphTable();
-        QCOMPARE(table.CellScale(), (TCellScale{8, 1}));
+        QCOMPARE(table.CellScale(), (TCellScale{5, 1}));
+        const auto inCell = [&](int code) {
+            return table.Grid->GlyphPlace(code).y() - table.Grid->GlyphArea(code).top();
+        };
+        QCOMPARE(inCell('e') - inCell('H'), 5);  // OffsetY 1 against 0
         const QImage grid = table.Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (std::uint8_t code : {'H', 'e', 'l', 'o', 'B', 'X'}) {
-            const QString difference = CellDifference(grid, table.Grid->GlyphArea(code), Font_, code, 8);
+            const QString difference = CellDifference(grid, table.Grid->GlyphArea(code), Font_, code, 5);
             QVERIFY2(difference.isEmpty(), qPrintable(QString(QChar(code)) + ": " + difference));
         }
     }

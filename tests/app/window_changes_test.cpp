@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "bmf/bmf_writer.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "window_fixture.h"
 
 using namespace bmf;

@@ -14,7 +14,7 @@
 #include "bmf/cli/commands.h"
 #include "export_dialog.h"
 #include "feedback.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
 

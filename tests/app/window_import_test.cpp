@@ -28,7 +28,7 @@
 #include "bmf/png_codec.h"
 #include "bmf/psf_font.h"
 #include "bmf/sheet_reader.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "import_dialog.h"
 #include "support/glyph_art.h"
 #include "support/interchange_samples.h"

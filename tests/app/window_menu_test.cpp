@@ -9,7 +9,7 @@
 
 #include "bmf/bmf_writer.h"
 #include "feedback.h"
-#include "glyph_table.h"
+#include "glyph_window.h"
 #include "import_dialog.h"
 #include "window_fixture.h"
 

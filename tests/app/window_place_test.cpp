@@ -89,6 +89,8 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(QPoint(form->PenStart.X, form->PenStart.Y), shown);
         QVERIFY(!form->DrawingCut().Any());
+        // What the message said no longer holds; the magnification it named stays said.
+        QCOMPARE(form->Message(), scale == 1 ? QString() : QStringLiteral("Magnification %1").arg(scale));
         const TRasterCanvas whole = Expected(font, "AA", std::uint8_t(scale), 302, 146, {shown.x(), shown.y()});
         QString difference = CanvasDifference(form->Canvas(), whole);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));

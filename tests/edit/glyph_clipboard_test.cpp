@@ -149,7 +149,7 @@ TEST(GlyphClipboard, ASelectionTravelsAsOneGlyph) {
     const TClipPaste paste = PasteClipBlock(font, 'b', clip, {1, 0});
     EXPECT_EQ(paste.Approximated, 2u);
     EXPECT_TRUE(test::RoundTrips(font, paste.Result.Edit));
-    EXPECT_EQ(test::LookOf(font.Glyphs['b']), (test::TGlyphLook{0, 0, 2, {"421", ".3."}}));
+    EXPECT_EQ(test::LookOf(font.Glyphs['b']), (test::TGlyphLook{0, 0, 4, {"421", ".3."}}));
 }
 
 TEST(GlyphClipboard, ImageStandsTheGlyphsOnOnePenLine) {

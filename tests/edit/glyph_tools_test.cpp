@@ -94,7 +94,7 @@ const TToolCase kTools[] = {
      [](const TBmfFont& f) {
          return PaintLine(f, 'A', {0, -2}, {4, -2}, 2);
      },
-     {0, -2, 5, {"22222", ".1.1.", ".111."}},
+     {0, -2, 6, {"22222", ".1.1.", ".111."}},  // the advance keeps its gap to the right edge
      ""},
     {"LineTooWide", 'A',
      [](const TBmfFont& f) {
@@ -172,7 +172,7 @@ const TToolCase kTools[] = {
      [](const TBmfFont& f) {
          return PasteBlock(f, 'A', {{0, 0, 2, 1}, {2, 0}}, {4, -2});
      },
-     {1, -2, 5, {".1.2.", "1.1..", "111.."}},
+     {1, -2, 7, {".1.2.", "1.1..", "111.."}},
      ""},
     {"PasteBlockTooFar", 'A',
      [](const TBmfFont& f) {

@@ -32,6 +32,13 @@ TEditResult SetMetric(const TBmfFont& font, std::uint8_t code, TGlyphMetric metr
 // when the value does not fit; no codes give an edit that changes nothing.
 TEditResult SetMetric(const TBmfFont& font, std::span<const std::uint8_t> codes, TGlyphMetric metric, int value);
 
+// The metric of every glyph of `codes` moved by `delta` from its own value (a step of a
+// spin box or a key on several glyphs), as one edit. Codes without a glyph (no pixels, no
+// advance) are passed over unless every code is one, so that a step on all 256 codes
+// makes no glyphs of the empty ones. Refused as a whole when a glyph's new value does not
+// fit, with the reason for the first that does not.
+TEditResult StepMetric(const TBmfFont& font, std::span<const std::uint8_t> codes, TGlyphMetric metric, int delta);
+
 // Both offsets at once (dragging the pen point): the pixels stay in the box, the box moves
 // against the pen point.
 TEditResult SetOffsets(const TBmfFont& font, std::uint8_t code, int offsetX, int offsetY);

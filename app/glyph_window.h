@@ -19,10 +19,16 @@
 #include "bmf/font.h"
 #include "bmf/glyph_clipboard.h"
 #include "bmf/glyph_metrics.h"
+#include "bmf/glyph_place.h"
 #include "canvas_tool.h"
 #include "font_document.h"
+#include "glyph_clip_mime.h"
+#include "glyph_editor_state.h"
+#include "glyph_grid.h"
 
 class QAction;
+class QDockWidget;
+class QLineEdit;
 class QActionGroup;
 class QLabel;
 class QListWidget;
@@ -35,65 +41,7 @@ namespace bmf {
 
 class TGlyphCanvas;
 class TMetricsPanel;
-
-// What a code's cell shows.
-enum class TGlyphKind {
-    Drawn,        // a box with pixels
-    AdvanceOnly,  // no pixels, but it moves the pen (a space)
-    Missing,      // no pixels and no advance: drawing it does nothing but ExtraAdvance
-};
-
-TGlyphKind GlyphKind(const TBmfGlyph& glyph);
-
-// How large the cells draw every glyph: Num / Den screen pixels a font pixel, the largest
-// whole number at which the font's widest or tallest glyph fits the cells' glyph side, or,
-// for a glyph larger than that side, smaller than 1, so that the cells keep their size.
-struct TCellScale {
-    int Num = 1;
-    int Den = 1;
-    int Of(int fontPixels) const { return fontPixels * Num / Den; }
-    friend bool operator==(const TCellScale&, const TCellScale&) = default;
-};
-
-// The side of a cell's glyph area at first; Ctrl+wheel on the grid picks another.
-inline constexpr int kCellGlyphSide = 32;
-TCellScale CellScale(const TBmfFont& font, int side = kCellGlyphSide);
-
-// The glyph's box, each font pixel scale x scale pixels in the font's palette (at a scale
-// below 1, the pixel nearest each screen pixel).
-QImage GlyphImage(const TBmfFont& font, const TBmfGlyph& glyph, TCellScale scale);
-
-class TGlyphTable;
-
-// The 16 x 16 cells.
-class TGlyphGrid final : public QWidget {
-public:
-    explicit TGlyphGrid(TGlyphTable& table);
-
-    // Where a code's cell is, and where in it its glyph area; both in the grid's pixels.
-    QRect CellRect(int code) const;
-    QRect GlyphArea(int code) const;
-    int CodeAt(QPoint point) const;  // -1 between or beside the cells
-    void Relayout();
-    // The grid's width for `side`: what the grid area keeps room for.
-    int WidthFor(int side) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-
-private:
-    QSize CellSize(int side) const;
-    void PaintCell(QPainter& painter, int code);
-
-    TGlyphTable& Table_;
-    QSize Cell_;
-    int GlyphSide_ = kCellGlyphSide;
-    int LabelHeight_ = 0;
-};
+class TSamplePanel;
 
 class TGlyphTable final : public QMainWindow {
 public:
@@ -103,12 +51,14 @@ public:
 
     // Selects `code` alone; the canvas shows it.
     void SelectCode(int code);
-    int SelectedCode() const { return Selected_; }
+    int SelectedCode() const { return State_.Shown; }
     // The grid's selection: the selected code and those marked with it by Ctrl+click (which
     // adds or takes away one), Shift+click or Shift with the movement keys (the codes from
     // the last code selected alone), and Ctrl+A (all 256). Ascending.
-    std::vector<std::uint8_t> SelectedCodes() const;
-    bool IsMarked(int code) const { return Marked_.test(static_cast<std::size_t>(code)); }
+    std::vector<std::uint8_t> SelectedCodes() const { return State_.SelectedCodes(); }
+    bool IsMarked(int code) const { return State_.IsMarked(code); }
+    // What the editor has chosen: the views read it, the window changes it.
+    const TGlyphEditorState& State() const { return State_; }
     void ToggleCode(int code);
     void ExtendTo(int code);
     void SelectAllCodes();
@@ -120,14 +70,22 @@ public:
     TFontDocument& Document() { return Document_; }
     unsigned PaletteCount() const { return Document_.Font().PaletteCount; }
     TCellScale CellScale() const { return Scale_; }
+    // The union box of all glyphs, which every cell places alike.
+    const TFontRect& CellUnion() const { return Union_; }
+
+    // The baseline the guides show: the one dragged on the canvas for this font's file
+    // (kept in the settings, not in the font), else DefaultBaseline.
+    int Baseline() const;
+    void SetBaseline(std::optional<int> row);  // nullopt: the default again
+    void SaveBaseline();
     // The cells' glyph side: kCellGlyphSide, or what Ctrl+wheel chose; `steps` up or down.
     int GridSide() const { return GridSide_; }
     void ZoomGrid(int steps);
 
     // The palette indices the canvas paints with: the left button's (the pen index,
     // 1 at first) and the right button's (0 at first). A click on a palette entry chooses.
-    std::uint8_t LeftIndex() const { return LeftIndex_; }
-    std::uint8_t RightIndex() const { return RightIndex_; }
+    std::uint8_t LeftIndex() const { return State_.LeftIndex; }
+    std::uint8_t RightIndex() const { return State_.RightIndex; }
     void ChooseIndex(Qt::MouseButton button, std::uint8_t index);
 
     // The status line along the bottom: refusals and what the canvas has to say.
@@ -135,7 +93,7 @@ public:
     QString Message() const;
 
     // The canvas's tool, checked in the Tools menu and the tool bar, kept between sessions.
-    TCanvasTool Tool() const { return Tool_; }
+    TCanvasTool Tool() const { return State_.Tool; }
     void SetTool(TCanvasTool tool);
 
     // Pushes the result's edit as one step named `text` (the Edit menu's "Undo TEXT"), or
@@ -150,6 +108,8 @@ public:
     void StepAdvance(int delta);
     // A metric typed or stepped: for every glyph selected in the grid.
     void SetGlyphMetric(TGlyphMetric metric, int value);
+    // A step (a spin box's arrows, Alt+Left, Alt+Right): each selected glyph's own value moves.
+    void StepGlyphMetric(TGlyphMetric metric, int delta);
     void SetFontExtraAdvance(int value);
 
     // The Edit menu's clipboard entries: on the canvas selection while the canvas has the
@@ -190,14 +150,24 @@ public:
     QAction* DeleteItem = nullptr;
     QAction* SelectAllItem = nullptr;
     TMetricsPanel* Metrics = nullptr;
+    // Below: the info text, as the main window's text box holds it, and the sample text.
+    QLineEdit* InfoTextField = nullptr;
+    TSamplePanel* Sample = nullptr;
+    QDockWidget* SampleDock = nullptr;
+    // Typing in the info text field; the main window puts the text into its text box.
+    std::function<void(const QString& text)> OnInfoTextEdited;
+    // The text box's text, shown in the field without calling OnInfoTextEdited.
+    void ShowInfoText(const QString& text);
     QPushButton* AddEntryButton = nullptr;
     QPushButton* RemoveEntryButton = nullptr;
     QPushButton* SwapEntriesButton = nullptr;
     QPushButton* RemoveUnusedButton = nullptr;
-    QMenu* PaletteMenu = nullptr;    // the palette list's context menu
-    QAction* ZoomInItem = nullptr;   // Ctrl+=
-    QAction* ZoomOutItem = nullptr;  // Ctrl+-
-    QAction* FitItem = nullptr;      // Ctrl+0
+    QPushButton* PaletteMenuButton = nullptr;  // "…": the palette's menu, also Shift+F10
+    QMenu* PaletteMenu = nullptr;              // the palette list's context menu
+    QAction* ZoomInItem = nullptr;             // Ctrl+=
+    QAction* ZoomOutItem = nullptr;            // Ctrl+-
+    QAction* FitItem = nullptr;                // Ctrl+0
+    QAction* GuidesItem = nullptr;             // View > Guides: the baseline, the heights and the union box
 
     // Arrow keys, Home, End, Page Up and Down select a code (with Shift they extend the
     // grid's selection); Ctrl+Page Up and Down go to the previous or next code with a
@@ -207,6 +177,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Keeps the window's size for the next time it opens.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -218,9 +190,10 @@ private:
     void MoveTo(int code, bool extend);
     void ShowSelected(int code);
     void MarkCodes(const std::vector<std::uint8_t>& codes);
-    std::optional<TGlyphClip> TakeClip(QString& what) const;
+    std::optional<TGlyphClip> TakeClip(QString& what, TClipKind& kind) const;
     bool CopyToClipboard(QString& what);
     QWidget* CreatePanel();
+    void CreateSampleDock();
     void ShowFont();
     void ShowGlyph(int code);
     void ShowPalette();
@@ -232,13 +205,12 @@ private:
 
     TFontDocument& Document_;
     TCellScale Scale_;
+    TFontRect Union_;
+    int DefaultBaseline_ = 0;
+    bool UpdateCellScale();  // true when the cells' scale or union changed
+    void LoadBaseline();
     int GridSide_ = kCellGlyphSide;
-    int Selected_ = 'A';
-    std::bitset<kCodeCount> Marked_;
-    int Anchor_ = 'A';  // where Shift's range starts
-    TCanvasTool Tool_ = TCanvasTool::Pencil;
-    std::uint8_t LeftIndex_ = 1;
-    std::uint8_t RightIndex_ = 0;
+    TGlyphEditorState State_;
     // Each glyph's highest palette index, so that a change of one glyph needs no scan of all.
     std::array<std::uint8_t, kCodeCount> Highest_{};
     QLabel* StatusLine_ = nullptr;

@@ -1,9 +1,12 @@
-#include "glyph_table.h"
+#include "glyph_window.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,43 +25,31 @@
 #include <algorithm>
 #include <new>
 
+#include "baseline_setting.h"
 #include "bmf/code_page.h"
+#include "bmf/font_guides.h"
 #include "bmf/raster_canvas.h"
 #include "feedback.h"
 #include "glyph_canvas.h"
 #include "memory_guard.h"
 #include "metrics_panel.h"
+#include "sample_text_panel.h"
 
 namespace bmf {
 namespace {
 
-constexpr int kColumns = 16;
-constexpr int kCellPadding = 3;
+constexpr int kColumns = kGridColumns;
 // The sides Ctrl+wheel steps the cells' glyph area through.
 constexpr std::array<int, 7> kGridSides{16, 24, 32, 48, 64, 96, 128};
 // How many runs of palette indices the details name before they only count the rest.
 constexpr std::size_t kListedIndexRuns = 24;
 
-const QColor kGridBackground(0x10, 0x10, 0x10);
-const QColor kCellBackground(0x24, 0x24, 0x24);
-const QColor kSelectedCell(0x2F, 0x5F, 0xAF);
-const QColor kMarkedCell(0x24, 0x3C, 0x66);
-const QColor kMissingArea(0x3A, 0x3A, 0x3A);
-const QColor kMissingCross(0x60, 0x60, 0x60);
-const QColor kAdvanceArrow(0x90, 0x90, 0x90);
-const QColor kCodeText(0xB0, 0xB0, 0xB0);
 const QColor kBeyondPalette(0xE0, 0x60, 0x20);
+const QColor kSwatchBorder(0x70, 0x70, 0x70);
+
+const QString kWindowSizeKey = QStringLiteral("editor/window-size");
 
 bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
-
-// What a cell shows below the code: the character, caret notation for the C0 controls
-// and DEL (^@, ^A ... ^?, which every font can show), a dot for the other characters that
-// print nothing.
-QString CellCharacter(std::uint8_t code) {
-    if (code < 0x20 || code == 0x7F) return QStringLiteral("^") + QChar(static_cast<char16_t>(code ^ 0x40));
-    const QString name = CharacterName(code);
-    return name.startsWith(QChar('\'')) ? name.mid(1, name.size() - 2) : QString(QChar(0x00B7));
-}
 
 std::vector<std::uint8_t> IndicesUsed(const TBmfGlyph& glyph) {
     std::array<bool, kPaletteSize> used{};
@@ -99,196 +91,16 @@ std::size_t GridSideStep(int side) {
 
 }  // namespace
 
-TGlyphKind GlyphKind(const TBmfGlyph& glyph) {
-    if (HasPixels(glyph)) return TGlyphKind::Drawn;
-    return glyph.Advance != 0 ? TGlyphKind::AdvanceOnly : TGlyphKind::Missing;
-}
-
-TCellScale CellScale(const TBmfFont& font, int side) {
-    int largest = 0;
-    for (const TBmfGlyph& glyph : font.Glyphs) {
-        if (HasPixels(glyph)) largest = std::max({largest, int{glyph.Width}, int{glyph.Height}});
-    }
-    if (largest == 0) return {};
-    if (largest > side) return {side, largest};
-    return {side / largest, 1};
-}
-
-QImage GlyphImage(const TBmfFont& font, const TBmfGlyph& glyph, TCellScale scale) {
-    if (!HasPixels(glyph) || scale.Num < 1 || scale.Den < 1) return {};
-    QImage image(std::max(1, scale.Of(glyph.Width)), std::max(1, scale.Of(glyph.Height)), QImage::Format_RGB32);
-    if (image.isNull()) throw std::bad_alloc();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        const int row = std::min(y * scale.Den / scale.Num, glyph.Height - 1);
-        const std::uint8_t* pixels = glyph.Pixels.data() + static_cast<std::size_t>(row) * glyph.Width;
-        for (int x = 0; x < image.width(); ++x) {
-            const int column = std::min(x * scale.Den / scale.Num, glyph.Width - 1);
-            line[x] = 0xFF000000u | RasterPixel(font.PaletteColor(pixels[column]));
-        }
-    }
-    return image;
-}
-
-// ---- the grid
-
-TGlyphGrid::TGlyphGrid(TGlyphTable& table) : Table_(table) {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-QSize TGlyphGrid::CellSize(int side) const {
-    const QFontMetrics metrics = fontMetrics();
-    const int labelHeight = 2 * metrics.height();
-    const int width = std::max(side, metrics.horizontalAdvance(QStringLiteral("WWW"))) + 2 * kCellPadding;
-    return {width, side + labelHeight + 3 * kCellPadding};
-}
-
-int TGlyphGrid::WidthFor(int side) const { return kColumns * (CellSize(side).width() + 1) + 1; }
-
-// Every cell has the table's glyph side, whatever the glyphs: larger ones are drawn smaller.
-void TGlyphGrid::Relayout() {
-    GlyphSide_ = Table_.GridSide();
-    LabelHeight_ = 2 * fontMetrics().height();
-    Cell_ = CellSize(GlyphSide_);
-    setFixedSize(WidthFor(GlyphSide_), kColumns * (Cell_.height() + 1) + 1);
-    update();
-}
-
-QRect TGlyphGrid::CellRect(int code) const {
-    const int column = code % kColumns;
-    const int row = code / kColumns;
-    return {1 + column * (Cell_.width() + 1), 1 + row * (Cell_.height() + 1), Cell_.width(), Cell_.height()};
-}
-
-QRect TGlyphGrid::GlyphArea(int code) const {
-    const QRect cell = CellRect(code);
-    return {cell.left() + (cell.width() - GlyphSide_) / 2, cell.top() + kCellPadding, GlyphSide_, GlyphSide_};
-}
-
-int TGlyphGrid::CodeAt(QPoint point) const {
-    if (point.x() < 0 || point.y() < 0) return -1;
-    const int column = point.x() / (Cell_.width() + 1);
-    const int row = point.y() / (Cell_.height() + 1);
-    if (column >= kColumns || row >= kCodeCount / kColumns) return -1;
-    const int code = row * kColumns + column;
-    return CellRect(code).contains(point) ? code : -1;
-}
-
-void TGlyphGrid::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), kGridBackground);
-    RunGuarded(
-        [&] {
-            for (int code = 0; code < kCodeCount; ++code) {
-                if (CellRect(code).intersects(event->rect())) PaintCell(painter, code);
-            }
-        },
-        [] {});
-}
-
-void TGlyphGrid::PaintCell(QPainter& painter, int code) {
-    const TBmfFont& font = Table_.Font();
-    const TBmfGlyph& glyph = font.Glyphs[code];
-    const QRect cell = CellRect(code);
-    painter.fillRect(cell, code == Table_.SelectedCode() ? kSelectedCell
-                           : Table_.IsMarked(code)       ? kMarkedCell
-                                                         : kCellBackground);
-    const QRect area = GlyphArea(code);
-    switch (GlyphKind(glyph)) {
-        case TGlyphKind::Drawn: {
-            painter.fillRect(area, Qt::black);
-            const QImage image = GlyphImage(font, glyph, Table_.CellScale());
-            painter.drawImage(area.left() + (area.width() - image.width()) / 2,
-                              area.top() + (area.height() - image.height()) / 2, image);
-            break;
-        }
-        case TGlyphKind::AdvanceOnly: {
-            // Black like a drawn cell, with an arrow: the pen moves, nothing is drawn.
-            painter.fillRect(area, Qt::black);
-            painter.setPen(kAdvanceArrow);
-            const int y = area.center().y();
-            const int left = area.left() + area.width() / 5;
-            const int right = area.right() - area.width() / 5;
-            painter.drawLine(left, y, right, y);
-            painter.drawLine(right - 4, y - 4, right, y);
-            painter.drawLine(right - 4, y + 4, right, y);
-            break;
-        }
-        case TGlyphKind::Missing:
-            painter.fillRect(area, kMissingArea);
-            painter.setPen(kMissingCross);
-            painter.drawLine(area.topLeft(), area.bottomRight());
-            painter.drawLine(area.topRight(), area.bottomLeft());
-            break;
-    }
-    const int lineHeight = LabelHeight_ / 2;
-    const QRect codeLine(cell.left(), area.bottom() + 1 + kCellPadding, cell.width(), lineHeight);
-    painter.setPen(kCodeText);
-    painter.drawText(codeLine, Qt::AlignCenter, QStringLiteral("%1").arg(code, 2, 16, QChar('0')).toUpper());
-    painter.setPen(Qt::white);
-    painter.drawText(codeLine.translated(0, lineHeight), Qt::AlignCenter,
-                     CellCharacter(static_cast<std::uint8_t>(code)));
-}
-
-// Ctrl+click adds a code to the selection or takes it away, Shift+click selects the codes
-// from the last one selected alone.
-void TGlyphGrid::mousePressEvent(QMouseEvent* event) {
-    const int code = CodeAt(event->position().toPoint());
-    if (code < 0) return;
-    if ((event->modifiers() & Qt::ShiftModifier) != 0) {
-        Table_.ExtendTo(code);
-    } else if ((event->modifiers() & Qt::ControlModifier) != 0) {
-        Table_.ToggleCode(code);
-    } else {
-        Table_.SelectCode(code);
-    }
-}
-
-void TGlyphGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    const int code = CodeAt(event->position().toPoint());
-    if (code < 0) return;
-    Table_.SelectCode(code);
-    Table_.InsertSelected();
-}
-
-// Besides the table's keys, a printable character typed here selects its code, when the
-// code page has one for it.
-void TGlyphGrid::keyPressEvent(QKeyEvent* event) {
-    if (Table_.HandleKey(*event)) return;
-    const QString text = event->text();
-    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
-    if (plain && !text.isEmpty() && text.at(0).isPrint()) {
-        const std::u32string typed = text.toStdU32String();
-        const TEncodedText encoded = EncodeText(typed);
-        if (typed.size() == 1 && encoded.Ok() && encoded.Bytes.size() == 1) {
-            Table_.SelectCode(static_cast<std::uint8_t>(encoded.Bytes[0]));
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
-}
-
-// Ctrl+wheel zooms the cells; the wheel alone scrolls the grid.
-void TGlyphGrid::wheelEvent(QWheelEvent* event) {
-    if ((event->modifiers() & Qt::ControlModifier) == 0 || event->angleDelta().y() == 0) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    Table_.ZoomGrid(event->angleDelta().y() > 0 ? 1 : -1);
-}
-
 // ---- the window
 
 TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow(parent), Document_(document) {
     setWindowTitle(QStringLiteral("Glyphs"));
-    Grid = new TGlyphGrid(*this);
+    Grid = new TGlyphGrid(Document_, State_, *this);
     GridArea = new QScrollArea(this);
     GridArea->setWidget(Grid);
     GridArea->setFocusPolicy(Qt::NoFocus);
     GridArea->setBackgroundRole(QPalette::Dark);
-    Canvas = new TGlyphCanvas(*this);
+    Canvas = new TGlyphCanvas(Document_, State_, *this);
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -301,15 +113,35 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     StatusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(StatusLine_, 1);
     CreateMenus();
+    CreateSampleDock();
 
-    setFocusProxy(Grid);
+    // No focus proxy for the window: it would stand in the focus chain as the grid, and
+    // Tab from the canvas would lead back to the grid. showEvent gives the grid the focus.
+    // Tab from the grid goes to the canvas, Shift+Tab back; then the metrics, the info
+    // text and the sample text.
+    QWidget* previous = Grid;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             Canvas, Metrics->Box(TGlyphMetric::Width), Metrics->Box(TGlyphMetric::Height),
+             Metrics->Box(TGlyphMetric::OffsetX), Metrics->Box(TGlyphMetric::OffsetY),
+             Metrics->Box(TGlyphMetric::Advance), Metrics->ExtraAdvanceBox, InfoTextField, Sample->OwnLines}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     connect(&Document_, &TFontDocument::FontReplaced, this, [this] { ShowFont(); });
     connect(&Document_, &TFontDocument::GlyphChanged, this, [this](int code) { ShowGlyph(code); });
     connect(&Document_, &TFontDocument::PaletteChanged, this, [this] { ShowPalette(); });
     connect(&Document_, &TFontDocument::HeaderChanged, this, [this] { ShowPalette(); });
-    connect(&Document_, &TFontDocument::FileNameChanged, this, [this] { UpdateTitle(); });
+    // A save under another name takes the baseline along.
+    connect(&Document_, &TFontDocument::FileNameChanged, this, [this] {
+        UpdateTitle();
+        SaveBaseline();
+    });
     connect(&Document_, &TFontDocument::ModifiedChanged, this, [this] { UpdateTitle(); });
     connect(&Document_, &TFontDocument::GlyphRevisited, this, [this](int code) { SelectCode(code); });
+    connect(&Document_, &TFontDocument::GlyphsRevisited, this,
+            [this](const std::vector<std::uint8_t>& codes) { MarkCodes(codes); });
+    connect(&Document_, &TFontDocument::CommitRequested, this,
+            [this] { RunGuarded([&] { Metrics->CommitTyped(); }, [this] { ShowOutOfMemory(); }); });
     UpdateTitle();
     ShowFont();
     UpdatePaintIndices();
@@ -319,6 +151,9 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
         Grid->WidthFor(kCellGlyphSide) + 2 * GridArea->frameWidth() + GridArea->verticalScrollBar()->sizeHint().width();
     GridArea->setFixedWidth(gridWidth);
     resize(gridWidth + 520, std::min(Grid->height() + 80, 760));
+    // The size the window had when it was last closed, in this session or an earlier one.
+    const QSize saved = EditorSettings().value(kWindowSizeKey).toSize();
+    if (saved.isValid() && !saved.isEmpty()) resize(saved.expandedTo(minimumSizeHint()));
 }
 
 TGlyphTable::~TGlyphTable() = default;
@@ -341,10 +176,10 @@ QWidget* TGlyphTable::CreatePanel() {
     PaletteList->setSelectionMode(QAbstractItemView::NoSelection);
     PaletteList->viewport()->installEventFilter(this);
     PaletteList->setMinimumWidth(200);
-    PaletteList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(PaletteList, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowPaletteMenu(at); });
+    PaletteList->setContextMenuPolicy(Qt::NoContextMenu);
     Metrics = new TMetricsPanel(this);
     Metrics->OnMetric = [this](TGlyphMetric metric, int value) { SetGlyphMetric(metric, value); };
+    Metrics->OnMetricStep = [this](TGlyphMetric metric, int delta) { StepGlyphMetric(metric, delta); };
     Metrics->OnExtraAdvance = [this](int value) { SetFontExtraAdvance(value); };
 
     auto* palette = new QVBoxLayout;
@@ -364,6 +199,44 @@ QWidget* TGlyphTable::CreatePanel() {
     column->addWidget(Canvas, 3);
     column->addLayout(below, 2);
     return panel;
+}
+
+// The info text field mirrors the main window's text box both ways; the sample text
+// is the glyph window's own and touches neither the font nor the box.
+void TGlyphTable::CreateSampleDock() {
+    InfoTextField = new QLineEdit(this);
+    InfoTextField->setObjectName(QStringLiteral("InfoText"));
+    InfoTextField->setMaxLength(32767);
+    connect(InfoTextField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (OnInfoTextEdited) OnInfoTextEdited(text);
+    });
+    Sample = new TSamplePanel(Document_, this);
+    Sample->setObjectName(QStringLiteral("SampleText"));
+    auto* holder = new QWidget(this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Info text"), InfoTextField);
+    auto* column = new QVBoxLayout(holder);
+    column->addLayout(form);
+    column->addWidget(Sample, 1);
+    SampleDock = new QDockWidget(QStringLiteral("Sample text"), this);
+    SampleDock->setObjectName(QStringLiteral("SampleDock"));
+    SampleDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    SampleDock->setWidget(holder);
+    addDockWidget(Qt::BottomDockWidgetArea, SampleDock);
+    ViewMenu->addSeparator();
+    GuidesItem = ViewMenu->addAction(QStringLiteral("Guides"));
+    GuidesItem->setCheckable(true);
+    GuidesItem->setChecked(State_.Guides.Shown);
+    connect(GuidesItem, &QAction::toggled, this, [this](bool shown) {
+        State_.Guides.Shown = shown;
+        Grid->update();
+        Canvas->update();
+    });
+    ViewMenu->addAction(SampleDock->toggleViewAction());
+}
+
+void TGlyphTable::ShowInfoText(const QString& text) {
+    if (InfoTextField->text() != text) InfoTextField->setText(text);
 }
 
 void TGlyphTable::CreateMenus() {
@@ -387,6 +260,13 @@ void TGlyphTable::CreateMenus() {
     CreateEditActions();
 }
 
+void TGlyphTable::closeEvent(QCloseEvent* event) {
+    // A value typed and not finished is kept as a step, not left in a hidden box.
+    RunGuarded([&] { Metrics->CommitTyped(); }, [this] { ShowOutOfMemory(); });
+    EditorSettings().setValue(kWindowSizeKey, size());
+    QMainWindow::closeEvent(event);
+}
+
 void TGlyphTable::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!event->spontaneous() && !Grid->hasFocus() && !Canvas->hasFocus()) Grid->setFocus();
@@ -396,12 +276,13 @@ void TGlyphTable::ShowFont() {
     RunGuarded(
         [&] {
             for (int code = 0; code < kCodeCount; ++code) Highest_[code] = HighestPaletteIndex(Font().Glyphs[code]);
-            Scale_ = bmf::CellScale(Font(), GridSide_);
+            UpdateCellScale();
+            LoadBaseline();
             Grid->Relayout();
             UpdatePalette();
             UpdateDetails();
             Canvas->LeaveGlyph();
-            Canvas->Fit();
+            Canvas->ShowAnother();
         },
         [this] { ShowOutOfMemory(); });
 }
@@ -413,10 +294,9 @@ void TGlyphTable::ShowGlyph(int code) {
     RunGuarded(
         [&] {
             Highest_[code] = HighestPaletteIndex(Font().Glyphs[code]);
-            const TCellScale scale = bmf::CellScale(Font(), GridSide_);
-            if (scale != Scale_) {
-                Scale_ = scale;
+            if (UpdateCellScale()) {
                 Grid->update();
+                Canvas->update();
             } else {
                 Grid->update(Grid->CellRect(code));
             }
@@ -424,7 +304,7 @@ void TGlyphTable::ShowGlyph(int code) {
                 std::max<unsigned>(PaletteCount(), *std::max_element(Highest_.begin(), Highest_.end()));
             if (PaletteList->count() != static_cast<int>(std::min<unsigned>(last, kPaletteSize - 1)) + 1)
                 UpdatePalette();
-            if (code == Selected_) {
+            if (code == State_.Shown) {
                 UpdateDetails();
                 Canvas->GlyphChanged();
             }
@@ -459,19 +339,11 @@ void TGlyphTable::UpdateTitle() {
 
 void TGlyphTable::SelectCode(int code) {
     code = std::clamp(code, 0, kCodeCount - 1);
-    if (Marked_.count() > 1) Grid->update();
-    Marked_.reset();
-    Marked_.set(static_cast<std::size_t>(code));
-    Anchor_ = code;
+    if (State_.Marked.count() > 1) Grid->update();
+    State_.Marked.reset();
+    State_.Marked.set(static_cast<std::size_t>(code));
+    State_.Anchor = code;
     ShowSelected(code);
-}
-
-std::vector<std::uint8_t> TGlyphTable::SelectedCodes() const {
-    std::vector<std::uint8_t> codes;
-    for (int code = 0; code < kCodeCount; ++code) {
-        if (Marked_.test(static_cast<std::size_t>(code))) codes.push_back(static_cast<std::uint8_t>(code));
-    }
-    return codes;
 }
 
 // The code is added, or taken away unless it is the last; the canvas shows the code added,
@@ -479,23 +351,23 @@ std::vector<std::uint8_t> TGlyphTable::SelectedCodes() const {
 void TGlyphTable::ToggleCode(int code) {
     code = std::clamp(code, 0, kCodeCount - 1);
     const auto bit = static_cast<std::size_t>(code);
-    Anchor_ = code;
+    State_.Anchor = code;
     Grid->update(Grid->CellRect(code));
-    if (!Marked_.test(bit)) {
-        Marked_.set(bit);
+    if (!State_.Marked.test(bit)) {
+        State_.Marked.set(bit);
         ShowSelected(code);
         return;
     }
-    if (Marked_.count() == 1) return;
-    Marked_.reset(bit);
-    if (code == Selected_) ShowSelected(SelectedCodes().front());
+    if (State_.Marked.count() == 1) return;
+    State_.Marked.reset(bit);
+    if (code == State_.Shown) ShowSelected(SelectedCodes().front());
 }
 
 void TGlyphTable::ExtendTo(int code) {
     code = std::clamp(code, 0, kCodeCount - 1);
-    Marked_.reset();
-    for (int marked = std::min(Anchor_, code); marked <= std::max(Anchor_, code); ++marked) {
-        Marked_.set(static_cast<std::size_t>(marked));
+    State_.Marked.reset();
+    for (int marked = std::min(State_.Anchor, code); marked <= std::max(State_.Anchor, code); ++marked) {
+        State_.Marked.set(static_cast<std::size_t>(marked));
     }
     Grid->update();
     ShowSelected(code);
@@ -503,15 +375,15 @@ void TGlyphTable::ExtendTo(int code) {
 
 // The codes selected, the lowest shown: what a paste of glyphs made.
 void TGlyphTable::MarkCodes(const std::vector<std::uint8_t>& codes) {
-    Marked_.reset();
-    for (const std::uint8_t code : codes) Marked_.set(code);
-    Anchor_ = codes.front();
+    State_.Marked.reset();
+    for (const std::uint8_t code : codes) State_.Marked.set(code);
+    State_.Anchor = codes.front();
     Grid->update();
     ShowSelected(codes.front());
 }
 
 void TGlyphTable::SelectAllCodes() {
-    Marked_.set();
+    State_.Marked.set();
     Grid->update();
 }
 
@@ -520,23 +392,23 @@ void TGlyphTable::SelectAllCodes() {
 void TGlyphTable::ShowSelected(int code) {
     RunGuarded(
         [&] {
-            if (code != Selected_) {
+            if (code != State_.Shown) {
                 Canvas->FinishStroke();
                 Canvas->LeaveGlyph();
-                Grid->update(Grid->CellRect(Selected_));
-                Selected_ = code;
-                Canvas->Fit();
+                Grid->update(Grid->CellRect(State_.Shown));
+                State_.Shown = code;
+                Canvas->ShowAnother();
             }
             UpdateDetails();
-            Grid->update(Grid->CellRect(Selected_));
-            const QRect cell = Grid->CellRect(Selected_);
+            Grid->update(Grid->CellRect(State_.Shown));
+            const QRect cell = Grid->CellRect(State_.Shown);
             GridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
         },
         [this] { ShowOutOfMemory(); });
 }
 
 void TGlyphTable::InsertSelected() {
-    if (OnInsertCharacter) OnInsertCharacter(static_cast<std::uint8_t>(Selected_));
+    if (OnInsertCharacter) OnInsertCharacter(static_cast<std::uint8_t>(State_.Shown));
 }
 
 void TGlyphTable::ZoomGrid(int steps) {
@@ -546,17 +418,40 @@ void TGlyphTable::ZoomGrid(int steps) {
                                         static_cast<int>(kGridSides.size()) - 1);
             if (kGridSides[static_cast<std::size_t>(step)] == GridSide_) return;
             GridSide_ = kGridSides[static_cast<std::size_t>(step)];
-            Scale_ = bmf::CellScale(Font(), GridSide_);
+            UpdateCellScale();
             Grid->Relayout();
-            const QRect cell = Grid->CellRect(Selected_);
+            const QRect cell = Grid->CellRect(State_.Shown);
             GridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
         },
         [this] { ShowOutOfMemory(); });
 }
 
+bool TGlyphTable::UpdateCellScale() {
+    const TCellScale scale = bmf::CellScale(Font(), GridSide_);
+    const TFontRect box = UnionBox(Font());
+    const int baseline = DefaultBaseline(Font());
+    const bool changed = scale != Scale_ || box != Union_ || baseline != DefaultBaseline_;
+    Scale_ = scale;
+    Union_ = box;
+    DefaultBaseline_ = baseline;
+    return changed;
+}
+
+int TGlyphTable::Baseline() const { return State_.Guides.Baseline.value_or(DefaultBaseline_); }
+
+void TGlyphTable::SetBaseline(std::optional<int> row) {
+    State_.Guides.Baseline = row;
+    Grid->update();
+    Canvas->update();
+}
+
+void TGlyphTable::SaveBaseline() { SaveBaselineSetting(Document_.FileName(), State_.Guides.Baseline); }
+
+void TGlyphTable::LoadBaseline() { State_.Guides.Baseline = SavedBaseline(Document_.FileName()); }
+
 void TGlyphTable::ChooseIndex(Qt::MouseButton button, std::uint8_t index) {
-    if (button == Qt::LeftButton) LeftIndex_ = index;
-    if (button == Qt::RightButton) RightIndex_ = index;
+    if (button == Qt::LeftButton) State_.LeftIndex = index;
+    if (button == Qt::RightButton) State_.RightIndex = index;
     RunGuarded([&] { UpdatePaintIndices(); }, [this] { ShowOutOfMemory(); });
 }
 
@@ -572,7 +467,7 @@ bool TGlyphTable::HandleKey(const QKeyEvent& event) {
     const bool control = (modifiers & Qt::ControlModifier) != 0;
     if (control && (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown)) {
         const int step = event.key() == Qt::Key_PageUp ? -1 : 1;
-        for (int code = Selected_ + step; code >= 0 && code < kCodeCount; code += step) {
+        for (int code = State_.Shown + step; code >= 0 && code < kCodeCount; code += step) {
             if (IsWrittenGlyph(Font().Glyphs[code])) {
                 MoveTo(code, extend);
                 break;
@@ -582,14 +477,14 @@ bool TGlyphTable::HandleKey(const QKeyEvent& event) {
     }
     if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
     switch (event.key()) {
-        case Qt::Key_Left: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
-        case Qt::Key_Right: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
-        case Qt::Key_Up: MoveTo(Selected_ >= kColumns ? Selected_ - kColumns : Selected_, extend); return true;
+        case Qt::Key_Left: MoveTo(std::max(State_.Shown - 1, 0), extend); return true;
+        case Qt::Key_Right: MoveTo(std::min(State_.Shown + 1, kCodeCount - 1), extend); return true;
+        case Qt::Key_Up: MoveTo(State_.Shown >= kColumns ? State_.Shown - kColumns : State_.Shown, extend); return true;
         case Qt::Key_Down:
-            MoveTo(Selected_ + kColumns < kCodeCount ? Selected_ + kColumns : Selected_, extend);
+            MoveTo(State_.Shown + kColumns < kCodeCount ? State_.Shown + kColumns : State_.Shown, extend);
             return true;
-        case Qt::Key_PageUp: MoveTo(std::max(Selected_ - 1, 0), extend); return true;
-        case Qt::Key_PageDown: MoveTo(std::min(Selected_ + 1, kCodeCount - 1), extend); return true;
+        case Qt::Key_PageUp: MoveTo(std::max(State_.Shown - 1, 0), extend); return true;
+        case Qt::Key_PageDown: MoveTo(std::min(State_.Shown + 1, kCodeCount - 1), extend); return true;
         case Qt::Key_Home: MoveTo(0, extend); return true;
         case Qt::Key_End: MoveTo(kCodeCount - 1, extend); return true;
         case Qt::Key_Return:
@@ -607,6 +502,12 @@ void TGlyphTable::MoveTo(int code, bool extend) {
 }
 
 void TGlyphTable::keyPressEvent(QKeyEvent* event) {
+    // The fields below the editor keep their keys: Enter there types no character.
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && SampleDock->isAncestorOf(focus)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
     if (!HandleKey(*event)) QMainWindow::keyPressEvent(event);
 }
 
@@ -629,9 +530,9 @@ bool TGlyphTable::eventFilter(QObject* watched, QEvent* event) {
 
 void TGlyphTable::UpdateDetails() {
     const TBmfFont& font = Font();
-    Metrics->Show(font, static_cast<std::uint8_t>(Selected_));
+    Metrics->Show(font, static_cast<std::uint8_t>(State_.Shown));
     const unsigned paletteCount = PaletteCount();
-    const auto code = static_cast<std::uint8_t>(Selected_);
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
     const TBmfGlyph& glyph = font.Glyphs[code];
     const auto character = static_cast<unsigned>(DecodeCodePageByte(code));
     QStringList lines;
@@ -660,7 +561,10 @@ void TGlyphTable::UpdateDetails() {
         case TGlyphKind::AdvanceOnly: lines << QStringLiteral("No pixels: it only moves the pen"); break;
         case TGlyphKind::Missing: lines << QStringLiteral("Missing: no glyph for this code"); break;
     }
-    lines << QString() << QStringLiteral("Dashed: the box; blue: the pen point; magenta: the next pen point");
+    lines << QString()
+          << QStringLiteral(
+                 "Dashed: the box; blue: the pen point; magenta: the next pen point; green: the baseline (drag it "
+                 "beside the glyphs); yellow and cyan: the tops of 'H' and 'x'; dotted: the box of all glyphs");
     Details->setText(lines.join(QChar('\n')));
 }
 
@@ -679,6 +583,12 @@ void TGlyphTable::UpdatePalette() {
         if (isBeyond) text += QStringLiteral("  beyond the palette");
         QPixmap swatch(14, 14);
         swatch.fill(QColor(entry.Red, entry.Green, entry.Blue));
+        {
+            // A border, so that a white or a light entry shows against a light list.
+            QPainter border(&swatch);
+            border.setPen(kSwatchBorder);
+            border.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+        }
         auto* item = new QListWidgetItem(QIcon(swatch), text, PaletteList);
         if (isBeyond) item->setForeground(kBeyondPalette);
     }
@@ -688,15 +598,17 @@ void TGlyphTable::UpdatePalette() {
 void TGlyphTable::UpdatePaintIndices() {
     const TBmfFont& font = Font();
     PaintIndices->setText(QStringLiteral("Left button: %1 %2\nRight button: %3 %4")
-                              .arg(LeftIndex_)
-                              .arg(ColorName(font.Palette[LeftIndex_]))
-                              .arg(RightIndex_)
-                              .arg(ColorName(font.Palette[RightIndex_])));
-    SwapEntriesButton->setText(QStringLiteral("Swap %1 and %2").arg(LeftIndex_).arg(RightIndex_));
+                              .arg(State_.LeftIndex)
+                              .arg(ColorName(font.Palette[State_.LeftIndex]))
+                              .arg(State_.RightIndex)
+                              .arg(ColorName(font.Palette[State_.RightIndex])));
+    SwapEntriesButton->setText(QStringLiteral("Swap %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex));
+    // An entry swapped with itself would change nothing.
+    SwapEntriesButton->setEnabled(State_.LeftIndex != State_.RightIndex);
     for (int row = 0; row < PaletteList->count(); ++row) {
         QListWidgetItem* item = PaletteList->item(row);
         QFont shown = item->font();
-        shown.setBold(row == LeftIndex_ || row == RightIndex_);
+        shown.setBold(row == State_.LeftIndex || row == State_.RightIndex);
         item->setFont(shown);
     }
 }
