@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <ranges>
 
 #include "bmf/raster_canvas.h"
 
@@ -159,8 +158,8 @@ public:
     }
     // The code of the last glyph of `text` that fills any square.
     std::optional<int> LastFilling(std::string_view text) const {
-        for (const char c : std::ranges::reverse_view(text)) {
-            const auto code = static_cast<std::uint8_t>(c);
+        for (std::size_t at = text.size(); at > 0; --at) {
+            const auto code = static_cast<std::uint8_t>(text[at - 1]);
             if (Places_[code].Fills) return code;
         }
         return std::nullopt;
