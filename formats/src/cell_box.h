@@ -20,7 +20,7 @@ struct TCellBox {
 };
 
 // The union of the boxes of the glyphs that have pixels, or nothing when none has.
-inline std::optional<TCellBox> UnionBox(const TBmfFont& font) {
+inline std::optional<TCellBox> UnionCell(const TBmfFont& font) {
     std::optional<TCellBox> box;
     for (const TBmfGlyph& glyph : font.Glyphs) {
         if (glyph.Width == 0 || glyph.Height == 0) continue;

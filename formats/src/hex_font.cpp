@@ -108,7 +108,7 @@ TFontRead ReadHex(std::string_view text) {
 
 THexWrite WriteHex(const TBmfFont& font) {
     THexWrite write;
-    const std::optional<TCellBox> box = UnionBox(font);
+    const std::optional<TCellBox> box = UnionCell(font);
     if (box && box->Height() > kRows) {
         write.Error = "the glyphs' union box is " + std::to_string(box->Height()) +
                       " rows high; a hex glyph has 16 (no glyph is cropped)";

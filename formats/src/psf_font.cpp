@@ -190,7 +190,7 @@ TFontRead ReadPsf(std::span<const std::uint8_t> bytes) {
 
 TOutcome<TPsfWrite> WritePsf(const TBmfFont& font) {
     using TResult = TOutcome<TPsfWrite>;
-    const std::optional<TCellBox> box = UnionBox(font);
+    const std::optional<TCellBox> box = UnionCell(font);
     if (!box) return TResult::Failed("the font has no glyph with pixels, so there is no cell to write");
     if (box->Width() > 32 || box->Height() > 32) {
         return TResult::Failed("the glyphs' union box is " + std::to_string(box->Width()) + "x" +
