@@ -204,13 +204,14 @@ void TForm1::CreateControls() {
     Button1->setFocus();
 }
 
+// The actions, whose shortcuts work from the start; the menu that shows them is made on
+// its first use (PopupMenu), so that the first frame does not wait for it.
 void TForm1::CreateMenu() {
-    PopupMenu1 = new QMenu(this);
     const auto item = [this](const QString& text, QKeySequence shortcut, void (TForm1::*handler)()) {
         auto* action = new QAction(text, this);
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, handler);
-        PopupMenu1->addAction(action);
+        MenuItems_.push_back(action);
         addAction(action);  // the shortcut works while the window is active, menu closed
         return action;
     };
@@ -224,9 +225,9 @@ void TForm1::CreateMenu() {
                           &TForm1::ExportFontItemClick);
     GlyphTableItem =
         item(QStringLiteral("Glyph table"), QKeySequence(Qt::CTRL | Qt::Key_G), &TForm1::GlyphTableItemClick);
-    PopupMenu1->addSeparator();
+    MenuItems_.push_back(nullptr);
     CreateEditItems();
-    PopupMenu1->addSeparator();
+    MenuItems_.push_back(nullptr);
     ExportItem = item(QStringLiteral("Export drawing as PNG\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
                       &TForm1::ExportItemClick);
     CopyItem = item(QStringLiteral("Copy drawing"), QKeySequence(Qt::CTRL | Qt::Key_C), &TForm1::CopyItemClick);
@@ -235,6 +236,20 @@ void TForm1::CreateMenu() {
     ShowAllItem = item(QStringLiteral("Move the drawing into view"), QKeySequence(Qt::CTRL | Qt::Key_0),
                        &TForm1::ShowAllItemClick);
     ShowAllItem->setShortcutContext(Qt::WidgetShortcut);
+}
+
+QMenu& TForm1::PopupMenu() {
+    if (PopupMenu1 == nullptr) {
+        PopupMenu1 = new QMenu(this);
+        for (QAction* action : MenuItems_) {
+            if (action != nullptr) {
+                PopupMenu1->addAction(action);
+            } else {
+                PopupMenu1->addSeparator();
+            }
+        }
+    }
+    return *PopupMenu1;
 }
 
 void TForm1::Activate() { FormActivate(); }
@@ -621,7 +636,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     event->accept();
-    PopupMenu1->popup(event->globalPos());
+    PopupMenu().popup(event->globalPos());
 }
 
 // Takes a drag or a drop when it carries a local file; the window and the text box share

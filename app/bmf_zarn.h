@@ -97,7 +97,9 @@ public:
     QPushButton* Button1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
     QLabel* MessageLine = nullptr;  // hidden while there is nothing to say
-    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;    // made by PopupMenu on first use
+    // The right-click menu, made on its first use from the actions CreateMenu made.
+    QMenu& PopupMenu();
     QAction* OpenItem = nullptr;
     QAction* ImportItem = nullptr;
     QAction* SaveItem = nullptr;
@@ -161,6 +163,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::vector<QAction*> MenuItems_;  // the right-click menu's entries in order; null a separator
     void CreateControls();
     void CreateMenu();
     void CreateEditItems();

@@ -18,7 +18,7 @@ void TForm1::CreateEditItems() {
         action->setShortcuts(shortcuts);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, step] { (Document.*step)(); });
-        PopupMenu1->addAction(action);
+        MenuItems_.push_back(action);
         addAction(action);
         return action;
     };

@@ -50,7 +50,7 @@ private slots:
         auto form = StartWindow(HelloPath_);
         QVERIFY(form);
         QCOMPARE(form->ExportFontItem->text(), QStringLiteral("Export font\u2026"));
-        QVERIFY(form->PopupMenu1->actions().contains(form->ExportFontItem));
+        QVERIFY(form->PopupMenu().actions().contains(form->ExportFontItem));
         QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
         QVERIFY(form->GlyphTable() != nullptr);
         QVERIFY(form->GlyphTable()->FileMenu->actions().contains(form->ExportFontItem));

@@ -74,11 +74,11 @@ private slots:
         const QPoint at = widget == form.get() ? kBlackArea : widget->rect().center();
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
         QApplication::sendEvent(widget, &click);
-        QCOMPARE(form->PopupMenu1->isVisible(), opens);
+        QCOMPARE(form->PopupMenu().isVisible(), opens);
         if (!opens) return;
         QStringList entries;
         QStringList shortcuts;
-        for (const QAction* action : form->PopupMenu1->actions()) {
+        for (const QAction* action : form->PopupMenu().actions()) {
             if (action->isSeparator()) continue;
             entries << action->text();
             shortcuts << action->shortcut().toString();
@@ -89,7 +89,7 @@ private slots:
                                        "Copy drawing", "Move the drawing into view"}));
         QCOMPARE(shortcuts, (QStringList{"Ctrl+O", "Ctrl+I", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+N", "Ctrl+Shift+E",
                                          "Ctrl+G", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+E", "Ctrl+C", "Ctrl+0"}));
-        form->PopupMenu1->close();
+        form->PopupMenu().close();
     }
 
     void Shortcuts_data() {
