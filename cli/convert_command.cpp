@@ -17,9 +17,9 @@ namespace bmf {
 
 const char* const kConvertSummary =
     "Converts a font between .bmf, .txt (the text form), .bdf, .psf (Linux console) and .hex (GNU Unifont), exports "
-    "it as .fnt with a PNG atlas, as a .png sheet, as .ttf outlines or as an .otb bitmap font, and imports .png "
-    "sheets, .ttf/.otf/.ttc outline fonts, .fnt files and the bitmap fonts .pcf, .otb and .fon. A gzip-compressed "
-    "input (.pcf.gz, .psf.gz) is unpacked first.";
+    "it as .fnt with a PNG atlas, as a .png sheet, as .ttf outlines (or .woff2 for the web) or as an .otb bitmap "
+    "font, and imports .png sheets, .ttf/.otf/.ttc outline fonts, .fnt files and the bitmap fonts .pcf, .otb and "
+    ".fon. A gzip-compressed input (.pcf.gz, .psf.gz) is unpacked first.";
 
 namespace {
 
