@@ -163,6 +163,12 @@ void TGlyphCanvas::SetZoom(int zoom, QPoint anchor) {
     update();
 }
 
+void TGlyphCanvas::UseZoom(int zoom) {
+    Zoom_ = std::clamp(zoom, 1, kMaxZoom);
+    Fitted_ = false;
+    ShowAnother();
+}
+
 // A change from elsewhere while a stroke is on (an edit the stroke did not make) ends the
 // stroke, as LiveEnded does; the stroke's own steps repaint just the squares they painted.
 void TGlyphCanvas::GlyphChanged() {

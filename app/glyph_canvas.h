@@ -63,6 +63,9 @@ public:
     void ZoomOut();
     // Zooms to `zoom` (1..kMaxZoom) keeping the font pixel under `anchor` where it is.
     void SetZoom(int zoom, QPoint anchor);
+    // Shows the glyph at `zoom` (1..kMaxZoom), a zoom the user chose, as ShowAnother does:
+    // centred when the glyph shows whole at it, else fitted.
+    void UseZoom(int zoom);
     bool IsFitted() const { return Fitted_; }
 
     bool IsStroking() const { return Stroke_.has_value(); }

@@ -48,6 +48,8 @@ const QColor kBeyondPalette(0xE0, 0x60, 0x20);
 const QColor kSwatchBorder(0x70, 0x70, 0x70);
 
 const QString kWindowSizeKey = QStringLiteral("editor/window-size");
+// The canvas zoom the user chose; none while the canvas fits the glyph.
+const QString kCanvasZoomKey = QStringLiteral("editor/canvas-zoom");
 
 bool HasPixels(const TBmfGlyph& glyph) { return glyph.PixelCount() > 0; }
 
@@ -154,6 +156,7 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     // The size the window had when it was last closed, in this session or an earlier one.
     const QSize saved = EditorSettings().value(kWindowSizeKey).toSize();
     if (saved.isValid() && !saved.isEmpty()) resize(saved.expandedTo(minimumSizeHint()));
+    SavedZoom_ = EditorSettings().value(kCanvasZoomKey, 0).toInt();
 }
 
 TGlyphTable::~TGlyphTable() = default;
@@ -264,11 +267,21 @@ void TGlyphTable::closeEvent(QCloseEvent* event) {
     // A value typed and not finished is kept as a step, not left in a hidden box.
     RunGuarded([&] { Metrics->CommitTyped(); }, [this] { ShowOutOfMemory(); });
     EditorSettings().setValue(kWindowSizeKey, size());
+    if (Canvas->IsFitted()) {
+        EditorSettings().remove(kCanvasZoomKey);
+    } else {
+        EditorSettings().setValue(kCanvasZoomKey, Canvas->Zoom());
+    }
     QMainWindow::closeEvent(event);
 }
 
 void TGlyphTable::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The layout has given the canvas its size by now, so the zoom can be judged against it.
+    if (!event->spontaneous() && SavedZoom_ > 0) {
+        Canvas->UseZoom(SavedZoom_);
+        SavedZoom_ = 0;
+    }
     if (!event->spontaneous() && !Grid->hasFocus() && !Canvas->hasFocus()) Grid->setFocus();
 }
 

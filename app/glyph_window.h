@@ -210,6 +210,9 @@ private:
     bool UpdateCellScale();  // true when the cells' scale or union changed
     void LoadBaseline();
     int GridSide_ = kCellGlyphSide;
+    // The canvas zoom the user chose when the window was last closed, in this session or an
+    // earlier one; taken on the first show, when the canvas has its size. 0: fitted.
+    int SavedZoom_ = 0;
     TGlyphEditorState State_;
     // Each glyph's highest palette index, so that a change of one glyph needs no scan of all.
     std::array<std::uint8_t, kCodeCount> Highest_{};

@@ -63,6 +63,7 @@ private slots:
     void cleanup() {
         SaveTool(TCanvasTool::Pencil);
         EditorSettings().remove(QStringLiteral("sample"));
+        EditorSettings().remove(QStringLiteral("editor/canvas-zoom"));
     }
 
     // Ctrl+S with "50" typed in Advance: the file holds 50, the title's "*" stays gone
@@ -247,7 +248,7 @@ private slots:
     }
 
     // New offsets typed in a box refit the canvas so that the glyph shows whole; the
-    // window opens again at the size it was closed with.
+    // window opens again at the size and the zoom it was closed with.
     void CanvasRefitsAndWindowKeepsItsSize() {
         auto form = StartEditing('H');
         QVERIFY(form);
@@ -280,6 +281,8 @@ private slots:
         QTest::keyClick(&table, Qt::Key_0, Qt::ControlModifier);
         QVERIFY(canvas.IsFitted());
         table.SelectCode('H');
+        QTest::keyClick(&table, Qt::Key_Minus, Qt::ControlModifier);
+        const int kept = canvas.Zoom();
 
         table.resize(table.width() + 37, table.height() + 23);
         const QSize size = table.size();
@@ -288,6 +291,18 @@ private slots:
         form = StartEditing('H');
         QVERIFY(form);
         QCOMPARE(form->GlyphTable()->size(), size);
+        // The zoom chosen comes back with the window while the glyph shows whole at it; a
+        // zoom it does not fit at gives way to the fit.
+        QCOMPARE(form->GlyphTable()->Canvas->Zoom(), kept);
+        QVERIFY(!form->GlyphTable()->Canvas->IsFitted());
+        form.reset();
+        EditorSettings().setValue(QStringLiteral("editor/canvas-zoom"), TGlyphCanvas::kMaxZoom);
+        form = StartEditing('H');
+        QVERIFY(form);
+        QVERIFY(form->GlyphTable()->Canvas->IsFitted());
+        QVERIFY(form->GlyphTable()->Canvas->Zoom() < TGlyphCanvas::kMaxZoom);
+        form->GlyphTable()->close();
+        QVERIFY(!EditorSettings().contains(QStringLiteral("editor/canvas-zoom")));
         EditorSettings().remove(QStringLiteral("editor/window-size"));
     }
 
