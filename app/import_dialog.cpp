@@ -98,11 +98,13 @@ struct TImportDialog::TReadJob {
     std::string FileName;
     TFormatOptions Options;
     std::function<void(const QString&)> Hook;
+    std::optional<TSheetGrid> Grid;
     std::mutex Mutex;
     std::condition_variable Landed;
     TImportDialog* Dialog = nullptr;  // under Mutex
     bool Finished = false;            // under Mutex
     std::optional<TFontRead> Result;  // under Mutex until Finished
+    QImage Sheet;                     // under Mutex until Finished: the sheet's picture, if any
 };
 
 TImportDialog::TImportDialog(QWidget* owner) : QDialog(owner), OpenDialog1(this) {
@@ -240,6 +242,12 @@ void TImportDialog::CreateControls() {
     PreviewArea_->setWidget(Preview);
     PreviewArea_->setWidgetResizable(true);
     PreviewArea_->setBackgroundRole(QPalette::Dark);
+    SheetView = new TSheetView;
+    SheetView->setToolTip(QStringLiteral("The sheet, with the cells the options cut drawn over it"));
+    SheetView->hide();
+    auto* pictures = new QHBoxLayout;
+    pictures->addWidget(SheetView, 1);
+    pictures->addWidget(PreviewArea_, 1);
     Status = new QLabel;
     Status->setObjectName(QStringLiteral("status"));
     Status->setTextFormat(Qt::PlainText);
@@ -247,7 +255,7 @@ void TImportDialog::CreateControls() {
     Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* previewColumn = new QVBoxLayout;
     previewColumn->addLayout(zoomRow);
-    previewColumn->addWidget(PreviewArea_, 1);
+    previewColumn->addLayout(pictures, 1);
     previewColumn->addWidget(Status);
 
     auto* middle = new QHBoxLayout;
@@ -287,6 +295,8 @@ void TImportDialog::Guarded(const std::function<void()>& body) {
         Read_.reset();
         PreviewCanvas_ = TRasterCanvas();
         Preview->clear();
+        SheetView->Clear();
+        SheetView->hide();
         Status->setText(QStringLiteral("Not enough memory to finish the last action"));
         ImportButton->setEnabled(false);
     });
@@ -344,20 +354,27 @@ void TImportDialog::StartRead() {
     job->FileName = FileNameFromQString(PendingFile_);
     job->Options = *PendingOptions_;
     job->Hook = ReadHook;
+    job->Grid = PendingGrid_;
     job->Dialog = this;
     PendingOptions_.reset();
     Job_ = job;
     ++ReadsStarted_;
     std::thread([job] {
         std::optional<TFontRead> result;
+        QImage sheet;
         try {
             if (job->Hook) job->Hook(QString::fromStdString(job->FileName));
-            result = ReadImportFile(job->FileName, job->Options);
+            result = ReadImportFile(job->FileName, job->Options, true);
+            // The picture the reader decoded, made Qt's here, so that the dialog's thread
+            // neither decodes nor converts; a picture Qt cannot hold is left out.
+            if (result->Picture) sheet = SheetImage(*result->Picture);
+            result->Picture.reset();
         } catch (const std::bad_alloc&) {
             result.reset();  // shown as the window's out-of-memory message
         }
         const std::lock_guard lock(job->Mutex);
         job->Result = std::move(result);
+        job->Sheet = std::move(sheet);
         job->Finished = true;
         job->Landed.notify_all();
         // Queued to the dialog's thread; a dialog destroyed before it runs drops it.
@@ -393,7 +410,9 @@ void TImportDialog::ReadLanded(const std::shared_ptr<TReadJob>& job) {
             const std::lock_guard lock(job->Mutex);
             job->Dialog = nullptr;
             Read_ = std::move(job->Result);
+            SheetView->Show(std::move(job->Sheet), job->Grid);
         }
+        SheetView->setVisible(!SheetView->Sheet().isNull());
         if (!Read_) throw std::bad_alloc();
         ShowRead();
         ImportButton->setEnabled(CanImport());
@@ -489,6 +508,12 @@ std::optional<TFormatOptions> TImportDialog::Options(QString& problem) const {
     return options;
 }
 
+std::optional<TSheetGrid> TImportDialog::Grid() const {
+    if (!Shows("--cell") || DetectButton->isChecked()) return std::nullopt;
+    return TSheetGrid{CellWidth->value(), CellHeight->value(), MarginX->value(),
+                      MarginY->value(),   GutterX->value(),    GutterY->value()};
+}
+
 void TImportDialog::Refresh() {
     if (Refreshing_) return;
     Refreshing_ = true;
@@ -500,6 +525,11 @@ void TImportDialog::Refresh() {
         // Outline fonts need a size; bitmap fonts have their own, and ask only with several.
         if (Format_ != previous && Shows("--size")) Size->setValue(Shows("--levels") ? 16 : 0);
         ShowOptions();
+        // The sheet shown stays until the next read lands, unless the file is no sheet now.
+        if (Format_ == nullptr || !ImportTakes(*Format_, "detect", {})) {
+            SheetView->Clear();
+            SheetView->hide();
+        }
         Read_.reset();
         QString problem;
         if (fileName.isEmpty()) {
@@ -507,6 +537,7 @@ void TImportDialog::Refresh() {
         } else if (std::optional<TFormatOptions> options = Options(problem)) {
             PendingFile_ = fileName;
             PendingOptions_ = std::move(options);
+            PendingGrid_ = Grid();
             ReadTimer_.start();
             problem = kReading;
         }

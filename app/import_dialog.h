@@ -1,7 +1,8 @@
 // The window's Import… dialog (Ctrl+I): a file to make a font from, the options of its
 // reader, named in the tooltips as the command line names them (bmf-tool convert), and a
 // preview that reads the file again on every change, with the reader's error or its
-// warnings below it. Import hands the window the font the preview shows.
+// warnings below it. Import hands the window the font the preview shows. For a sheet, the
+// picture itself stands beside the font, with the cells drawn over it.
 //
 // The reads run on a thread of their own, kReadDelay after the last change, so that a
 // keystroke costs the window nothing however slow the file is to read; meanwhile the
@@ -27,6 +28,7 @@
 #include "bmf/raster_canvas.h"
 #include "import_source.h"
 #include "open_dialog.h"
+#include "sheet_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -106,6 +108,7 @@ public:
     QCheckBox* Force = nullptr;  // BDF
     // The preview and what the read said.
     QSpinBox* Zoom = nullptr;
+    TSheetView* SheetView = nullptr;  // the sheet the last read decoded, with the grid it was read with
     QLabel* Preview = nullptr;
     QLabel* Status = nullptr;
     QPushButton* ImportButton = nullptr;
@@ -150,6 +153,8 @@ private:
     // The options as set in the rows shown, as convert's command line would give them;
     // nothing, with the reason in convert's words, when the reader would refuse one.
     std::optional<TFormatOptions> Options(QString& problem) const;
+    // The cells the options cut from a sheet; none but in grid mode.
+    std::optional<TSheetGrid> Grid() const;
     void ShowRead();
     void ShowPreview();
     void Guarded(const std::function<void()>& body);
@@ -170,6 +175,7 @@ private:
     QTimer ReadTimer_;
     QString PendingFile_;
     std::optional<TFormatOptions> PendingOptions_;
+    std::optional<TSheetGrid> PendingGrid_;  // the cells those options cut; none in box mode
     std::shared_ptr<TReadJob> Job_;
     bool ImportWhenRead_ = false;
     int ReadsStarted_ = 0;

@@ -73,7 +73,7 @@ std::optional<std::string> ImportOptionsProblem(const TFontFormat& format, const
     return std::nullopt;
 }
 
-TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& options) {
+TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& options, bool keepPicture) {
     const TFontFormat* format = FormatOfFile(fileName);
     if (format != nullptr && IsBmf(*format))
         return FailedRead("a BMF font is opened (Open\u2026, Ctrl+O), not imported");
@@ -84,7 +84,7 @@ TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& opti
     const TFileRead file = ReadFile(fileName, {reading.MaxBytes, TFileKinds::RegularOnly});
     if (!file.Ok()) return FailedRead(ReadFailureText(file, reading.TooLarge, reading.MaxBytes));
     const TDecoderServices services;
-    TFontRead read = reading.Read({fileName, file.Bytes.Span(), options, services});
+    TFontRead read = reading.Read({fileName, file.Bytes.Span(), options, services, nullptr, keepPicture});
     for (std::string& loss : read.FontLosses) read.Warnings.push_back(std::move(loss));
     read.FontLosses.clear();
     return read;

@@ -30,8 +30,9 @@ std::optional<std::string> ImportOptionsProblem(const TFontFormat& format, const
 // Reads the file through the row its extension names, only if it is a regular file, so
 // that a FIFO or a device never holds the window up, and at most the row's MaxBytes. A
 // BMF font, a format that is not read and an unknown extension are refused. What the font
-// lost against the file's records is a warning: the window keeps only the font.
-TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& options);
+// lost against the file's records is a warning: the window keeps only the font. With
+// `keepPicture`, a sheet's decoded picture comes back too (TFontRead::Picture).
+TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& options, bool keepPicture = false);
 
 // How many glyphs the font defines: those a save writes.
 int DefinedGlyphCount(const TBmfFont& font);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <tuple>
 
 #include "bmf/angelcode_reader.h"
@@ -242,10 +243,11 @@ TFontRead ReadSheetFile(const TReadRequest& request) {
         sheet.Mode = TSheetMode::Layout;
         sheet.Layout = std::move(*layout.Value);
     }
-    const TPngDecode png = DecodePng(request.Bytes);
+    TPngDecode png = DecodePng(request.Bytes);
     if (!png.Image) return FailedRead(png.Error);
     TFontRead read = ReadSheet(*png.Image, sheet);
     read.Opened = std::move(opened);
+    if (request.KeepPicture) read.Picture = std::make_shared<const TImage>(std::move(*png.Image));
     return read;
 }
 

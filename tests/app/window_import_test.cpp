@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
@@ -243,6 +244,55 @@ private slots:
         const QString difference = WindowDifference(*form, Expected(expected, "AB", 1));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QVERIFY(ReadFile(SheetPath_) == Png(kSheet));
+    }
+
+    // A grid sheet stands beside the font with the cells the options cut outlined on it:
+    // the outlines follow the margin, the cell and the gutter, and move with them; box mode
+    // shows the sheet alone, and a font that is no sheet none.
+    void SheetShowsItsCells() {
+        TImage sheet;
+        sheet.Width = 30;
+        sheet.Height = 20;
+        for (int i = 0; i < sheet.Width * sheet.Height; ++i) sheet.Pixels.insert(sheet.Pixels.end(), {0, 0, 0, 255});
+        std::fill_n(sheet.Pixels.begin() + (3 * sheet.Width + 4) * 4, 3, std::uint8_t{255});  // (4, 3) white
+        TImportDialog dialog;
+        dialog.FileEdit->setText(WriteFile(Dir_, QStringLiteral("grid.png"), Png(sheet)));
+        dialog.CellWidth->setValue(4);
+        dialog.CellHeight->setValue(5);
+        dialog.MarginX->setValue(3);
+        dialog.MarginY->setValue(2);
+        dialog.GutterX->setValue(2);
+        dialog.GutterY->setValue(1);
+        TSheetView& view = *Landed(dialog).SheetView;
+        QVERIFY(!view.isHidden());
+        QCOMPARE(Landed(dialog).Status->text(), QStringLiteral("1 glyph, 1 palette entry"));
+        QCOMPARE(view.Columns(), 4);
+        QCOMPARE(view.Rows(), 3);
+        QCOMPARE(view.CellRect(1, 2), QRect(9, 14, 4, 5));
+        dialog.layout()->activate();  // the size the dialog gives the view
+        QVERIFY2(view.Scale() >= 4, qPrintable(QString::number(view.Scale())));
+        const auto colorAt = [&](QPoint point) { return QColor(view.grab().toImage().pixel(point)); };
+        const auto sheetPixel = [&](int x, int y) { return view.ShownRect(QRect(x, y, 1, 1)).center(); };
+        const QRect cell = view.ShownRect(view.CellRect(1, 2));
+        QCOMPARE(colorAt(cell.topLeft()), TSheetView::kGridColor);
+        QCOMPARE(colorAt(cell.bottomRight()), TSheetView::kGridColor);
+        QCOMPARE(colorAt(cell.center()), QColor(Qt::black));
+        QCOMPARE(colorAt(sheetPixel(7, 15)), QColor(Qt::black));  // the gutters beside a cell
+        QCOMPARE(colorAt(sheetPixel(3, 13)), QColor(Qt::black));
+        QCOMPARE(colorAt(sheetPixel(4, 3)), QColor(Qt::white));
+        QCOMPARE(colorAt(sheetPixel(1, 1)), QColor(Qt::black));  // the margin
+
+        dialog.GutterX->setValue(3);
+        QCOMPARE(Landed(dialog).SheetView->CellRect(1, 2), QRect(10, 14, 4, 5));
+        QCOMPARE(colorAt(view.ShownRect(view.CellRect(1, 2)).topLeft()), TSheetView::kGridColor);
+        QCOMPARE(colorAt(sheetPixel(9, 15)), QColor(Qt::black));
+
+        dialog.DetectButton->setChecked(true);
+        QCOMPARE(Landed(dialog).SheetView->Columns(), 0);
+        QVERIFY(!view.isHidden());
+        QCOMPARE(colorAt(cell.topLeft()), QColor(Qt::black));
+        dialog.FileEdit->setText(QStringLiteral(BMF_TEST_OUTLINE_FONT));
+        QVERIFY(Landed(dialog).SheetView->isHidden());
     }
 
     // Each change reads the file again: the preview follows the cell size and the outline

@@ -85,6 +85,9 @@ struct TReadRequest {
     // Keeps Bytes alive for as long as a font or records may view them; null when the
     // caller keeps them only for the read.
     std::shared_ptr<const void> BytesOwner = nullptr;
+    // Hands the decoded picture back with the font (TFontRead::Picture); readers of other
+    // kinds ignore it.
+    bool KeepPicture = false;
 };
 
 // A file the input names (a page of an atlas), relative to the input's folder: only a

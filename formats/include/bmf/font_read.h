@@ -16,6 +16,8 @@
 
 namespace bmf {
 
+struct TImage;
+
 // Where in a file a problem is. Formats made of lines count lines and columns from 1, the
 // column in bytes; 0 means there is none (a binary format, or a problem of the whole file).
 struct TFilePlace {
@@ -68,6 +70,10 @@ struct TFontRead {
     // Every file the read opened: the input first, then the pages and side files its reader
     // read (ReadBeside), whether or not the read succeeded.
     std::vector<TOpenedFile> Opened;
+    // Only from the sheet reader, when the request asks for it (TReadRequest::KeepPicture):
+    // the decoded picture the glyphs are cut from, whether or not the read succeeded, so
+    // that a preview can show it without decoding the file again.
+    std::shared_ptr<const TImage> Picture;
 
     bool Ok() const { return !Error.has_value(); }
     // "LINE:COLUMN: reason", "LINE: reason" or the reason alone, to follow the file's name;
