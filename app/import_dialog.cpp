@@ -410,7 +410,11 @@ void TImportDialog::ReadLanded(const std::shared_ptr<TReadJob>& job) {
             const std::lock_guard lock(job->Mutex);
             job->Dialog = nullptr;
             Read_ = std::move(job->Result);
-            SheetView->Show(std::move(job->Sheet), job->Grid);
+            std::vector<QRect> boxes;
+            if (Read_) {
+                for (const TPictureBox& box : Read_->Boxes) boxes.emplace_back(box.X, box.Y, box.Width, box.Height);
+            }
+            SheetView->Show(std::move(job->Sheet), job->Grid, std::move(boxes));
         }
         SheetView->setVisible(!SheetView->Sheet().isNull());
         if (!Read_) throw std::bad_alloc();

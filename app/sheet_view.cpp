@@ -45,10 +45,11 @@ TSheetView::TSheetView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(120, 120);
 }
 
-void TSheetView::Show(QImage sheet, std::optional<TSheetGrid> grid) {
+void TSheetView::Show(QImage sheet, std::optional<TSheetGrid> grid, std::vector<QRect> boxes) {
     Sheet_ = std::move(sheet);
     Scaled_ = QImage();
     Grid_ = grid;
+    Boxes_ = std::move(boxes);
     update();
 }
 
@@ -107,19 +108,22 @@ void TSheetView::paintEvent(QPaintEvent*) {
         Scaled_ = Sheet_.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     painter.drawImage(shown.topLeft(), Scaled_);
+    // A pen of one pixel outlines a rectangle one pixel larger than it: each is drawn inside.
+    std::vector<QRect> outlines;
+    for (const QRect& box : Boxes_) outlines.push_back(ShownRect(box).adjusted(0, 0, -1, -1));
     const int columns = Columns();
     const int rows = Rows();
-    if (columns == 0 || rows == 0) return;
     const double scale = Scale();
-    if (Grid_->CellWidth * scale < kLeastShownCell || Grid_->CellHeight * scale < kLeastShownCell) return;
-    std::vector<QRect> outlines;
-    outlines.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            // A pen of one pixel outlines a rectangle one pixel larger than it: drawn inside.
-            outlines.push_back(ShownRect(CellRect(column, row)).adjusted(0, 0, -1, -1));
+    if (columns > 0 && rows > 0 && Grid_->CellWidth * scale >= kLeastShownCell &&
+        Grid_->CellHeight * scale >= kLeastShownCell) {
+        outlines.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                outlines.push_back(ShownRect(CellRect(column, row)).adjusted(0, 0, -1, -1));
+            }
         }
     }
+    if (outlines.empty()) return;
     painter.setPen(QPen(kGridColor, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRects(outlines.data(), static_cast<int>(outlines.size()));

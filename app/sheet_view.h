@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "bmf/image.h"
 
@@ -29,10 +30,11 @@ class TSheetView final : public QWidget {
 public:
     explicit TSheetView(QWidget* parent = nullptr);
 
-    // The sheet and the grid to draw over it; no grid in box mode (--detect).
-    void Show(QImage sheet, std::optional<TSheetGrid> grid);
+    // The sheet and the grid to draw over it, or in box mode (--detect) the glyphs' boxes.
+    void Show(QImage sheet, std::optional<TSheetGrid> grid, std::vector<QRect> boxes = {});
     void Clear();
     const QImage& Sheet() const { return Sheet_; }
+    const std::vector<QRect>& Boxes() const { return Boxes_; }
 
     // The whole cells from the margin on, as the grid import cuts them.
     int Columns() const;
@@ -55,6 +57,7 @@ private:
     QImage Sheet_;
     QImage Scaled_;  // Sheet_ at the size last shown
     std::optional<TSheetGrid> Grid_;
+    std::vector<QRect> Boxes_;
 };
 
 }  // namespace bmf

@@ -295,6 +295,7 @@ private:
             Classify(box);
             const std::uint32_t border = BorderColour(box);
             if (!PutGlyph(code, geometry, Indices(box, border), where)) return false;
+            Result_.Boxes.push_back({box.Left, box.Top, box.Width(), box.Height(), code});
         }
         return true;
     }

@@ -287,10 +287,13 @@ private slots:
         QCOMPARE(colorAt(view.ShownRect(view.CellRect(1, 2)).topLeft()), TSheetView::kGridColor);
         QCOMPARE(colorAt(sheetPixel(9, 15)), QColor(Qt::black));
 
+        // Box mode outlines the boxes found: the one white pixel.
         dialog.DetectButton->setChecked(true);
         QCOMPARE(Landed(dialog).SheetView->Columns(), 0);
         QVERIFY(!view.isHidden());
+        QCOMPARE(view.Boxes(), std::vector<QRect>{QRect(4, 3, 1, 1)});
         QCOMPARE(colorAt(cell.topLeft()), QColor(Qt::black));
+        QCOMPARE(colorAt(view.ShownRect(QRect(4, 3, 1, 1)).topLeft()), TSheetView::kGridColor);
         dialog.FileEdit->setText(QStringLiteral(BMF_TEST_OUTLINE_FONT));
         QVERIFY(Landed(dialog).SheetView->isHidden());
     }

@@ -41,6 +41,15 @@ struct TOpenedFile {
     std::uint64_t Inode = 0;
 };
 
+// Where a glyph lies in the picture it was cut from, in the picture's pixels.
+struct TPictureBox {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    std::uint8_t Code = 0;
+};
+
 // The one shape of every reader's result.
 struct TFontRead {
     // Complete only when Ok(), with the info text and the palette count it came with (a
@@ -74,6 +83,9 @@ struct TFontRead {
     // the decoded picture the glyphs are cut from, whether or not the read succeeded, so
     // that a preview can show it without decoding the file again.
     std::shared_ptr<const TImage> Picture;
+    // Only from the sheet reader in box mode (--detect): each glyph's rectangle on the sheet,
+    // in the order the codes were given to them.
+    std::vector<TPictureBox> Boxes;
 
     bool Ok() const { return !Error.has_value(); }
     // "LINE:COLUMN: reason", "LINE: reason" or the reason alone, to follow the file's name;
