@@ -84,7 +84,7 @@ TFontRead ReadImportFile(const std::string& fileName, const TFormatOptions& opti
     const TFileRead file = ReadFile(fileName, {reading.MaxBytes, TFileKinds::RegularOnly});
     if (!file.Ok()) return FailedRead(ReadFailureText(file, reading.TooLarge, reading.MaxBytes));
     const TDecoderServices services;
-    TFontRead read = reading.Read({fileName, file.Bytes.Span(), options, services, nullptr, keepPicture});
+    TFontRead read = ReadWithRow(*format, {fileName, file.Bytes.Span(), options, services, nullptr, keepPicture});
     for (std::string& loss : read.FontLosses) read.Warnings.push_back(std::move(loss));
     read.FontLosses.clear();
     return read;

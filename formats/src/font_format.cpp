@@ -98,30 +98,33 @@ const TFontFormat* FormatOfFile(std::string_view path) {
     return nullptr;
 }
 
+TFontRead ReadWithRow(const TFontFormat& format, const TReadRequest& request) {
+    if (!IsGzip(request.Bytes)) return format.Reading.Read(request);
+    // Unpacked under the same limit, so that a small file of a huge content is refused as a
+    // large file is.
+    const TGunzip unpacked = Gunzip(request.Bytes, format.Reading.MaxBytes);
+    if (unpacked.TooLarge) {
+        TFileRead tooLarge;
+        tooLarge.Step = TReadStep::TooLarge;
+        return FailedRead(ReadFailureText(tooLarge, format.Reading.TooLarge, format.Reading.MaxBytes));
+    }
+    if (!unpacked.Ok()) return FailedRead(unpacked.Problem);
+    TReadRequest inner = request;
+    inner.Bytes = unpacked.Bytes;
+    inner.BytesOwner = nullptr;  // the unpacked bytes live only for this read
+    return format.Reading.Read(inner);
+}
+
 TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const TFormatOptions& options,
                        const TReadServices& services) {
     if (!format.CanRead()) return FailedRead(std::string(format.Name) + " is written only");
     TFileRead file = ReadFile(path, {format.Reading.MaxBytes, TFileKinds::Any});
     if (!file.Ok()) return FailedRead(ReadFailureText(file, format.Reading.TooLarge, format.Reading.MaxBytes));
-    TFontRead read;
-    if (!IsGzip(file.Bytes.Span())) {
-        // Shared, so that a reader may keep views of the file instead of copies.
-        const auto bytes = std::make_shared<const TFileBytes>(std::move(file.Bytes));
-        TReadRequest request{path, bytes->Span(), options, services};
-        request.BytesOwner = bytes;
-        read = format.Reading.Read(request);
-    } else {
-        // Unpacked under the same limit, so that a small file of a huge content is refused as
-        // a large file is.
-        const TGunzip unpacked = Gunzip(file.Bytes.Span(), format.Reading.MaxBytes);
-        if (unpacked.TooLarge) {
-            TFileRead tooLarge;
-            tooLarge.Step = TReadStep::TooLarge;
-            return FailedRead(ReadFailureText(tooLarge, format.Reading.TooLarge, format.Reading.MaxBytes));
-        }
-        if (!unpacked.Ok()) return FailedRead(unpacked.Problem);
-        read = format.Reading.Read({path, unpacked.Bytes, options, services});
-    }
+    // Shared, so that a reader may keep views of the file instead of copies.
+    const auto bytes = std::make_shared<const TFileBytes>(std::move(file.Bytes));
+    TReadRequest request{path, bytes->Span(), options, services};
+    request.BytesOwner = bytes;
+    TFontRead read = ReadWithRow(format, request);
     read.Opened.insert(read.Opened.begin(), TOpenedFile{{}, {}, file.Device, file.Inode});
     return read;
 }

@@ -32,6 +32,7 @@
 #include "glyph_window.h"
 #include "import_dialog.h"
 #include "support/glyph_art.h"
+#include "support/gzip_bytes.h"
 #include "support/interchange_samples.h"
 #include "support/sheet_art.h"
 #include "window_fixture.h"
@@ -460,11 +461,20 @@ private slots:
     }
 
     // A console font dropped on the window opens the Import dialog with it, where a load
-    // would only say it is not a BMF font; Import then makes the document from it.
+    // would only say it is not a BMF font; Import then makes the document from it, from its
+    // gzip-compressed form as systems ship it as well.
+    void DropOfAnImportedFormatOpensTheDialog_data() {
+        QTest::addColumn<bool>("gzipped");
+        QTest::newRow(".psf") << false;
+        QTest::newRow(".psf.gz") << true;
+    }
     void DropOfAnImportedFormatOpensTheDialog() {
+        QFETCH(bool, gzipped);
         const TOutcome<TPsfWrite> psf = WritePsf(Decoded(Hello_));
         QVERIFY(psf.Ok());
-        const QString path = WriteFile(Dir_, QStringLiteral("console.psf"), psf.Value->Bytes);
+        const std::vector<std::uint8_t> bytes(psf.Value->Bytes.begin(), psf.Value->Bytes.end());
+        const QString path = gzipped ? WriteFile(Dir_, QStringLiteral("console.psf.gz"), test::Gzipped(bytes))
+                                     : WriteFile(Dir_, QStringLiteral("console.psf"), bytes);
         auto form = StartWindow(HelloPath_);
         QVERIFY(form);
         QStringList shown;
@@ -476,6 +486,7 @@ private slots:
         data.setUrls({QUrl::fromLocalFile(path)});
         form->FormDragDrop(data);
         QCOMPARE(shown, QStringList{path});
+        QCOMPARE(form->Document.ImportedFrom(), path);  // the window held hello.bmf before
         QCOMPARE(form->Document.Font().Glyphs['H'].Width, Decoded(Hello_).Glyphs['H'].Width);
     }
 

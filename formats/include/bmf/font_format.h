@@ -210,6 +210,10 @@ std::size_t MaxReadBytes();
 std::string ReadFailureText(const TFileRead& read, std::string (*tooLarge)(const TFileRead&, std::size_t),
                             std::size_t maxBytes);
 
+// Runs the row's reader; a gzip-compressed input is unpacked first, under the row's limit,
+// so that no row knows of gzip.
+TFontRead ReadWithRow(const TFontFormat& format, const TReadRequest& request);
+
 // Reads the file whole under the row's limit and runs its reader; a file that cannot be
 // read is an error without a place, in the words a load uses ("cannot open: ...").
 TFontRead ReadFontFile(const TFontFormat& format, const std::string& path, const TFormatOptions& options,
