@@ -107,16 +107,29 @@ std::uint8_t IndexDepth(const TImage& image) {
 
 // The image's indices packed `depth` bits a pixel, the leftmost pixel in the high bits,
 // each row starting on a byte, as a PNG of that depth holds them.
+// One row packed `Depth` bits a pixel: whole bytes from groups of 8 / Depth pixels, then
+// the last, partial byte.
+template <int Depth>
+void PackRow(const std::uint8_t* source, int width, std::uint8_t* target) {
+    constexpr int kPerByte = 8 / Depth;
+    int x = 0;
+    for (; x + kPerByte <= width; x += kPerByte) {
+        unsigned byte = 0;
+        for (int k = 0; k < kPerByte; ++k) byte = (byte << Depth) | source[x + k];
+        *target++ = static_cast<std::uint8_t>(byte);
+    }
+    if (x < width) {
+        unsigned byte = 0;
+        for (int k = 0; k < kPerByte; ++k) byte = (byte << Depth) | (x + k < width ? source[x + k] : 0u);
+        *target = static_cast<std::uint8_t>(byte);
+    }
+}
+
 std::vector<std::uint8_t> PackIndices(const TImage& image, std::uint8_t depth, std::size_t rowBytes) {
-    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.Height), 0);
-    const int perByte = 8 / depth;
+    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.Height));
+    const auto pack = depth == 1 ? PackRow<1> : depth == 2 ? PackRow<2> : PackRow<4>;
     for (int y = 0; y < image.Height; ++y) {
-        const std::uint8_t* source = image.At(0, y);
-        std::uint8_t* target = packed.data() + rowBytes * static_cast<std::size_t>(y);
-        for (int x = 0; x < image.Width; ++x) {
-            const int shift = 8 - depth * (x % perByte + 1);
-            target[x / perByte] |= static_cast<std::uint8_t>(source[x] << shift);
-        }
+        pack(image.At(0, y), image.Width, packed.data() + rowBytes * static_cast<std::size_t>(y));
     }
     return packed;
 }
