@@ -111,7 +111,10 @@ TImportDialog::TImportDialog(QWidget* owner) : QDialog(owner), OpenDialog1(this)
     OpenDialog1.Filter = ImportFilter();
     ReadTimer_.setSingleShot(true);
     ReadTimer_.setInterval(kReadDelay);
-    connect(&ReadTimer_, &QTimer::timeout, this, [this] { Guarded([this] { StartRead(); }); });
+    // The timer's event is the timer's, which belongs to no window: guarded here so that a
+    // failure lands on this dialog's line.
+    connect(&ReadTimer_, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { StartRead(); }, [this] { ShowOutOfMemory(); }); });
     CreateControls();
     resize(780, 520);
     Refresh();
@@ -278,18 +281,16 @@ void TImportDialog::CreateControls() {
     }
     for (QCheckBox* box : {Fixed, Force}) connect(box, &QCheckBox::toggled, this, refresh);
     connect(Hinting, &QComboBox::currentIndexChanged, this, refresh);
-    connect(Zoom, &QSpinBox::valueChanged, this, [this] { Guarded([this] { ShowPreview(); }); });
+    connect(Zoom, &QSpinBox::valueChanged, this, [this] { ShowPreview(); });
 }
 
-void TImportDialog::Guarded(const std::function<void()>& body) {
-    RunGuarded(body, [this] {
-        CancelRead();
-        Read_.reset();
-        PreviewCanvas_ = TRasterCanvas();
-        Preview->clear();
-        Status->setText(QStringLiteral("Not enough memory to finish the last action"));
-        ImportButton->setEnabled(false);
-    });
+void TImportDialog::ShowOutOfMemory() {
+    CancelRead();
+    Read_.reset();
+    PreviewCanvas_ = TRasterCanvas();
+    Preview->clear();
+    Status->setText(QStringLiteral("Not enough memory to finish the last action"));
+    ImportButton->setEnabled(false);
 }
 
 void TImportDialog::Execute(const std::function<void(TImportedFont)>& imported) {
@@ -371,7 +372,7 @@ void TImportDialog::StartRead() {
 bool TImportDialog::WaitForRead(std::chrono::milliseconds timeout) {
     if (ReadTimer_.isActive()) {
         ReadTimer_.stop();
-        Guarded([this] { StartRead(); });
+        StartRead();
     }
     if (!Job_) return true;
     const std::shared_ptr<TReadJob> job = Job_;
@@ -387,18 +388,16 @@ bool TImportDialog::WaitForRead(std::chrono::milliseconds timeout) {
 // was pressed meanwhile.
 void TImportDialog::ReadLanded(const std::shared_ptr<TReadJob>& job) {
     if (job != Job_) return;
-    Guarded([&] {
-        Job_.reset();
-        {
-            const std::lock_guard lock(job->Mutex);
-            job->Dialog = nullptr;
-            Read_ = std::move(job->Result);
-        }
-        if (!Read_) throw std::bad_alloc();
-        ShowRead();
-        ImportButton->setEnabled(CanImport());
-        ShowPreview();
-    });
+    Job_.reset();
+    {
+        const std::lock_guard lock(job->Mutex);
+        job->Dialog = nullptr;
+        Read_ = std::move(job->Result);
+    }
+    if (!Read_) throw std::bad_alloc();
+    ShowRead();
+    ImportButton->setEnabled(CanImport());
+    ShowPreview();
     if (ImportWhenRead_ && !IsReading()) accept();
 }
 
@@ -492,28 +491,31 @@ std::optional<TFormatOptions> TImportDialog::Options(QString& problem) const {
 void TImportDialog::Refresh() {
     if (Refreshing_) return;
     Refreshing_ = true;
-    Guarded([this] {
-        CancelRead();
-        const QString fileName = FileEdit->text();
-        const TFontFormat* previous = Format_;
-        Format_ = FormatOfFile(FileNameFromQString(fileName));
-        // Outline fonts need a size; bitmap fonts have their own, and ask only with several.
-        if (Format_ != previous && Shows("--size")) Size->setValue(Shows("--levels") ? 16 : 0);
-        ShowOptions();
-        Read_.reset();
-        QString problem;
-        if (fileName.isEmpty()) {
-            problem = ChooseAFile();
-        } else if (std::optional<TFormatOptions> options = Options(problem)) {
-            PendingFile_ = fileName;
-            PendingOptions_ = std::move(options);
-            ReadTimer_.start();
-            problem = kReading;
-        }
-        Status->setText(problem);
-        ImportButton->setEnabled(false);
-        ShowPreview();
-    });
+    // Guarded here so that the flag is cleared after a failure too.
+    RunGuarded(
+        [this] {
+            CancelRead();
+            const QString fileName = FileEdit->text();
+            const TFontFormat* previous = Format_;
+            Format_ = FormatOfFile(FileNameFromQString(fileName));
+            // Outline fonts need a size; bitmap fonts have their own, and ask only with several.
+            if (Format_ != previous && Shows("--size")) Size->setValue(Shows("--levels") ? 16 : 0);
+            ShowOptions();
+            Read_.reset();
+            QString problem;
+            if (fileName.isEmpty()) {
+                problem = ChooseAFile();
+            } else if (std::optional<TFormatOptions> options = Options(problem)) {
+                PendingFile_ = fileName;
+                PendingOptions_ = std::move(options);
+                ReadTimer_.start();
+                problem = kReading;
+            }
+            Status->setText(problem);
+            ImportButton->setEnabled(false);
+            ShowPreview();
+        },
+        [this] { ShowOutOfMemory(); });
     Refreshing_ = false;
 }
 
