@@ -67,113 +67,96 @@ bool TGlyphTable::CopyToClipboard(QString& what) {
 }
 
 void TGlyphTable::CopyItemClick() {
-    RunGuarded(
-        [&] {
-            QString what;
-            if (CopyToClipboard(what)) ShowMessage(QStringLiteral("Copied ") + what);
-        },
-        [this] { ShowOutOfMemory(); });
+    QString what;
+    if (CopyToClipboard(what)) ShowMessage(QStringLiteral("Copied ") + what);
 }
 
 // A copy, then the pixels cleared or the glyphs removed, as one step.
 void TGlyphTable::CutItemClick() {
-    RunGuarded(
-        [&] {
-            const bool onCanvas = CanvasHasFocus() && Canvas->HasSelection();
-            QString what;
-            if (!CopyToClipboard(what)) return;
-            const auto code = static_cast<std::uint8_t>(State_.Shown);
-            const std::vector<std::uint8_t> codes = SelectedCodes();
-            const bool cut = onCanvas
-                                 ? PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
-                                            QStringLiteral("cut from ") + GlyphName(code))
-                                 : PushEdit(RemoveGlyphs(Font(), codes), QStringLiteral("cut ") + GlyphsName(codes));
-            if (cut) ShowMessage(QStringLiteral("Cut ") + what);
-        },
-        [this] { ShowOutOfMemory(); });
+    const bool onCanvas = CanvasHasFocus() && Canvas->HasSelection();
+    QString what;
+    if (!CopyToClipboard(what)) return;
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
+    const std::vector<std::uint8_t> codes = SelectedCodes();
+    const bool cut = onCanvas ? PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
+                                         QStringLiteral("cut from ") + GlyphName(code))
+                              : PushEdit(RemoveGlyphs(Font(), codes), QStringLiteral("cut ") + GlyphsName(codes));
+    if (cut) ShowMessage(QStringLiteral("Cut ") + what);
 }
 
 // Into the canvas selection, its top left where the block's goes; else the glyphs at the
 // lowest code selected onward, which are selected afterwards.
 void TGlyphTable::PasteItemClick() {
-    RunGuarded(
-        [&] {
-            // The time is taken before the clipboard is asked, so that a stalled owner shows.
-            const auto asked = std::chrono::steady_clock::now();
-            const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData();
-            const TClipRead read = ReadGlyphClip(mimeData, kClipboardPatience, asked);
-            if (!read.Ok()) {
-                ShowMessage(QStringLiteral("Nothing pasted: ") + QString::fromStdString(read.Error));
-                return;
-            }
-            const TGlyphClip& clip = read.Clip;
-            if (clip.Glyphs.empty()) {
-                ShowMessage(QStringLiteral("Nothing pasted: the clipboard holds no glyphs"));
-                return;
-            }
-            const auto code = static_cast<std::uint8_t>(State_.Shown);
-            if (CanvasHasFocus() && Canvas->HasSelection()) {
-                const TFontRect selection = *Canvas->Selection();
-                const TClipPaste paste = PasteClipBlock(Font(), code, clip, {selection.Left, selection.Top});
-                if (!PushEdit(paste.Result, QStringLiteral("paste into ") + GlyphName(code))) return;
-                const TBmfGlyph& block = clip.Glyphs.front().Glyph;
-                Canvas->SetSelection(TFontRect{selection.Left, selection.Top, block.Width, block.Height});
-                ShowMessage(PasteFeedback(
-                    QStringLiteral("%1 x %2 pixels into %3").arg(block.Width).arg(block.Height).arg(GlyphName(code)),
-                    paste.Approximated));
-                return;
-            }
-            const std::uint8_t first = SelectedCodes().front();
-            // A canvas selection's pixels land in the glyph at the same place against the
-            // pen point as where they were copied, not as a glyph of their own.
-            if (ClipKindOf(mimeData) == TClipKind::Pixels && clip.Glyphs.size() == 1) {
-                const TBmfGlyph& block = clip.Glyphs.front().Glyph;
-                const TClipPaste paste = PasteClipBlock(Font(), first, clip, {block.OffsetX, block.OffsetY});
-                if (!PushEdit(paste.Result, QStringLiteral("paste into ") + GlyphName(first))) return;
-                SelectCode(first);
-                ShowMessage(PasteFeedback(
-                    QStringLiteral("%1 x %2 pixels into %3").arg(block.Width).arg(block.Height).arg(GlyphName(first)),
-                    paste.Approximated));
-                return;
-            }
-            const QString text =
-                clip.Glyphs.size() == 1
-                    ? QStringLiteral("paste into ") + GlyphName(first)
-                    : QStringLiteral("paste %1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first));
-            const TClipPaste paste = PasteGlyphs(Font(), clip, first);
-            if (!PushEdit(paste.Result, text)) return;
-            std::vector<std::uint8_t> pasted;
-            for (const TClipGlyph& glyph : clip.Glyphs)
-                pasted.push_back(static_cast<std::uint8_t>(first + glyph.Code - clip.Glyphs.front().Code));
-            MarkCodes(pasted);
-            ShowMessage(PasteFeedback(
-                clip.Glyphs.size() == 1
-                    ? QStringLiteral("the glyph %1 into %2").arg(GlyphName(clip.Glyphs.front().Code), GlyphName(first))
-                    : QStringLiteral("%1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first)),
-                paste.Approximated));
-        },
-        [this] { ShowOutOfMemory(); });
+    // The time is taken before the clipboard is asked, so that a stalled owner shows.
+    const auto asked = std::chrono::steady_clock::now();
+    const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData();
+    const TClipRead read = ReadGlyphClip(mimeData, kClipboardPatience, asked);
+    if (!read.Ok()) {
+        ShowMessage(QStringLiteral("Nothing pasted: ") + QString::fromStdString(read.Error));
+        return;
+    }
+    const TGlyphClip& clip = read.Clip;
+    if (clip.Glyphs.empty()) {
+        ShowMessage(QStringLiteral("Nothing pasted: the clipboard holds no glyphs"));
+        return;
+    }
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
+    if (CanvasHasFocus() && Canvas->HasSelection()) {
+        const TFontRect selection = *Canvas->Selection();
+        const TClipPaste paste = PasteClipBlock(Font(), code, clip, {selection.Left, selection.Top});
+        if (!PushEdit(paste.Result, QStringLiteral("paste into ") + GlyphName(code))) return;
+        const TBmfGlyph& block = clip.Glyphs.front().Glyph;
+        Canvas->SetSelection(TFontRect{selection.Left, selection.Top, block.Width, block.Height});
+        ShowMessage(PasteFeedback(
+            QStringLiteral("%1 x %2 pixels into %3").arg(block.Width).arg(block.Height).arg(GlyphName(code)),
+            paste.Approximated));
+        return;
+    }
+    const std::uint8_t first = SelectedCodes().front();
+    // A canvas selection's pixels land in the glyph at the same place against the
+    // pen point as where they were copied, not as a glyph of their own.
+    if (ClipKindOf(mimeData) == TClipKind::Pixels && clip.Glyphs.size() == 1) {
+        const TBmfGlyph& block = clip.Glyphs.front().Glyph;
+        const TClipPaste paste = PasteClipBlock(Font(), first, clip, {block.OffsetX, block.OffsetY});
+        if (!PushEdit(paste.Result, QStringLiteral("paste into ") + GlyphName(first))) return;
+        SelectCode(first);
+        ShowMessage(PasteFeedback(
+            QStringLiteral("%1 x %2 pixels into %3").arg(block.Width).arg(block.Height).arg(GlyphName(first)),
+            paste.Approximated));
+        return;
+    }
+    const QString text =
+        clip.Glyphs.size() == 1
+            ? QStringLiteral("paste into ") + GlyphName(first)
+            : QStringLiteral("paste %1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first));
+    const TClipPaste paste = PasteGlyphs(Font(), clip, first);
+    if (!PushEdit(paste.Result, text)) return;
+    std::vector<std::uint8_t> pasted;
+    for (const TClipGlyph& glyph : clip.Glyphs)
+        pasted.push_back(static_cast<std::uint8_t>(first + glyph.Code - clip.Glyphs.front().Code));
+    MarkCodes(pasted);
+    ShowMessage(PasteFeedback(
+        clip.Glyphs.size() == 1
+            ? QStringLiteral("the glyph %1 into %2").arg(GlyphName(clip.Glyphs.front().Code), GlyphName(first))
+            : QStringLiteral("%1 glyphs from %2 on").arg(clip.Glyphs.size()).arg(GlyphName(first)),
+        paste.Approximated));
 }
 
 // On the canvas: the selection's pixels, or without one every pixel of the glyph, set to 0.
 // In the grid: the selected glyphs removed.
 void TGlyphTable::DeleteItemClick() {
-    RunGuarded(
-        [&] {
-            const auto code = static_cast<std::uint8_t>(State_.Shown);
-            if (CanvasHasFocus()) {
-                if (Canvas->HasSelection()) {
-                    PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
-                             QStringLiteral("clear the selection in ") + GlyphName(code));
-                } else {
-                    EditGlyph(ClearPixels, QStringLiteral("clear %1"));
-                }
-                return;
-            }
-            const std::vector<std::uint8_t> codes = SelectedCodes();
-            PushEdit(RemoveGlyphs(Font(), codes), QStringLiteral("delete ") + GlyphsName(codes));
-        },
-        [this] { ShowOutOfMemory(); });
+    const auto code = static_cast<std::uint8_t>(State_.Shown);
+    if (CanvasHasFocus()) {
+        if (Canvas->HasSelection()) {
+            PushEdit(ClearBlock(Font(), code, *Canvas->Selection()),
+                     QStringLiteral("clear the selection in ") + GlyphName(code));
+        } else {
+            EditGlyph(ClearPixels, QStringLiteral("clear %1"));
+        }
+        return;
+    }
+    const std::vector<std::uint8_t> codes = SelectedCodes();
+    PushEdit(RemoveGlyphs(Font(), codes), QStringLiteral("delete ") + GlyphsName(codes));
 }
 
 void TGlyphTable::SelectAllItemClick() {

@@ -42,24 +42,38 @@ void TDrawingView::SetCovers(std::vector<const QWidget*> top, std::vector<const 
 
 void TDrawingView::ResizeCanvas() {
     if (Canvas_.Width() != Surface_.width() || Canvas_.Height() != Surface_.height()) {
+        Current_ = false;
         Canvas_.Resize(Surface_.width(), Surface_.height());
     }
 }
 
 void TDrawingView::Render(std::string text) {
+    if (Current_ && text == RenderedText_ && Scale_ == RenderedScale_ && Start_.X == RenderedStart_.X &&
+        Start_.Y == RenderedStart_.Y && Pen_.PenX == RenderedPen_.PenX && Pen_.PenY == RenderedPen_.PenY &&
+        Canvas_.Width() == Surface_.width() && Canvas_.Height() == Surface_.height()) {
+        NoteCut();
+        Surface_.update();
+        return;
+    }
+    Current_ = false;  // until the render below is whole
     ResizeCanvas();
     RenderText(Canvas_, Surface_.width(), Surface_.height(), Document_.Font(), text, Scale_, Pen_, Start_);
     RenderedText_ = std::move(text);
     RenderedScale_ = Scale_;
     RenderedStart_ = Start_;
+    RenderedPen_ = Pen_;
+    Current_ = true;
     NoteCut();
     Surface_.update();
 }
 
 void TDrawingView::Rerender(const QRegion& changed) {
+    Current_ = false;
     ResizeCanvas();
     RenderText(Canvas_, Surface_.width(), Surface_.height(), Document_.Font(), RenderedText_, RenderedScale_, Pen_,
                RenderedStart_);
+    RenderedPen_ = Pen_;
+    Current_ = true;
     NoteCut();
     Surface_.update(changed);
 }

@@ -55,8 +55,11 @@ public:
     // An edit of the glyph of `code`: repaints only the squares whose pixels changed when
     // the box and the advance stayed.
     void FollowGlyph(int code);
-    // Another font: the glyph kept for the next edit is not the one drawn.
-    void ForgetGlyph() { FollowedCode_ = -1; }
+    // Another font: the glyph kept for the next edit is not the one drawn, nor the drawing.
+    void ForgetGlyph() {
+        FollowedCode_ = -1;
+        Current_ = false;
+    }
     // A load or a new font: the drawing starts at (32, 32) again, not yet cut.
     void Restart();
 
@@ -98,6 +101,13 @@ private:
     std::string RenderedText_;
     std::uint8_t RenderedScale_ = 0;
     TPenStart RenderedStart_;
+    // The canvas is a whole render of the above with the font as it is, leaving the pen at
+    // RenderedPen_: a render asked for again with the same inputs (the first show resizes,
+    // shows and activates the window, each asking for one) only repaints. Every change of
+    // the font reaches the view (FollowGlyph, RerenderAll, ForgetGlyph), which renders again
+    // or clears this.
+    bool Current_ = false;
+    TPen RenderedPen_;
     // The glyph as the drawing last showed it after an edit, so that the next edit of it
     // repaints only the squares that changed; FollowedCode_ -1 when none is kept.
     int FollowedCode_ = -1;

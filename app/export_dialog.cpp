@@ -178,12 +178,10 @@ void TExportDialog::CreateControls() {
     connect(BrowseButton, &QPushButton::clicked, this, [this] { BrowseClick(); });
 }
 
-void TExportDialog::Guarded(const std::function<void()>& body) {
-    RunGuarded(body, [this] {
-        Written_.reset();
-        Status->setText(QStringLiteral("Not enough memory to finish the last action"));
-        ExportButton->setEnabled(false);
-    });
+void TExportDialog::ShowOutOfMemory() {
+    Written_.reset();
+    Status->setText(QStringLiteral("Not enough memory to finish the last action"));
+    ExportButton->setEnabled(false);
 }
 
 const TFontFormat* TExportDialog::Format() const {
@@ -255,7 +253,7 @@ void TExportDialog::FileNameEdited() {
         Refresh();
         return;
     }
-    Guarded([this] { ShowOutcome(); });
+    ShowOutcome();
 }
 
 void TExportDialog::BrowseClick() {
@@ -297,15 +295,23 @@ void TExportDialog::Execute(const TBmfFont& font, std::string_view infoText, con
                             const QString& importedFrom, const std::function<void(QString)>& exported) {
     Exported_ = exported;
     ImportedFrom_ = importedFrom;
-    Guarded([&] {
-        TSourceResult source = SourceOf(font, infoText);
-        Source_ = std::move(source.Source);
-        SourceProblem_ = QString::fromStdString(source.Problem);
-        FileEdit->setText(fileName);  // chooses the row its extension names, and runs the writer
-        Refresh();
-    });
+    // Called from the main window's event: guarded here so that a failure lands on this
+    // dialog's line.
+    RunGuarded(
+        [&] {
+            TSourceResult source = SourceOf(font, infoText);
+            Source_ = std::move(source.Source);
+            SourceProblem_ = QString::fromStdString(source.Problem);
+            FileEdit->setText(fileName);  // chooses the row its extension names, and runs the writer
+            Refresh();
+        },
+        [this] { ShowOutOfMemory(); });
     if (ExecuteHook) {
-        if (ExecuteHook(*this)) accept();
+        RunGuarded(
+            [this] {
+                if (ExecuteHook(*this)) accept();
+            },
+            [this] { ShowOutOfMemory(); });
         return;
     }
     FileEdit->setFocus();
@@ -315,21 +321,24 @@ void TExportDialog::Execute(const TBmfFont& font, std::string_view infoText, con
 void TExportDialog::Refresh() {
     if (Refreshing_) return;
     Refreshing_ = true;
-    Guarded([this] {
-        for (const TOptionRow& row : Rows_) Options_->setRowVisible(row.Field, Shows(*row.Option));
-        Written_.reset();
-        Problem_.clear();
-        const TFontFormat* format = Format();
-        if (!Source_) {
-            Problem_ = SourceProblem_;
-        } else if (format == nullptr) {
-            Problem_ = QStringLiteral("Choose a format");
-        } else if (const std::optional<TFormatOptions> options = Options(Problem_)) {
-            const std::string outputName = FileNameFromQString(NameOf(FileEdit->text()));
-            if (!OutputProblem()) Written_ = format->Writing.Write({*Source_, outputName, *options});
-        }
-        ShowOutcome();
-    });
+    // Guarded here so that the flag is cleared after a failure too.
+    RunGuarded(
+        [this] {
+            for (const TOptionRow& row : Rows_) Options_->setRowVisible(row.Field, Shows(*row.Option));
+            Written_.reset();
+            Problem_.clear();
+            const TFontFormat* format = Format();
+            if (!Source_) {
+                Problem_ = SourceProblem_;
+            } else if (format == nullptr) {
+                Problem_ = QStringLiteral("Choose a format");
+            } else if (const std::optional<TFormatOptions> options = Options(Problem_)) {
+                const std::string outputName = FileNameFromQString(NameOf(FileEdit->text()));
+                if (!OutputProblem()) Written_ = format->Writing.Write({*Source_, outputName, *options});
+            }
+            ShowOutcome();
+        },
+        [this] { ShowOutOfMemory(); });
     Refreshing_ = false;
 }
 
@@ -366,39 +375,36 @@ void TExportDialog::ShowOutcome() {
 // Each file the writer made, in its order, through the safe replace; the first that cannot
 // be written ends it, as in convert.
 void TExportDialog::accept() {
-    Guarded([this] {
-        Refresh();
-        if (!CanExport()) return;
-        const QString target = FileEdit->text().trimmed();
-        const auto pathOf = [&](const TWrittenFile& file) {
-            return FileNameFromQString(file.Name.empty() ? target : FolderOf(target) + FileNameToQString(file.Name));
-        };
-        const std::string source = FileNameFromQString(ImportedFrom_);
-        for (const TWrittenFile& file : Written_->Files) {
-            if (source.empty() || !SameFile(pathOf(file), source)) continue;
-            Status->setText(ShownFileName(pathOf(file)) +
-                            QStringLiteral(": not exported: it is the file the font was imported from"));
+    Refresh();
+    if (!CanExport()) return;
+    const QString target = FileEdit->text().trimmed();
+    const auto pathOf = [&](const TWrittenFile& file) {
+        return FileNameFromQString(file.Name.empty() ? target : FolderOf(target) + FileNameToQString(file.Name));
+    };
+    const std::string source = FileNameFromQString(ImportedFrom_);
+    for (const TWrittenFile& file : Written_->Files) {
+        if (source.empty() || !SameFile(pathOf(file), source)) continue;
+        Status->setText(ShownFileName(pathOf(file)) +
+                        QStringLiteral(": not exported: it is the file the font was imported from"));
+        return;
+    }
+    std::size_t size = 0;
+    for (const TWrittenFile& file : Written_->Files) {
+        const std::string name = pathOf(file);
+        const TReplaceResult result = ReplaceFile(name, file.Data());
+        if (!result.Ok()) {
+            Status->setText(ShownFileName(name) + QStringLiteral(": not exported: ") +
+                            QString::fromStdString(result.Message()));
             return;
         }
-        std::size_t size = 0;
-        for (const TWrittenFile& file : Written_->Files) {
-            const std::string name = pathOf(file);
-            const TReplaceResult result = ReplaceFile(name, file.Data());
-            if (!result.Ok()) {
-                Status->setText(ShownFileName(name) + QStringLiteral(": not exported: ") +
-                                QString::fromStdString(result.Message()));
-                return;
-            }
-            if (file.Name.empty()) size = file.Data().size();
-        }
-        QString message = QStringLiteral("Exported the font to %1 (%2 bytes)")
-                              .arg(ShownFileName(FileNameFromQString(target)))
-                              .arg(size);
-        const QString printed = QString::fromStdString(Written_->Printed).trimmed();
-        if (!printed.isEmpty()) message += QStringLiteral("; ") + printed.split(QChar('\n')).join(QStringLiteral("; "));
-        QDialog::accept();
-        if (Exported_) Exported_(message);
-    });
+        if (file.Name.empty()) size = file.Data().size();
+    }
+    QString message =
+        QStringLiteral("Exported the font to %1 (%2 bytes)").arg(ShownFileName(FileNameFromQString(target))).arg(size);
+    const QString printed = QString::fromStdString(Written_->Printed).trimmed();
+    if (!printed.isEmpty()) message += QStringLiteral("; ") + printed.split(QChar('\n')).join(QStringLiteral("; "));
+    QDialog::accept();
+    if (Exported_) Exported_(message);
 }
 
 }  // namespace bmf

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bmf/font_format.h"
+#include "memory_guard.h"
 #include "open_dialog.h"
 
 class QCheckBox;
@@ -38,11 +39,14 @@ namespace bmf {
 // else the first writing row's.
 QString ProposedExportName(const QString& fontFile, const QString& stem);
 
-class TExportDialog final : public QDialog {
+class TExportDialog final : public QDialog, public TOutOfMemoryReporter {
     Q_OBJECT
 
 public:
     explicit TExportDialog(QWidget* owner = nullptr);
+
+    // The status line says so; nothing is written until the writer runs again.
+    void ShowOutOfMemory() override;
 
     // Stands in for the user when set: sees the dialog, not shown, with the writer run once,
     // may change its controls (each change runs it again) and returns whether Export is
@@ -100,7 +104,6 @@ private:
     // The output name's refusal by the row (CheckOutput), or nothing.
     std::optional<QString> OutputProblem() const;
     void ShowOutcome();
-    void Guarded(const std::function<void()>& body);
 
     QFormLayout* Options_ = nullptr;
     std::vector<const TFontFormat*> Formats_;

@@ -27,8 +27,7 @@ void TGlyphTable::CreateEditActions() {
             action->setShortcutContext(Qt::WidgetShortcut);
             context->addAction(action);
         }
-        connect(action, &QAction::triggered, this,
-                [this, handler] { RunGuarded(handler, [this] { ShowOutOfMemory(); }); });
+        connect(action, &QAction::triggered, this, handler);
         menu->addAction(action);
         return action;
     };
@@ -138,33 +137,21 @@ void TGlyphTable::MoveGlyphBy(int dx, int dy) {
 void TGlyphTable::StepAdvance(int delta) { StepGlyphMetric(TGlyphMetric::Advance, delta); }
 
 void TGlyphTable::StepGlyphMetric(TGlyphMetric metric, int delta) {
-    RunGuarded(
-        [&] {
-            const std::vector<std::uint8_t> codes = SelectedCodes();
-            PushEdit(StepMetric(Font(), codes, metric, delta), MetricStepName(metric, codes), MetricMergeId(metric));
-            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
-        },
-        [this] { ShowOutOfMemory(); });
+    const std::vector<std::uint8_t> codes = SelectedCodes();
+    PushEdit(StepMetric(Font(), codes, metric, delta), MetricStepName(metric, codes), MetricMergeId(metric));
+    Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
 }
 
 // The boxes then show the selected glyph as it is, also after a refusal.
 void TGlyphTable::SetGlyphMetric(TGlyphMetric metric, int value) {
-    RunGuarded(
-        [&] {
-            const std::vector<std::uint8_t> codes = SelectedCodes();
-            PushEdit(SetMetric(Font(), codes, metric, value), MetricStepName(metric, codes), MetricMergeId(metric));
-            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
-        },
-        [this] { ShowOutOfMemory(); });
+    const std::vector<std::uint8_t> codes = SelectedCodes();
+    PushEdit(SetMetric(Font(), codes, metric, value), MetricStepName(metric, codes), MetricMergeId(metric));
+    Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
 }
 
 void TGlyphTable::SetFontExtraAdvance(int value) {
-    RunGuarded(
-        [&] {
-            PushEdit(SetExtraAdvance(Font(), value), QStringLiteral("set ExtraAdvance"), kExtraAdvanceMergeId);
-            Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
-        },
-        [this] { ShowOutOfMemory(); });
+    PushEdit(SetExtraAdvance(Font(), value), QStringLiteral("set ExtraAdvance"), kExtraAdvanceMergeId);
+    Metrics->Show(Font(), static_cast<std::uint8_t>(State_.Shown));
 }
 
 }  // namespace bmf

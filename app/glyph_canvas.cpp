@@ -186,6 +186,8 @@ void TGlyphCanvas::GlyphChanged() {
 void TGlyphCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
+    // A paint cut short blanks its area and says nothing (it is not an action of the user's,
+    // and would otherwise replace the details at every repaint); hence a guard of its own.
     RunGuarded(
         [&] {
             const TBmfFont& font = Document_.Font();
@@ -299,7 +301,8 @@ void TGlyphCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 // A press of the left or the right button starts a stroke with that button's index; the
-// other buttons, and presses during a stroke, do nothing.
+// other buttons, and presses during a stroke, do nothing. The mouse handlers keep guards of
+// their own: a stroke or a drag cut short by a failure is taken back, not left half made.
 void TGlyphCanvas::mousePressEvent(QMouseEvent* event) {
     event->accept();
     const Qt::MouseButton button = event->button();
@@ -380,6 +383,7 @@ void TGlyphCanvas::keyPressEvent(QKeyEvent* event) {
         if (event->key() == Qt::Key_Down) dy = 1;
         if (dx != 0 || dy != 0) {
             event->accept();
+            // A nudge that fails leaves the selection where it was, without a message.
             RunGuarded([&] { NudgeSelection(dx, dy); }, [] {});
             return;
         }

@@ -161,6 +161,8 @@ void TGlyphGrid::PaintCellGuides(QPainter& painter, int code, const QRect& glyph
 void TGlyphGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), kGridBackground);
+    // A paint cut short keeps the cells it drew and says nothing (it is not an action of the
+    // user's); hence a guard of its own rather than the application's, which reports.
     RunGuarded(
         [&] {
             for (int code = 0; code < kCodeCount; ++code) {

@@ -142,6 +142,10 @@ TGlyphTable::TGlyphTable(TFontDocument& document, QWidget* parent) : QMainWindow
     connect(&Document_, &TFontDocument::GlyphRevisited, this, [this](int code) { SelectCode(code); });
     connect(&Document_, &TFontDocument::GlyphsRevisited, this,
             [this](const std::vector<std::uint8_t>& codes) { MarkCodes(codes); });
+    // The document's signals come during another window's events (an undo or a save in the
+    // main window): what fails while this window follows them is reported here, and the
+    // change itself still finishes in the window that made it. Hence the local guards on
+    // the slots below (ShowFont, ShowGlyph, ShowPalette, ShowSelected).
     connect(&Document_, &TFontDocument::CommitRequested, this,
             [this] { RunGuarded([&] { Metrics->CommitTyped(); }, [this] { ShowOutOfMemory(); }); });
     UpdateTitle();
@@ -249,8 +253,7 @@ void TGlyphTable::CreateMenus() {
     const auto item = [this](const QString& text, QList<QKeySequence> shortcuts, auto handler) {
         auto* action = new QAction(text, this);
         action->setShortcuts(shortcuts);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { RunGuarded(handler, [this] { ShowOutOfMemory(); }); });
+        connect(action, &QAction::triggered, this, handler);
         ViewMenu->addAction(action);
         return action;
     };
@@ -264,7 +267,8 @@ void TGlyphTable::CreateMenus() {
 }
 
 void TGlyphTable::closeEvent(QCloseEvent* event) {
-    // A value typed and not finished is kept as a step, not left in a hidden box.
+    // A value typed and not finished is kept as a step, not left in a hidden box. Guarded
+    // here so that the window still remembers its size and closes when that step fails.
     RunGuarded([&] { Metrics->CommitTyped(); }, [this] { ShowOutOfMemory(); });
     EditorSettings().setValue(kWindowSizeKey, size());
     if (Canvas->IsFitted()) {
@@ -425,18 +429,14 @@ void TGlyphTable::InsertSelected() {
 }
 
 void TGlyphTable::ZoomGrid(int steps) {
-    RunGuarded(
-        [&] {
-            const int step = std::clamp(static_cast<int>(GridSideStep(GridSide_)) + steps, 0,
-                                        static_cast<int>(kGridSides.size()) - 1);
-            if (kGridSides[static_cast<std::size_t>(step)] == GridSide_) return;
-            GridSide_ = kGridSides[static_cast<std::size_t>(step)];
-            UpdateCellScale();
-            Grid->Relayout();
-            const QRect cell = Grid->CellRect(State_.Shown);
-            GridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
-        },
-        [this] { ShowOutOfMemory(); });
+    const int step =
+        std::clamp(static_cast<int>(GridSideStep(GridSide_)) + steps, 0, static_cast<int>(kGridSides.size()) - 1);
+    if (kGridSides[static_cast<std::size_t>(step)] == GridSide_) return;
+    GridSide_ = kGridSides[static_cast<std::size_t>(step)];
+    UpdateCellScale();
+    Grid->Relayout();
+    const QRect cell = Grid->CellRect(State_.Shown);
+    GridArea->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 2, cell.height() / 2 + 2);
 }
 
 bool TGlyphTable::UpdateCellScale() {
@@ -465,7 +465,7 @@ void TGlyphTable::LoadBaseline() { State_.Guides.Baseline = SavedBaseline(Docume
 void TGlyphTable::ChooseIndex(Qt::MouseButton button, std::uint8_t index) {
     if (button == Qt::LeftButton) State_.LeftIndex = index;
     if (button == Qt::RightButton) State_.RightIndex = index;
-    RunGuarded([&] { UpdatePaintIndices(); }, [this] { ShowOutOfMemory(); });
+    UpdatePaintIndices();
 }
 
 void TGlyphTable::ShowMessage(const QString& message) { StatusLine_->setText(message); }

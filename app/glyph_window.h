@@ -25,6 +25,7 @@
 #include "glyph_clip_mime.h"
 #include "glyph_editor_state.h"
 #include "glyph_grid.h"
+#include "memory_guard.h"
 
 class QAction;
 class QDockWidget;
@@ -43,11 +44,14 @@ class TGlyphCanvas;
 class TMetricsPanel;
 class TSamplePanel;
 
-class TGlyphTable final : public QMainWindow {
+class TGlyphTable final : public QMainWindow, public TOutOfMemoryReporter {
 public:
     // Shows the document's font, titled after its file, and keeps both current.
     explicit TGlyphTable(TFontDocument& document, QWidget* parent = nullptr);
     ~TGlyphTable() override;
+
+    // An action that ran out of memory says so in the details; the font stays as it was.
+    void ShowOutOfMemory() override;
 
     // Selects `code` alone; the canvas shows it.
     void SelectCode(int code);
@@ -201,7 +205,6 @@ private:
     void UpdateDetails();
     void UpdatePalette();
     void UpdatePaintIndices();
-    void ShowOutOfMemory();
 
     TFontDocument& Document_;
     TCellScale Scale_;

@@ -113,7 +113,10 @@ TImportDialog::TImportDialog(QWidget* owner) : QDialog(owner), OpenDialog1(this)
     OpenDialog1.Filter = ImportFilter();
     ReadTimer_.setSingleShot(true);
     ReadTimer_.setInterval(kReadDelay);
-    connect(&ReadTimer_, &QTimer::timeout, this, [this] { Guarded([this] { StartRead(); }); });
+    // The timer's event is the timer's, which belongs to no window: guarded here so that a
+    // failure lands on this dialog's line.
+    connect(&ReadTimer_, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { StartRead(); }, [this] { ShowOutOfMemory(); }); });
     CreateControls();
     resize(780, 520);
     Refresh();
@@ -286,20 +289,18 @@ void TImportDialog::CreateControls() {
     }
     for (QCheckBox* box : {Fixed, Force}) connect(box, &QCheckBox::toggled, this, refresh);
     connect(Hinting, &QComboBox::currentIndexChanged, this, refresh);
-    connect(Zoom, &QSpinBox::valueChanged, this, [this] { Guarded([this] { ShowPreview(); }); });
+    connect(Zoom, &QSpinBox::valueChanged, this, [this] { ShowPreview(); });
 }
 
-void TImportDialog::Guarded(const std::function<void()>& body) {
-    RunGuarded(body, [this] {
-        CancelRead();
-        Read_.reset();
-        PreviewCanvas_ = TRasterCanvas();
-        Preview->clear();
-        SheetView->Clear();
-        SheetView->hide();
-        Status->setText(QStringLiteral("Not enough memory to finish the last action"));
-        ImportButton->setEnabled(false);
-    });
+void TImportDialog::ShowOutOfMemory() {
+    CancelRead();
+    Read_.reset();
+    PreviewCanvas_ = TRasterCanvas();
+    Preview->clear();
+    SheetView->Clear();
+    SheetView->hide();
+    Status->setText(QStringLiteral("Not enough memory to finish the last action"));
+    ImportButton->setEnabled(false);
 }
 
 void TImportDialog::Execute(const std::function<void(TImportedFont)>& imported) {
@@ -388,7 +389,7 @@ void TImportDialog::StartRead() {
 bool TImportDialog::WaitForRead(std::chrono::milliseconds timeout) {
     if (ReadTimer_.isActive()) {
         ReadTimer_.stop();
-        Guarded([this] { StartRead(); });
+        StartRead();
     }
     if (!Job_) return true;
     const std::shared_ptr<TReadJob> job = Job_;
@@ -404,24 +405,22 @@ bool TImportDialog::WaitForRead(std::chrono::milliseconds timeout) {
 // was pressed meanwhile.
 void TImportDialog::ReadLanded(const std::shared_ptr<TReadJob>& job) {
     if (job != Job_) return;
-    Guarded([&] {
-        Job_.reset();
-        {
-            const std::lock_guard lock(job->Mutex);
-            job->Dialog = nullptr;
-            Read_ = std::move(job->Result);
-            std::vector<QRect> boxes;
-            if (Read_) {
-                for (const TPictureBox& box : Read_->Boxes) boxes.emplace_back(box.X, box.Y, box.Width, box.Height);
-            }
-            SheetView->Show(std::move(job->Sheet), job->Grid, std::move(boxes));
+    Job_.reset();
+    {
+        const std::lock_guard lock(job->Mutex);
+        job->Dialog = nullptr;
+        Read_ = std::move(job->Result);
+        std::vector<QRect> boxes;
+        if (Read_) {
+            for (const TPictureBox& box : Read_->Boxes) boxes.emplace_back(box.X, box.Y, box.Width, box.Height);
         }
-        SheetView->setVisible(!SheetView->Sheet().isNull());
-        if (!Read_) throw std::bad_alloc();
-        ShowRead();
-        ImportButton->setEnabled(CanImport());
-        ShowPreview();
-    });
+        SheetView->Show(std::move(job->Sheet), job->Grid, std::move(boxes));
+    }
+    SheetView->setVisible(!SheetView->Sheet().isNull());
+    if (!Read_) throw std::bad_alloc();
+    ShowRead();
+    ImportButton->setEnabled(CanImport());
+    ShowPreview();
     if (ImportWhenRead_ && !IsReading()) accept();
 }
 
@@ -521,34 +520,37 @@ std::optional<TSheetGrid> TImportDialog::Grid() const {
 void TImportDialog::Refresh() {
     if (Refreshing_) return;
     Refreshing_ = true;
-    Guarded([this] {
-        CancelRead();
-        const QString fileName = FileEdit->text();
-        const TFontFormat* previous = Format_;
-        Format_ = FormatOfFile(FileNameFromQString(fileName));
-        // Outline fonts need a size; bitmap fonts have their own, and ask only with several.
-        if (Format_ != previous && Shows("--size")) Size->setValue(Shows("--levels") ? 16 : 0);
-        ShowOptions();
-        // The sheet shown stays until the next read lands, unless the file is no sheet now.
-        if (Format_ == nullptr || !ImportTakes(*Format_, "detect", {})) {
-            SheetView->Clear();
-            SheetView->hide();
-        }
-        Read_.reset();
-        QString problem;
-        if (fileName.isEmpty()) {
-            problem = ChooseAFile();
-        } else if (std::optional<TFormatOptions> options = Options(problem)) {
-            PendingFile_ = fileName;
-            PendingOptions_ = std::move(options);
-            PendingGrid_ = Grid();
-            ReadTimer_.start();
-            problem = kReading;
-        }
-        Status->setText(problem);
-        ImportButton->setEnabled(false);
-        ShowPreview();
-    });
+    // Guarded here so that the flag is cleared after a failure too.
+    RunGuarded(
+        [this] {
+            CancelRead();
+            const QString fileName = FileEdit->text();
+            const TFontFormat* previous = Format_;
+            Format_ = FormatOfFile(FileNameFromQString(fileName));
+            // Outline fonts need a size; bitmap fonts have their own, and ask only with several.
+            if (Format_ != previous && Shows("--size")) Size->setValue(Shows("--levels") ? 16 : 0);
+            ShowOptions();
+            // The sheet shown stays until the next read lands, unless the file is no sheet now.
+            if (Format_ == nullptr || !ImportTakes(*Format_, "detect", {})) {
+                SheetView->Clear();
+                SheetView->hide();
+            }
+            Read_.reset();
+            QString problem;
+            if (fileName.isEmpty()) {
+                problem = ChooseAFile();
+            } else if (std::optional<TFormatOptions> options = Options(problem)) {
+                PendingFile_ = fileName;
+                PendingOptions_ = std::move(options);
+                PendingGrid_ = Grid();
+                ReadTimer_.start();
+                problem = kReading;
+            }
+            Status->setText(problem);
+            ImportButton->setEnabled(false);
+            ShowPreview();
+        },
+        [this] { ShowOutOfMemory(); });
     Refreshing_ = false;
 }
 

@@ -27,6 +27,7 @@
 
 #include "bmf/raster_canvas.h"
 #include "import_source.h"
+#include "memory_guard.h"
 #include "open_dialog.h"
 #include "sheet_view.h"
 
@@ -49,12 +50,15 @@ struct TImportedFont {
     TFontRead Read;
 };
 
-class TImportDialog final : public QDialog {
+class TImportDialog final : public QDialog, public TOutOfMemoryReporter {
     Q_OBJECT
 
 public:
     explicit TImportDialog(QWidget* owner = nullptr);
     ~TImportDialog() override;
+
+    // The status line says so; the read and its preview are dropped.
+    void ShowOutOfMemory() override;
 
     // How long after the last change the file is read again.
     static constexpr std::chrono::milliseconds kReadDelay{150};
@@ -157,7 +161,6 @@ private:
     std::optional<TSheetGrid> Grid() const;
     void ShowRead();
     void ShowPreview();
-    void Guarded(const std::function<void()>& body);
     struct TReadJob;
     void StartRead();
     void CancelRead();

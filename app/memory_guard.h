@@ -37,8 +37,9 @@ public:
 
 // Runs `body`; when it fails to allocate, ends it there and runs `failed` instead (which
 // itself may not throw further: a second failure is dropped). For work that runs outside
-// the event dispatch (the window's creation) and for a handler that must also undo what it
-// began (a stroke cut short).
+// the event dispatch or under another window's event (the window's creation, a view that
+// follows the document), for a handler that must also undo what it began (a stroke cut
+// short) and for a paint that ends quietly.
 template <typename TBody, typename TFailed>
 void RunGuarded(TBody&& body, TFailed&& failed) {
     try {

@@ -61,27 +61,22 @@ QWidget* TGlyphTable::CreatePaletteButtons() {
 
 // The menu names the entry under the pointer and the two that Swap would exchange.
 void TGlyphTable::ShowPaletteMenu(QPoint at) {
-    RunGuarded(
-        [&] {
-            PaletteMenu->clear();
-            const QListWidgetItem* item = PaletteList->itemAt(at);
-            if (item != nullptr) {
-                const int row = PaletteList->row(item);
-                PaletteMenu->addAction(QStringLiteral("Choose the colour of entry %1\u2026").arg(row), this,
-                                       [this, row] { ChooseColor(row); });
-                PaletteMenu->addSeparator();
-            }
-            PaletteMenu->addAction(QStringLiteral("Add an entry\u2026"), this, [this] { AddPaletteEntryClick(); });
-            PaletteMenu->addAction(QStringLiteral("Remove the last entry"), this, [this] { RemoveLastEntryClick(); });
-            PaletteMenu
-                ->addAction(QStringLiteral("Swap entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex), this,
-                            [this] { SwapEntriesClick(); })
-                ->setEnabled(State_.LeftIndex != State_.RightIndex);
-            PaletteMenu->addAction(QStringLiteral("Remove the unused entries"), this,
-                                   [this] { RemoveUnusedEntriesClick(); });
-            PaletteMenu->popup(PaletteList->viewport()->mapToGlobal(at));
-        },
-        [this] { ShowOutOfMemory(); });
+    PaletteMenu->clear();
+    const QListWidgetItem* item = PaletteList->itemAt(at);
+    if (item != nullptr) {
+        const int row = PaletteList->row(item);
+        PaletteMenu->addAction(QStringLiteral("Choose the colour of entry %1\u2026").arg(row), this,
+                               [this, row] { ChooseColor(row); });
+        PaletteMenu->addSeparator();
+    }
+    PaletteMenu->addAction(QStringLiteral("Add an entry\u2026"), this, [this] { AddPaletteEntryClick(); });
+    PaletteMenu->addAction(QStringLiteral("Remove the last entry"), this, [this] { RemoveLastEntryClick(); });
+    PaletteMenu
+        ->addAction(QStringLiteral("Swap entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex), this,
+                    [this] { SwapEntriesClick(); })
+        ->setEnabled(State_.LeftIndex != State_.RightIndex);
+    PaletteMenu->addAction(QStringLiteral("Remove the unused entries"), this, [this] { RemoveUnusedEntriesClick(); });
+    PaletteMenu->popup(PaletteList->viewport()->mapToGlobal(at));
 }
 
 // The dialog is window-modal and does not wait in a loop of its own: the colour arrives
@@ -89,13 +84,12 @@ void TGlyphTable::ShowPaletteMenu(QPoint at) {
 void TGlyphTable::AskColor(const QColor& initial, std::function<void(const QColor&)> chosen) {
     if (ColorDialogHook) {
         const std::optional<QColor> color = ColorDialogHook(initial);
-        if (color && color->isValid()) RunGuarded([&] { chosen(*color); }, [this] { ShowOutOfMemory(); });
+        if (color && color->isValid()) chosen(*color);
         return;
     }
     auto* dialog = new QColorDialog(initial, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QColorDialog::colorSelected, this,
-            [this, chosen](const QColor& color) { RunGuarded([&] { chosen(color); }, [this] { ShowOutOfMemory(); }); });
+    connect(dialog, &QColorDialog::colorSelected, this, [chosen](const QColor& color) { chosen(color); });
     dialog->open();
 }
 
@@ -131,45 +125,31 @@ void TGlyphTable::AddPaletteEntryClick() {
 
 // A button whose index is gone paints with the last entry left.
 void TGlyphTable::RemoveLastEntryClick() {
-    RunGuarded(
-        [&] {
-            const unsigned count = PaletteEntryCount(Font());
-            if (!PushEdit(RemoveLastPaletteEntry(Font()), QStringLiteral("remove palette entry %1").arg(count))) return;
-            const auto last = static_cast<std::uint8_t>(PaletteEntryCount(Font()));
-            if (State_.LeftIndex > last) ChooseIndex(Qt::LeftButton, last);
-            if (State_.RightIndex > last) ChooseIndex(Qt::RightButton, last);
-        },
-        [this] { ShowOutOfMemory(); });
+    const unsigned count = PaletteEntryCount(Font());
+    if (!PushEdit(RemoveLastPaletteEntry(Font()), QStringLiteral("remove palette entry %1").arg(count))) return;
+    const auto last = static_cast<std::uint8_t>(PaletteEntryCount(Font()));
+    if (State_.LeftIndex > last) ChooseIndex(Qt::LeftButton, last);
+    if (State_.RightIndex > last) ChooseIndex(Qt::RightButton, last);
 }
 
 void TGlyphTable::SwapEntriesClick() {
-    RunGuarded(
-        [&] {
-            PushEdit(SwapPaletteEntries(Font(), State_.LeftIndex, State_.RightIndex),
-                     QStringLiteral("swap palette entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex));
-        },
-        [this] { ShowOutOfMemory(); });
+    PushEdit(SwapPaletteEntries(Font(), State_.LeftIndex, State_.RightIndex),
+             QStringLiteral("swap palette entries %1 and %2").arg(State_.LeftIndex).arg(State_.RightIndex));
 }
 
 void TGlyphTable::RemoveUnusedEntriesClick() {
-    RunGuarded(
-        [&] {
-            const TEditResult result = RemoveUnusedPaletteEntries(Font());
-            if (!result.Refused() && IsNoChange(result.Edit)) {
-                ShowMessage(QStringLiteral("Every palette entry is in use"));
-                return;
-            }
-            if (!PushEdit(result, QStringLiteral("remove the unused palette entries"))) return;
-            // The buttons keep their colours where they are still in the palette.
-            const auto& renumber = std::get<TPaletteEdit>(result.Edit).Renumber;
-            const auto last = static_cast<std::uint8_t>(PaletteEntryCount(Font()));
-            const auto follow = [&](std::uint8_t index) {
-                return index != 0 && renumber[index] == 0 ? last : renumber[index];
-            };
-            ChooseIndex(Qt::LeftButton, follow(State_.LeftIndex));
-            ChooseIndex(Qt::RightButton, follow(State_.RightIndex));
-        },
-        [this] { ShowOutOfMemory(); });
+    const TEditResult result = RemoveUnusedPaletteEntries(Font());
+    if (!result.Refused() && IsNoChange(result.Edit)) {
+        ShowMessage(QStringLiteral("Every palette entry is in use"));
+        return;
+    }
+    if (!PushEdit(result, QStringLiteral("remove the unused palette entries"))) return;
+    // The buttons keep their colours where they are still in the palette.
+    const auto& renumber = std::get<TPaletteEdit>(result.Edit).Renumber;
+    const auto last = static_cast<std::uint8_t>(PaletteEntryCount(Font()));
+    const auto follow = [&](std::uint8_t index) { return index != 0 && renumber[index] == 0 ? last : renumber[index]; };
+    ChooseIndex(Qt::LeftButton, follow(State_.LeftIndex));
+    ChooseIndex(Qt::RightButton, follow(State_.RightIndex));
 }
 
 }  // namespace bmf

@@ -93,6 +93,8 @@ void TSampleView::paintEvent(QPaintEvent* event) {
             }
             break;
     }
+    // A paint cut short keeps what it drew and says nothing (it is not an action of the
+    // user's); hence a guard of its own rather than the application's, which reports.
     RunGuarded(
         [&] {
             const TBmfFont& font = Document_.Font();

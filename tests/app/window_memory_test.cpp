@@ -1,10 +1,15 @@
 // An allocation failure inside a handler ends that handler with a message; the window
 // goes on. The failure is real: this program's operator new refuses large blocks while
 // a test asks it to, the way an exhausted address space refuses them.
+#include <QLabel>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "glyph_canvas.h"
+#include "glyph_window.h"
 #include "window_fixture.h"
 
 namespace {
@@ -51,6 +56,29 @@ private slots:
         form->Activate();
         difference = CanvasDifference(form->Canvas(), Expected(Decoded(bytes), "Hello", 1, 600, 600));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Clearing a glyph of 255 x 255 on the canvas needs a new block of its 65025 pixels,
+    // which is refused: the glyph window says so in its details, and the font is as it
+    // was, with no step to undo.
+    void GlyphActionWithoutMemory() {
+        QTemporaryDir dir;
+        const std::vector<std::string> rows(255, std::string(255, '1'));
+        const TBytes bytes = HelloBuilder().Glyph('W', 0, 0, 100, rows).Bytes();
+        auto form = StartWindow(WriteFile(dir, QStringLiteral("large.bmf"), bytes));
+        QVERIFY(form);
+        QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+        TGlyphTable* table = form->GlyphTable();
+        QVERIFY(table != nullptr && QTest::qWaitForWindowExposed(table));
+        table->SelectCode('W');
+        const TBmfFont original = form->Document.Font();
+        gRefuseFrom = 60000;
+        table->Canvas->setFocus();
+        QTest::keyClick(table->Canvas, Qt::Key_Delete);
+        gRefuseFrom = 0;
+        QCOMPARE(table->Details->text(), QStringLiteral("Not enough memory to show this glyph"));
+        QVERIFY(form->Document.Font() == original);
+        QCOMPARE(form->Document.UndoStack().count(), 0);
     }
 };
 
