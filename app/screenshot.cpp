@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
         if (arguments.size() >= 4) dialog.Size->setValue(arguments[3].toInt());
         if (!QTest::qWaitForWindowExposed(&dialog)) {
             std::fprintf(stderr, "bmf_zarn_screenshot: the import dialog was never shown\n");
+            return 1;
+        }
+        // The preview reads on a thread of its own: the picture shows what it read.
+        if (!dialog.WaitForRead(std::chrono::seconds(30))) {
+            std::fprintf(stderr, "bmf_zarn_screenshot: the import dialog's read did not land within 30 s\n");
             return 1;
         }
         QApplication::processEvents();
