@@ -25,19 +25,6 @@ std::string Stem(std::string_view path) {
     return std::string(dot == 0 || dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
-// A word a shell reads back as it is: in single quotes unless it holds only characters
-// that a shell takes literally.
-std::string ShellWord(const std::string& word) {
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) ||
-               std::string_view("_./+,:=@%^-").find(c) != std::string_view::npos;
-    });
-    if (plain) return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 }  // namespace
 
 std::string NotAFontReason(const std::string& path, const TDecodeReport& report) {

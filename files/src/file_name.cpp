@@ -1,5 +1,7 @@
 #include "bmf/file_name.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "bmf/utf8.h"
@@ -90,6 +92,17 @@ std::string_view FileStem(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     return name.substr(0, name.rfind('.'));
+}
+
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("_./+,:=@%^-").find(c) != std::string_view::npos;
+    });
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 }  // namespace bmf

@@ -251,23 +251,6 @@ TFontRead ReadSheetFile(const TReadRequest& request) {
     return read;
 }
 
-namespace {
-
-// A word a shell reads back as it is: in single quotes unless it holds only characters a
-// shell takes literally.
-std::string ShellWord(const std::string& word) {
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) ||
-               std::string_view("_./+,:=@%^-").find(c) != std::string_view::npos;
-    });
-    if (plain) return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-}  // namespace
-
 // FONT as a grid sheet with its layout beside it (OUT's name with .json for .png), and for
 // standard output the option that reads it back to the same font.
 TFontWrite WriteSheetFile(const TFontWriteRequest& request) {

@@ -23,4 +23,8 @@ std::string PrintableFileName(std::string_view bytes);
 // The name without its folder and its last extension: "fonts/My font.bdf" is "My font".
 std::string_view FileStem(std::string_view path);
 
+// A word a shell reads back as it is: in single quotes unless it holds only characters
+// that a shell takes literally (for the options a command prints to be run again).
+std::string ShellWord(const std::string& word);
+
 }  // namespace bmf
