@@ -1,5 +1,6 @@
 // The imports against the decoders they stand on: an outline import against FreeType's own
-// rendering of the same codes, and the sheet imports against the PNG decode of the sheet.
+// rendering of the same codes, and the sheet and .fnt imports against the PNG decode of the
+// sheet.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bmf/angelcode_reader.h"
 #include "bmf/image.h"
 #include "bmf/outline_rasteriser.h"
 #include "bmf/png_codec.h"
@@ -81,6 +83,14 @@ void BM_FreeTypeRender16(benchmark::State& state) {
 
 // ---- Sheet import -----------------------------------------------------------------------
 
+// Where the glyph of a code lies on the sheet.
+struct TSheetGlyph {
+    int Left, Top, Width, Height;
+};
+TSheetGlyph SheetGlyph(int code) {
+    return {code % 16 * kCell + 2, code / 16 * kCell + 2, 8 + code % 20, 10 + code % 18};
+}
+
 // A 512 x 512 RGBA sheet of 256 cells on a black key: in each cell a glyph of its own
 // colour (eight in all), its shape and size varying with the code, none touching the
 // cell's border.
@@ -92,10 +102,7 @@ const std::vector<std::uint8_t>& SheetPng() {
         image.Kind = TImageKind::Rgba;
         image.Pixels.assign(std::size_t{kSheetSide} * kSheetSide * 4, 0);
         for (int code = 0; code < 256; ++code) {
-            const int left = code % 16 * kCell + 2;
-            const int top = code / 16 * kCell + 2;
-            const int width = 8 + code % 20;
-            const int height = 10 + code % 18;
+            const auto [left, top, width, height] = SheetGlyph(code);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     if ((x * 7 + y * 3 + code) % 5 == 0 && x > 0 && y > 0 && x + 1 < width && y + 1 < height) continue;
@@ -154,11 +161,40 @@ void BM_ImportSheetDetect(benchmark::State& state) {
     ImportSheet(state, options);
 }
 
+// The sheet as the one page of a .fnt whose chars are its glyphs' boxes; the page is decoded
+// by the import, as a .fnt's pages are.
+void BM_ImportFnt(benchmark::State& state) {
+    std::string text =
+        "info face=\"Sheet\" size=32\ncommon lineHeight=32 base=26 scaleW=512 scaleH=512 pages=1\n"
+        "page id=0 file=\"sheet.png\"\nchars count=256\n";
+    for (int code = 0; code < 256; ++code) {
+        const TSheetGlyph g = SheetGlyph(code);
+        text += "char id=" + std::to_string(code) + " x=" + std::to_string(g.Left) + " y=" + std::to_string(g.Top) +
+                " width=" + std::to_string(g.Width) + " height=" + std::to_string(g.Height) +
+                " xoffset=0 yoffset=0 xadvance=" + std::to_string(g.Width + 1) + " page=0 chnl=15\n";
+    }
+    const TPageSource pages = [](const std::string&) {
+        TPageLoad load;
+        TPngDecode png = DecodePng(SheetPng());
+        if (png.Image) load.Image = std::move(*png.Image);
+        return load;
+    };
+    for (auto _ : state) {
+        TFontRead read = ReadAngelCode(text, pages);
+        if (!read.Ok()) {
+            state.SkipWithError(read.Message().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(read.Font.Glyphs[65].Pixels.data());
+    }
+}
+
 BENCHMARK(BM_ImportOutline16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreeTypeRender16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodePngSheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportSheetGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportSheetDetect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportFnt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bmf::bench
@@ -167,5 +203,6 @@ int main(int argc, char** argv) {
     return bmf::bench::RunWithPairs(argc, argv,
                                     {{"BM_ImportOutline16", "BM_FreeTypeRender16", 1.2},
                                      {"BM_ImportSheetGrid", "BM_DecodePngSheet", 1.3},
-                                     {"BM_ImportSheetDetect", "BM_DecodePngSheet", 1.3}});
+                                     {"BM_ImportSheetDetect", "BM_DecodePngSheet", 1.3},
+                                     {"BM_ImportFnt", "BM_DecodePngSheet", 1.3}});
 }

@@ -254,15 +254,20 @@ private:
                             c->Line);
             }
             if (c->Width > 255 || c->Height > 255) continue;  // Build names the glyph
-            for (long y = c->Y; y < c->Y + c->Height; ++y) {
-                for (long x = c->X; x < c->X + c->Width; ++x) {
-                    const int px = static_cast<int>(x), py = static_cast<int>(y);
-                    c->ColourIds.push_back(colours.Id(px, py));
-                    if (KeepIndices_) {
-                        const std::uint32_t index = own.Id(px, py);
-                        c->PageIndices.push_back(index == TSheetPixels::kBackground ? 0 : own.Index(index, Colours_));
-                    }
-                }
+            // A row at a time, in the loops TSheetPixels makes for the page's kind.
+            const auto width = static_cast<std::size_t>(c->Width);
+            const auto left = static_cast<int>(c->X);
+            c->ColourIds.resize(width * static_cast<std::size_t>(c->Height));
+            if (KeepIndices_) c->PageIndices.resize(c->ColourIds.size());
+            std::vector<std::uint32_t> ownIds(KeepIndices_ ? width : 0);
+            TIndexWriter ownIndices([&](std::uint32_t index) { return own.Index(index, Colours_); });
+            for (long row = 0; row < c->Height; ++row) {
+                const auto y = static_cast<int>(c->Y + row);
+                const auto at = static_cast<std::size_t>(row) * width;
+                colours.Ids(y, left, left + static_cast<int>(width), c->ColourIds.data() + at);
+                if (!KeepIndices_) continue;
+                own.Ids(y, left, left + static_cast<int>(width), ownIds.data());
+                ownIndices.Write(ownIds.data(), width, c->PageIndices.data() + at);
             }
             if (colours.Problem()) return Fail(PageName(id) + ": " + *colours.Problem());
         }
@@ -271,6 +276,10 @@ private:
 
     bool Build() {
         TBmfFont& font = Result_.Font;
+        TIndexWriter colours([this](std::uint32_t id) {
+            return Colours_.IndexOf({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                     static_cast<std::uint8_t>(id >> 16)});
+        });
         for (TChar& c : Chars_) {
             // Every number is within +-999,999,999, so each, and yoffset less base, fits an int.
             const long offsetY = c.OffsetY - Base_;
@@ -287,22 +296,18 @@ private:
             }
             TBmfGlyph& glyph = font.Glyphs[c.Code];
             SetGlyph(glyph, geometry);
-            std::vector<std::uint8_t> pixels;
-            pixels.reserve(c.ColourIds.size());
-            for (std::size_t n = 0; n < c.ColourIds.size(); ++n) {
-                const std::uint32_t id = c.ColourIds[n];
-                std::uint8_t index = 0;
-                if (KeepIndices_) {
-                    index = c.PageIndices[n];
-                } else if (id != TSheetPixels::kBackground) {
-                    index = Colours_.IndexOf({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
-                                              static_cast<std::uint8_t>(id >> 16)});
+            if (KeepIndices_) {
+                for (const std::uint8_t index : c.PageIndices) Used_[index] = true;
+                glyph.Pixels = std::move(c.PageIndices);
+            } else {
+                glyph.Pixels.resize(c.ColourIds.size());
+                const auto width = static_cast<std::size_t>(c.Width);
+                for (std::size_t at = 0; at < c.ColourIds.size(); at += width) {
+                    colours.Write(c.ColourIds.data() + at, width, glyph.Pixels.data() + at);
                 }
-                Used_[index] = true;
-                pixels.push_back(index);
             }
-            glyph.Pixels = std::move(pixels);
         }
+        for (std::size_t index = 0; index < kPaletteSize; ++index) Used_[index] = Used_[index] || colours.Used()[index];
         if (!KeepIndices_ && Colours_.Overflowed()) return Fail(TooManyColoursReason(Colours_.Count()));
         if (KeepIndices_ && IndexedPage_) {
             TSheetPixels(*IndexedPage_, std::nullopt, false, std::nullopt).FillPalette(Result_);

@@ -11,6 +11,73 @@ std::uint32_t ColourId(std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
     return red | (static_cast<std::uint32_t>(green) << 8) | (static_cast<std::uint32_t>(blue) << 16);
 }
 
+// Writes where the mask's bytes change from the byte before (the first byte after a 0),
+// found in words of eight bytes, so that the cost follows the words and the changes, not
+// the pixels; returns how many. The mask is zero past `width` to a whole word, and `edges`
+// has room for width + 1.
+std::size_t MaskEdges(const std::uint8_t* mask, std::size_t width, int* edges) {
+    std::uint64_t before = 0;  // the last byte of the word before, in the first byte's place
+    std::size_t count = 0;
+    for (std::size_t x = 0; x < width; x += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, mask + x, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        std::uint64_t changes = word ^ (word << 8 | before);
+        before = word >> 56;
+        for (; changes != 0; changes &= changes - 1) {
+            edges[count++] = static_cast<int>(x) + std::countr_zero(changes) / 8;
+        }
+    }
+    return count;
+}
+
+// Red | green << 8 | blue << 16 | alpha << 24 of pixel k of an RGBA row, in one load.
+std::uint32_t PixelWord(const std::uint8_t* pixel, std::size_t k) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, pixel + 4 * k, 4);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+    return word;
+}
+
+// Classifies the `count` pixels of an RGBA row in a loop the compiler makes into vector
+// code, calling write(k, id, ink) for each: its colour id, and 1 for ink or else 0. Without a
+// threshold alpha 255 is opaque and 0 clear, and the result says whether any pixel has
+// another alpha (what was written for it is then wrong: the row is to be gone through
+// again). Without a key no colour is compared.
+template <bool kKeyed, bool kThreshold, typename TWrite>
+bool ClassifyRgba(const std::uint8_t* __restrict pixel, std::size_t count, std::uint32_t key, std::uint32_t threshold,
+                  TWrite write) {
+    std::uint32_t problem = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t word = PixelWord(pixel, k);
+        const std::uint32_t id = word & 0xFFFFFFu;
+        std::uint32_t ink = 0;
+        if constexpr (kThreshold) {
+            ink = static_cast<std::uint32_t>(word >> 24 >= threshold);
+        } else {
+            problem |= ((word >> 24) + 1u) & 0xFEu;  // 0 for alpha 0 and 255 only
+            ink = word >> 31;
+        }
+        if constexpr (kKeyed) ink &= static_cast<std::uint32_t>(id != key);
+        write(k, id, ink);
+    }
+    return problem != 0;
+}
+
+// ClassifyRgba made for the key and the threshold, if any.
+template <typename TWrite>
+bool ClassifyRgbaRow(const std::uint8_t* pixel, std::size_t count, std::optional<std::uint32_t> key,
+                     std::optional<int> threshold, TWrite write) {
+    const std::uint32_t keyId = key.value_or(0);
+    const auto level = static_cast<std::uint32_t>(threshold.value_or(0));
+    if (threshold) {
+        return key ? ClassifyRgba<true, true>(pixel, count, keyId, level, write)
+                   : ClassifyRgba<false, true>(pixel, count, keyId, level, write);
+    }
+    return key ? ClassifyRgba<true, false>(pixel, count, keyId, level, write)
+               : ClassifyRgba<false, false>(pixel, count, keyId, level, write);
+}
+
 std::string Place(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 }  // namespace
@@ -81,23 +148,45 @@ void TSheetPixels::Ids(int y, int left, int right, std::uint32_t* ids) {
             problem |= static_cast<std::uint32_t>(IndexProblems_[pixel[k]]);
         }
     } else {
-        // The key as a colour id no pixel has when there is none.
-        const std::uint32_t key = KeyId_.value_or(kBackground);
-        const std::uint32_t threshold = Threshold_ ? static_cast<std::uint32_t>(*Threshold_) : 255u;
-        for (std::size_t k = 0; k < count; ++k) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, pixel + 4 * k, 4);
-            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
-            // Red | green << 8 | blue << 16 | alpha << 24, in one load.
-            const std::uint32_t id = word & 0xFFFFFFu;
-            const std::uint32_t alpha = word >> 24;
-            problem |= static_cast<std::uint32_t>(alpha - 1u < 254u);
-            out[k] = alpha >= threshold && id != key ? id : kBackground;
-        }
-        if (Threshold_) problem = 0;
+        // kBackground has every bit set.
+        problem =
+            ClassifyRgbaRow(pixel, count, KeyId_, Threshold_,
+                            [out](std::size_t k, std::uint32_t id, std::uint32_t ink) { out[k] = id | (ink - 1u); });
     }
     if (!problem) return;
     for (int x = left; x < right; ++x) ids[x - left] = Id(x, y);
+}
+
+void TSheetPixels::InkRuns(int y, std::vector<TPixelRun>& runs) {
+    runs.clear();
+    if (Problem_) return;
+    const auto width = static_cast<std::size_t>(Image_.Width);
+    Mask_.resize((width + 7) / 8 * 8);
+    std::fill(Mask_.begin() + static_cast<std::ptrdiff_t>(width), Mask_.end(), std::uint8_t{0});
+    const std::uint8_t* __restrict pixel = Image_.At(0, y);
+    std::uint8_t* __restrict ink = Mask_.data();
+    std::uint32_t problem = 0;
+    if (Image_.Kind == TImageKind::Indexed) {
+        for (std::size_t k = 0; k < width; ++k) {
+            ink[k] = static_cast<std::uint8_t>(IndexIds_[pixel[k]] != kBackground);
+            problem |= static_cast<std::uint32_t>(IndexProblems_[pixel[k]]);
+        }
+    } else {
+        problem = ClassifyRgbaRow(
+            pixel, width, KeyId_, Threshold_,
+            [ink](std::size_t k, std::uint32_t, std::uint32_t isInk) { ink[k] = static_cast<std::uint8_t>(isInk); });
+    }
+    if (problem) {
+        // Gone through again pixel by pixel, so that the problem names its first pixel.
+        for (int x = 0; x < Image_.Width && !Problem_; ++x) Id(x, y);
+        if (Problem_) return;
+    }
+    // The edges alternate: a run starts, then ends; one still open ends at the row's end.
+    Edges_.resize(width + 1);
+    std::size_t edges = MaskEdges(ink, width, Edges_.data());
+    if (edges % 2 != 0) Edges_[edges++] = static_cast<int>(width);
+    runs.resize(edges / 2);
+    for (std::size_t n = 0; n < runs.size(); ++n) runs[n] = {Edges_[2 * n], Edges_[2 * n + 1]};
 }
 
 bool TSheetPixels::Fail(int x, int y, const std::string& reason) {
@@ -182,6 +271,40 @@ void TSheetPixels::FillPalette(TFontRead& read) const {
         read.Font.Palette[n] = {entry.Red, entry.Green, entry.Blue};
     }
     SetPaletteSize(read, size == 0 ? 0 : static_cast<unsigned>(size - 1));
+}
+
+void TIndexWriter::Write(const std::uint32_t* ids, std::size_t count, std::uint8_t* out, std::uint32_t clear) {
+    const auto isClear = [clear](std::uint32_t id) {
+        return static_cast<std::uint32_t>(id == TSheetPixels::kBackground) | static_cast<std::uint32_t>(id == clear);
+    };
+    std::uint32_t newColour = 0;
+    std::uint32_t anyClear = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t id = ids[k];
+        const std::uint32_t idClear = isClear(id);
+        newColour |= (idClear ^ 1u) & static_cast<std::uint32_t>(id != LastInk_);
+        anyClear |= idClear;
+    }
+    Used_[0] = Used_[0] || anyClear != 0;
+    if (newColour == 0) {
+        for (std::size_t k = 0; k < count; ++k) {
+            out[k] = static_cast<std::uint8_t>(LastIndex_ & (isClear(ids[k]) - 1u));
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t id = ids[k];
+        if (isClear(id) != 0) {
+            out[k] = 0;
+            continue;
+        }
+        if (id != LastInk_) {
+            LastInk_ = id;
+            LastIndex_ = Lookup_(id);
+            Used_[LastIndex_] = true;
+        }
+        out[k] = LastIndex_;
+    }
 }
 
 }  // namespace bmf

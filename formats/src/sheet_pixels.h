@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bmf/image.h"
 #include "colour_table.h"
+#include "region_scan.h"
 
 namespace bmf {
 
@@ -35,6 +37,11 @@ public:
     // for the image's kind; a row with a problem is gone through pixel by pixel, so that the
     // problem names its first pixel.
     void Ids(int y, int left, int right, std::uint32_t* ids);
+
+    // The runs of row y's pixels that are not background, as Id would class them (a problem
+    // it finds included), from a mask made in one loop made for the image's kind and read
+    // eight pixels at a time: a sheet is mostly long stretches of one kind.
+    void InkRuns(int y, std::vector<TPixelRun>& runs);
 
     // Whether any pixel of row y is not background, as Id would say (a problem it finds
     // included), but at the speed of a scan: a large sheet is mostly background.
@@ -65,9 +72,33 @@ private:
     std::optional<std::string> Problem_;
     std::array<std::uint32_t, 256> IndexIds_{};
     std::array<bool, 256> IndexProblems_{};
+    std::vector<std::uint8_t> Mask_;  // InkRuns: 1 for each pixel of the row that is not background
+    std::vector<int> Edges_;          // InkRuns: where the mask changes
     // Indexed: which indices are surely background, for RowHasInk; built on first use.
     std::array<bool, 256> BackgroundIndex_{};
     bool BackgroundIndexBuilt_ = false;
+};
+
+// Palette indices of the ids a TSheetPixels gave, a row at a time. The ink of most rows of a
+// glyph is all the colour of the ink before it, while ink and background alternate at random:
+// such a row is written in a loop without a branch per pixel, and an index is looked up only
+// for a new colour.
+class TIndexWriter {
+public:
+    // `lookup` gives the index of an id that is not background.
+    explicit TIndexWriter(std::function<std::uint8_t(std::uint32_t id)> lookup) : Lookup_(std::move(lookup)) {}
+
+    // The indices of ids[0..count) into out; kBackground and `clear` (a box's own colour) are 0.
+    void Write(const std::uint32_t* ids, std::size_t count, std::uint8_t* out,
+               std::uint32_t clear = TSheetPixels::kBackground);
+    // Each index written so far.
+    const std::array<bool, 256>& Used() const { return Used_; }
+
+private:
+    std::function<std::uint8_t(std::uint32_t id)> Lookup_;
+    std::uint32_t LastInk_ = TSheetPixels::kBackground;
+    std::uint8_t LastIndex_ = 0;
+    std::array<bool, 256> Used_{};
 };
 
 }  // namespace bmf

@@ -65,6 +65,7 @@ public:
         } else {
             Colours_.Fill(Result_);
         }
+        for (std::size_t index = 0; index < Used_.size(); ++index) Used_[index] |= IndexWriter_.Used()[index];
         if (auto warning = SixBitWarning(Result_.Font, std::vector<bool>(Used_.begin(), Used_.end())))
             Result_.Warnings.push_back(std::move(*warning));
         return std::move(Result_);
@@ -113,27 +114,13 @@ private:
     // The palette indices of `area`, a part of the classified area; `background` (a box's
     // own colour) is index 0 too.
     std::vector<std::uint8_t> Indices(const TPixelBox& area, std::uint32_t background = TSheetPixels::kBackground) {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.Width()) *
-                                         static_cast<std::size_t>(area.Height()));
-        std::array<bool, kPaletteSize> used{};
-        // Most pixels repeat the colour before them: its index is looked up once.
-        std::uint32_t lastId = TSheetPixels::kBackground;
-        std::uint8_t lastIndex = 0;
-        used[0] = !pixels.empty() && area.Width() > 0;
-        std::uint8_t* out = pixels.data();
+        const auto width = static_cast<std::size_t>(area.Width());
+        std::vector<std::uint8_t> pixels(width * static_cast<std::size_t>(area.Height()));
+        Used_[0] = Used_[0] || !pixels.empty();
         for (int y = area.Top; y < area.Bottom; ++y) {
-            const std::uint32_t* ids = ClassifiedRow(area.Left, y);
-            for (int k = 0; k < area.Width(); ++k, ++out) {
-                const std::uint32_t id = ids[k] == background ? TSheetPixels::kBackground : ids[k];
-                if (id != lastId) {
-                    lastIndex = id == TSheetPixels::kBackground ? 0 : Pixels_.Index(id, Colours_);
-                    lastId = id;
-                    used[lastIndex] = true;
-                }
-                *out = lastIndex;
-            }
+            IndexWriter_.Write(ClassifiedRow(area.Left, y), width,
+                               pixels.data() + static_cast<std::size_t>(y - area.Top) * width, background);
         }
-        for (std::size_t index = 0; index < used.size(); ++index) Used_[index] |= used[index];
         return pixels;
     }
 
@@ -211,17 +198,18 @@ private:
     // The colour most of the box's border pixels have (the background counts as one).
     // The box must be the classified area.
     std::uint32_t BorderColour(const TPixelBox& box) {
-        // A border has few colours: a short list beats a hash map.
+        // A border has few colours, and most of its pixels have the colour of the one before:
+        // a short list beats a hash map, and is searched only when the colour changes.
         std::vector<std::pair<std::uint32_t, int>> counts{{TSheetPixels::kBackground, 0}};
+        std::size_t last = 0;
         const auto count = [&](int x, int y) {
             const std::uint32_t id = ClassifiedRow(x, y)[0];
-            const auto found =
-                std::find_if(counts.begin(), counts.end(), [id](const auto& c) { return c.first == id; });
-            if (found != counts.end()) {
-                ++found->second;
-            } else {
-                counts.emplace_back(id, 1);
+            if (counts[last].first != id) {
+                last = 0;
+                while (last < counts.size() && counts[last].first != id) ++last;
+                if (last == counts.size()) counts.emplace_back(id, 0);
             }
+            ++counts[last].second;
         };
         for (int x = box.Left; x < box.Right; ++x) {
             count(x, box.Top);
@@ -244,41 +232,30 @@ private:
     }
 
     bool ReadBoxes() {
-        std::vector<TPixelBox> boxes;
+        std::vector<TPixelBox> boxes, complete;
+        std::vector<TPixelRun> runs;
         std::size_t found = 0;
-        std::optional<std::string> tooLarge;
-        const bool scanned = ScanRegions(
-            Image_.Height,
-            [&](int y, std::vector<TPixelRun>& runs) {
-                Row_.resize(static_cast<std::size_t>(Image_.Width));
-                Pixels_.Ids(y, 0, Image_.Width, Row_.data());
-                const std::uint32_t* ids = Row_.data();
-                const int width = Image_.Width;
-                for (int x = 0; x < width;) {
-                    while (x < width && ids[x] == TSheetPixels::kBackground) ++x;
-                    if (x == width) break;
-                    const int start = x;
-                    while (x < width && ids[x] != TSheetPixels::kBackground) ++x;
-                    if (!runs.empty() && runs.back().End == start) {
-                        runs.back().End = x;
-                    } else {
-                        runs.push_back({start, x});
-                    }
-                }
-            },
-            [&](const TPixelBox& box) {
-                if (Pixels_.Problem()) return false;
+        // Past the codes only the count goes on, for the message.
+        const auto take = [&] {
+            for (const TPixelBox& box : complete) {
                 if (box.Width() > 255 || box.Height() > 255) {
-                    tooLarge = "the rectangle at " + Place(box.Left, box.Top) + " is " +
-                               Size(box.Width(), box.Height()) + ", larger than the 255x255 of a BMF glyph";
-                    return false;
+                    return Fail("the rectangle at " + Place(box.Left, box.Top) + " is " +
+                                Size(box.Width(), box.Height()) + ", larger than the 255x255 of a BMF glyph");
                 }
-                // Past the codes only the count goes on, for the message.
                 if (++found <= Codes_.size()) boxes.push_back(box);
-                return true;
-            });
-        if (Pixels_.Problem()) return false;
-        if (!scanned) return Fail(*tooLarge);
+            }
+            complete.clear();
+            return true;
+        };
+        TRegionScan scan;
+        for (int y = 0; y < Image_.Height; ++y) {
+            Pixels_.InkRuns(y, runs);
+            if (Pixels_.Problem()) return false;
+            scan.AddRow(y, runs, complete);
+            if (!take()) return false;
+        }
+        scan.Finish(complete);
+        if (!take()) return false;
         if (found > Codes_.size()) {
             return Fail(std::to_string(found) + " rectangles, more than the " + std::to_string(Codes_.size()) +
                         " codes they would take (see --first and --codes)");
@@ -304,11 +281,11 @@ private:
     const TSheetOptions& Options_;
     TSheetPixels Pixels_;
     TColourTable Colours_;
+    TIndexWriter IndexWriter_{[this](std::uint32_t id) { return Pixels_.Index(id, Colours_); }};
     std::array<bool, kPaletteSize> Used_{};  // palette indices the glyphs draw with
     std::vector<std::uint8_t> Codes_;
     TFontRead Result_;
-    std::vector<std::uint32_t> Row_;  // box mode: one row of the sheet
-    TPixelBox Area_{};                // the classified area and its ids
+    TPixelBox Area_{};  // the classified area and its ids
     std::vector<std::uint32_t> Ids_;
 };
 
