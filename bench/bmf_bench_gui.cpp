@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 
@@ -379,7 +382,22 @@ BENCHMARK(BM_ValidateLongText)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace bmf::bench
 
+// glibc gives the top of the heap back to the kernel when a free leaves enough of it unused,
+// and how much is unused depends on what the benchmarks before left above it: run after the
+// plain controls, each new window's canvas was fresh memory again, its pages faulted in one
+// by one (0.17 ms, a third of the first frame), and alone it was not. Fixed thresholds keep
+// freed memory in the process, so that each benchmark meets the same heap whatever ran first.
+namespace {
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the most glibc takes
+#endif
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    KeepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings of its own, as the window tests have: the user's (a tool chosen last time,
     // say) would change what the benchmarks do.
