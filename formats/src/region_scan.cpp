@@ -35,16 +35,19 @@ void TRegionScan::AddRow(int y, const std::vector<TPixelRun>& runs, std::vector<
     std::iota(Parent_.begin(), Parent_.end(), 0u);
     Boxes_.swap(AboveBoxes_);
     Boxes_.reserve(above + runs.size());
-    Labels_.clear();
+    Labels_.resize(runs.size());
     // Runs touch, diagonals included, when their column ranges overlap once widened by one.
+    const TRegionRun* aboveRuns = AboveRuns_.data();
+    const std::size_t aboveCount = AboveRuns_.size();
     std::size_t a = 0;
-    for (const TPixelRun& run : runs) {
-        while (a < AboveRuns_.size() && AboveRuns_[a].End < run.Start) ++a;
+    for (std::size_t n = 0; n < runs.size(); ++n) {
+        const TPixelRun run = runs[n];
+        while (a < aboveCount && aboveRuns[a].End < run.Start) ++a;
         // Runs above of one region come one after another with the same id: joined once.
         std::uint32_t label = kNone;
         std::uint32_t joined = kNone;
-        for (std::size_t b = a; b < AboveRuns_.size() && AboveRuns_[b].Start <= run.End; ++b) {
-            const std::uint32_t region = AboveRuns_[b].Region;
+        for (std::size_t b = a; b < aboveCount && aboveRuns[b].Start <= run.End; ++b) {
+            const std::uint32_t region = aboveRuns[b].Region;
             if (region == joined) continue;
             joined = region;
             label = label == kNone ? Root(region) : Join(label, region);
@@ -59,7 +62,7 @@ void TRegionScan::AddRow(int y, const std::vector<TPixelRun>& runs, std::vector<
             box.Right = std::max(box.Right, run.End);
             box.Bottom = y + 1;
         }
-        Labels_.push_back(label);
+        Labels_[n] = label;
     }
     // The regions this row continues get the ids of the next row's "above"; a region above
     // that no run joined is complete (the regions above were apart, so it is its own root).

@@ -127,6 +127,12 @@ const TSheetCase kSheetCases[] = {
       {'c', 0, -2, 3, {"...", "..."}},
       {'d', 0, -2, 2, {"..", ".."}},
       {'e', 0, -2, 1, {".", "."}}}},
+    // A row is read eight pixels at a time: a box across the eighth column, and one in the
+    // last column of a row of whole words.
+    {"BoxesAcrossWordsAndInTheLastColumn",
+     RgbaArt({"......rrrr.....g", "......r#rr.....g", "......rrrr......"}),
+     With(Boxes(), [](TSheetOptions& o) { o.First = 'a'; }),
+     {{'a', 0, -3, 4, {"....", ".1..", "...."}}, {'b', 0, -2, 1, {".", "."}}}},
     // Diagonal neighbours join a region; --baseline moves the pen line.
     {"BoxesEightConnectedWithBaseline",
      RgbaArt({"#.....", ".#..r.", "......"}),
