@@ -1,6 +1,7 @@
 #include "region_scan.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 namespace bmf {
@@ -37,16 +38,19 @@ void TRegionScan::AddRow(int y, const std::vector<TPixelRun>& runs, std::vector<
     Boxes_.reserve(above + runs.size());
     Labels_.resize(runs.size());
     // Runs touch, diagonals included, when their column ranges overlap once widened by one.
+    // The runs above end in a sentinel that starts and ends past every column, so that the
+    // loops need no bounds; most runs skip one run above or none, a step taken without a branch.
+    AboveRuns_.push_back({INT_MAX, INT_MAX, kNone});
     const TRegionRun* aboveRuns = AboveRuns_.data();
-    const std::size_t aboveCount = AboveRuns_.size();
     std::size_t a = 0;
     for (std::size_t n = 0; n < runs.size(); ++n) {
         const TPixelRun run = runs[n];
-        while (a < aboveCount && aboveRuns[a].End < run.Start) ++a;
+        a += static_cast<std::size_t>(aboveRuns[a].End < run.Start);
+        while (aboveRuns[a].End < run.Start) ++a;
         // Runs above of one region come one after another with the same id: joined once.
         std::uint32_t label = kNone;
         std::uint32_t joined = kNone;
-        for (std::size_t b = a; b < aboveCount && aboveRuns[b].Start <= run.End; ++b) {
+        for (std::size_t b = a; aboveRuns[b].Start <= run.End; ++b) {
             const std::uint32_t region = aboveRuns[b].Region;
             if (region == joined) continue;
             joined = region;
