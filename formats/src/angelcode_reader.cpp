@@ -301,10 +301,7 @@ private:
                 glyph.Pixels = std::move(c.PageIndices);
             } else {
                 glyph.Pixels.resize(c.ColourIds.size());
-                const auto width = static_cast<std::size_t>(c.Width);
-                for (std::size_t at = 0; at < c.ColourIds.size(); at += width) {
-                    colours.Write(c.ColourIds.data() + at, width, glyph.Pixels.data() + at);
-                }
+                colours.Write(c.ColourIds.data(), c.ColourIds.size(), glyph.Pixels.data());
             }
         }
         for (std::size_t index = 0; index < kPaletteSize; ++index) Used_[index] = Used_[index] || colours.Used()[index];

@@ -277,16 +277,33 @@ void TIndexWriter::Write(const std::uint32_t* ids, std::size_t count, std::uint8
     const auto isClear = [clear](std::uint32_t id) {
         return static_cast<std::uint32_t>(id == TSheetPixels::kBackground) | static_cast<std::uint32_t>(id == clear);
     };
-    std::uint32_t newColour = 0;
+    // Whether any ink is not the colour looked up last, and any pixel clear: a loop without
+    // a branch.
+    const auto scan = [&](std::uint32_t& anyClear) {
+        std::uint32_t newColour = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t idClear = isClear(ids[k]);
+            newColour |= (idClear ^ 1u) & static_cast<std::uint32_t>(ids[k] != LastInk_);
+            anyClear |= idClear;
+        }
+        return newColour != 0;
+    };
+    const auto lookUp = [&](std::uint32_t id) {
+        LastInk_ = id;
+        LastIndex_ = Lookup_(id);
+        Used_[LastIndex_] = true;
+    };
     std::uint32_t anyClear = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t id = ids[k];
-        const std::uint32_t idClear = isClear(id);
-        newColour |= (idClear ^ 1u) & static_cast<std::uint32_t>(id != LastInk_);
-        anyClear |= idClear;
-    }
+    bool newColour = scan(anyClear);
     Used_[0] = Used_[0] || anyClear != 0;
-    if (newColour == 0) {
+    if (newColour) {
+        // Most glyphs are of one colour: once its index is looked up, they scan as one.
+        std::size_t k = 0;
+        while (isClear(ids[k]) != 0 || ids[k] == LastInk_) ++k;
+        lookUp(ids[k]);
+        newColour = scan(anyClear);
+    }
+    if (!newColour) {
         for (std::size_t k = 0; k < count; ++k) {
             out[k] = static_cast<std::uint8_t>(LastIndex_ & (isClear(ids[k]) - 1u));
         }
@@ -298,11 +315,7 @@ void TIndexWriter::Write(const std::uint32_t* ids, std::size_t count, std::uint8
             out[k] = 0;
             continue;
         }
-        if (id != LastInk_) {
-            LastInk_ = id;
-            LastIndex_ = Lookup_(id);
-            Used_[LastIndex_] = true;
-        }
+        if (id != LastInk_) lookUp(id);
         out[k] = LastIndex_;
     }
 }

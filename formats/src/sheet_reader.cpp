@@ -117,6 +117,11 @@ private:
         const auto width = static_cast<std::size_t>(area.Width());
         std::vector<std::uint8_t> pixels(width * static_cast<std::size_t>(area.Height()));
         Used_[0] = Used_[0] || !pixels.empty();
+        // The whole classified area (a box) is one run of ids.
+        if (area.Left == Area_.Left && area.Right == Area_.Right) {
+            IndexWriter_.Write(ClassifiedRow(area.Left, area.Top), pixels.size(), pixels.data(), background);
+            return pixels;
+        }
         for (int y = area.Top; y < area.Bottom; ++y) {
             IndexWriter_.Write(ClassifiedRow(area.Left, y), width,
                                pixels.data() + static_cast<std::size_t>(y - area.Top) * width, background);
