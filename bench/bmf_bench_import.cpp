@@ -119,9 +119,12 @@ const std::vector<std::uint8_t>& SheetPng() {
     return png;
 }
 
+// The sheet is made before any timing: made inside the loop, its encode would be charged
+// to whichever benchmark ran first.
 void BM_DecodePngSheet(benchmark::State& state) {
+    const std::vector<std::uint8_t>& sheet = SheetPng();
     for (auto _ : state) {
-        TPngDecode png = DecodePng(SheetPng());
+        TPngDecode png = DecodePng(sheet);
         if (!png.Image) {
             state.SkipWithError("the sheet does not decode");
             break;
@@ -131,8 +134,9 @@ void BM_DecodePngSheet(benchmark::State& state) {
 }
 
 void ImportSheet(benchmark::State& state, const TSheetOptions& options) {
+    const std::vector<std::uint8_t>& sheet = SheetPng();
     for (auto _ : state) {
-        const TPngDecode png = DecodePng(SheetPng());
+        const TPngDecode png = DecodePng(sheet);
         if (!png.Image) {
             state.SkipWithError("the sheet does not decode");
             break;
@@ -173,9 +177,10 @@ void BM_ImportFnt(benchmark::State& state) {
                 " width=" + std::to_string(g.Width) + " height=" + std::to_string(g.Height) +
                 " xoffset=0 yoffset=0 xadvance=" + std::to_string(g.Width + 1) + " page=0 chnl=15\n";
     }
-    const TPageSource pages = [](const std::string&) {
+    const std::vector<std::uint8_t>& sheet = SheetPng();
+    const TPageSource pages = [&sheet](const std::string&) {
         TPageLoad load;
-        TPngDecode png = DecodePng(SheetPng());
+        TPngDecode png = DecodePng(sheet);
         if (png.Image) load.Image = std::move(*png.Image);
         return load;
     };
